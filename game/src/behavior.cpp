@@ -145,14 +145,6 @@ void Behavior::playIdleMarker(const std::string& name)
             marker->start(true);
 }
 
-bool BehaviorsGroup::canFall() const
-{
-    for (const Behavior* layer : objects)
-        if (!layer->CanFalling)
-            return false;
-    return true;
-}
-
 int BehaviorsGroup::countLevelGoals() const
 {
     int count = 0;

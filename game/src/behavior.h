@@ -130,7 +130,14 @@ class BehaviorsGroup : public OwningObjectsGroup<Behavior> {
 public:
     // Reads the array of layer tables on the stack top.
     void load(VQ::LuaScript2& script, const std::string& suffix);
-    bool canFall() const;
+    // Inline: the board asks it of every chip, every frame.
+    bool canFall() const
+    {
+        for (const Behavior* layer : objects)
+            if (!layer->CanFalling)
+                return false;
+        return true;
+    }
     int countLevelGoals() const;
     void update(Chip* chip, float dt);
     // Every layer draws, bottom first.

@@ -46,19 +46,6 @@ void Chip::applyPrototype(const ChipPrototype* prototype)
     selector = prototype->selector;
 }
 
-bool Chip::canFall() const
-{
-    return layers.canFall();
-}
-
-bool Chip::canIterateWithGroup() const
-{
-    for (const Behavior* layer : layers.objects)
-        if (!layer->CanIterateWithGroup)
-            return false;
-    return true;
-}
-
 bool Chip::hasBehavior(int type) const
 {
     for (const Behavior* layer : layers.objects)
@@ -89,19 +76,23 @@ void Chip::setUserData(const std::string& key, const DataSlot& slot)
     userData[key] = slot;
 }
 
-DataSlot Chip::getUserData(const std::string& key) const
+DataSlot Chip::getUserData(std::string_view key) const
 {
+    if (userData.empty())
+        return DataSlot();
     auto it = userData.find(key);
     return it == userData.end() ? DataSlot() : it->second;
 }
 
-bool Chip::hasUserData(const std::string& key) const
+bool Chip::hasUserData(std::string_view key) const
 {
-    return userData.count(key) != 0;
+    return !userData.empty() && userData.find(key) != userData.end();
 }
 
-int Chip::getIntData(const std::string& key, int fallback) const
+int Chip::getIntData(std::string_view key, int fallback) const
 {
+    if (userData.empty())
+        return fallback;
     auto found = userData.find(key);
     return found == userData.end() ? fallback : found->second.asInt();
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "behavior.h"
@@ -30,8 +31,15 @@ public:
     // Nothing for a null prototype.
     void applyPrototype(const ChipPrototype* prototype);
 
-    bool canFall() const;
-    bool canIterateWithGroup() const;
+    // Inline, as the board's every frame asks them of every chip.
+    bool canFall() const { return layers.canFall(); }
+    bool canIterateWithGroup() const
+    {
+        for (const Behavior* layer : layers.objects)
+            if (!layer->CanIterateWithGroup)
+                return false;
+        return true;
+    }
     bool hasBehavior(int type) const;
     bool isSwappable() const;
     void playIdleMarker(const std::string& name);
@@ -46,10 +54,10 @@ public:
 
     void setUserData(const std::string& key, const DataSlot& slot);
     // A copy of the entry; an empty slot when the key is absent.
-    DataSlot getUserData(const std::string& key) const;
-    bool hasUserData(const std::string& key) const;
+    DataSlot getUserData(std::string_view key) const;
+    bool hasUserData(std::string_view key) const;
     // The integer entry, or `fallback` when the key is absent.
-    int getIntData(const std::string& key, int fallback = 0) const;
+    int getIntData(std::string_view key, int fallback = 0) const;
 
     // Order of resets, landings and swaps; set back to 0 at every level load.
     static inline int32_t landingCounter = 0;

@@ -246,6 +246,12 @@ private:
     void startAppearance();
     void deleteEffectDrawables();
     void runMatchScan(bool& found, bool notifyNeighbours);
+    // For every cell, whether a line of three of one colour could pass
+    // through it; the match scan asks the selectors only there.
+    void markPossibleRuns();
     void spawnChips();
     void runIdleActionsOfPool(float dt);
+
+    // markPossibleRuns' answer, row by row.
+    std::vector<uint8_t> possibleRuns;
 };

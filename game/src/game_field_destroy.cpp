@@ -169,17 +169,51 @@ bool GameField::runSettlingScan()
     return found;
 }
 
+void GameField::markPossibleRuns()
+{
+    const int width = columnCount();
+    const int height = lastRow() + 1;
+    possibleRuns.assign(static_cast<size_t>(width) * height, 0);
+    const auto cellAtIndex = [&](size_t index) -> const FieldCell& { return rows[index / width][index % width]; };
+    const auto sameColour = [](const Chip* a, const Chip* b) { return a && b && a->colour == b->colour; };
+    // A run is a stretch of neighbouring chips of one colour, whatever else
+    // a selector asks of its members: only a cell in three or more such
+    // cells in a line can start a selection.
+    const auto markStretches = [&](int lines, int length, auto indexOf) {
+        for (int line = 0; line < lines; ++line) {
+            int start = 0;
+            for (int i = 1; i <= length; ++i) {
+                if (i < length && sameColour(cellAtIndex(indexOf(line, i - 1)).chip, cellAtIndex(indexOf(line, i)).chip))
+                    continue;
+                if (i - start >= 3)
+                    for (int k = start; k < i; ++k)
+                        possibleRuns[indexOf(line, k)] = 1;
+                start = i;
+            }
+        }
+    };
+    markStretches(height, width, [width](int line, int i) { return static_cast<size_t>(line) * width + i; });
+    markStretches(width, height, [width](int line, int i) { return static_cast<size_t>(i) * width + line; });
+}
+
 void GameField::runMatchScan(bool& found, bool notifyNeighbours)
 {
     Mode* current = mode();
+    markPossibleRuns();
+    // What a match sets off may change the board under the scan: from the
+    // first match on, every chip is asked.
+    bool boardChanged = false;
     for (int row = lastRow(); row >= 0; --row) {
         for (int column = 0; column < columnCount(); ++column) {
             Chip* chip = rows[row][column].chip;
             if (!chip || !chip->selector)
                 continue;
+            if (!boardChanged && !possibleRuns[static_cast<size_t>(row) * columnCount() + column])
+                continue;
             ChipSelection selection = chip->selector->select(this, chip);
             if (matchCount(selection) == 0)
                 continue;
+            boardChanged = true;
             if (current && current->onMatch(selection)) {
                 found = true;
                 continue;

@@ -88,4 +88,5 @@ inline DataSlot chipSlot(Chip* chip)
 }
 
 // Ordered by plain byte-wise key order; owns the values through its slots.
-using UserDataMap = std::map<std::string, DataSlot>;
+// Transparent, so that a key is looked up without building a string.
+using UserDataMap = std::map<std::string, DataSlot, std::less<>>;
