@@ -501,15 +501,6 @@ void GameField::buildCellAppearAnimations()
     }
 }
 
-FieldCell* GameField::cellAt(float x, float y)
-{
-    // Compared before converting, as a far or NaN position has no int; the
-    // conversion truncates toward zero, so -0.5 is column 0.
-    if (!(x > -1.0f && y > -1.0f && x < static_cast<float>(gridWidth) && y < static_cast<float>(gridHeight + 1)))
-        return nullptr;
-    return cellAt(static_cast<int>(x), static_cast<int>(y));
-}
-
 Mode* GameField::mode() const
 {
     return level ? level->mode : nullptr;

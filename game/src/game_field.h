@@ -173,7 +173,14 @@ public:
     }
     const FieldCell* cellAt(int column, int row) const { return const_cast<GameField*>(this)->cellAt(column, row); }
     // The cell under a position in cell units (truncated), or null.
-    FieldCell* cellAt(float x, float y);
+    FieldCell* cellAt(float x, float y)
+    {
+        // Compared before converting, as a far or NaN position has no int;
+        // the conversion truncates toward zero, so -0.5 is column 0.
+        if (!(x > -1.0f && y > -1.0f && x < static_cast<float>(gridWidth) && y < static_cast<float>(gridHeight + 1)))
+            return nullptr;
+        return cellAt(static_cast<int>(x), static_cast<int>(y));
+    }
 
     // The mode playing the level, or null.
     Mode* mode() const;

@@ -2,6 +2,8 @@
 // walls beside it, the fall delay of its column, and the match pass that
 // turns lines into destroy tasks.
 
+#include <utility>
+
 #include "board_renderer.h"
 #include "chip.h"
 #include "chip_manager.h"
@@ -174,26 +176,28 @@ void GameField::markPossibleRuns()
     const int width = columnCount();
     const int height = lastRow() + 1;
     possibleRuns.assign(static_cast<size_t>(width) * height, 0);
-    const auto cellAtIndex = [&](size_t index) -> const FieldCell& { return rows[index / width][index % width]; };
-    const auto sameColour = [](const Chip* a, const Chip* b) { return a && b && a->colour == b->colour; };
     // A run is a stretch of neighbouring chips of one colour, whatever else
     // a selector asks of its members: only a cell in three or more such
     // cells in a line can start a selection.
-    const auto markStretches = [&](int lines, int length, auto indexOf) {
-        for (int line = 0; line < lines; ++line) {
-            int start = 0;
-            for (int i = 1; i <= length; ++i) {
-                if (i < length && sameColour(cellAtIndex(indexOf(line, i - 1)).chip, cellAtIndex(indexOf(line, i)).chip))
-                    continue;
-                if (i - start >= 3)
-                    for (int k = start; k < i; ++k)
-                        possibleRuns[indexOf(line, k)] = 1;
-                start = i;
+    const auto markLine = [&](int length, auto cellOf) {
+        const Chip* previous = nullptr;
+        int stretch = 0;
+        for (int i = 0; i <= length; ++i) {
+            const Chip* chip = i < length ? rows[cellOf(i).first][cellOf(i).second].chip : nullptr;
+            if (chip && previous && chip->colour == previous->colour) {
+                ++stretch;
+                continue;
             }
+            for (int k = i - stretch; stretch >= 3 && k < i; ++k)
+                possibleRuns[static_cast<size_t>(cellOf(k).first) * width + cellOf(k).second] = 1;
+            stretch = chip ? 1 : 0;
+            previous = chip;
         }
     };
-    markStretches(height, width, [width](int line, int i) { return static_cast<size_t>(line) * width + i; });
-    markStretches(width, height, [width](int line, int i) { return static_cast<size_t>(i) * width + line; });
+    for (int row = 0; row < height; ++row)
+        markLine(width, [row](int i) { return std::pair<int, int>(row, i); });
+    for (int column = 0; column < width; ++column)
+        markLine(height, [column](int i) { return std::pair<int, int>(i, column); });
 }
 
 void GameField::runMatchScan(bool& found, bool notifyNeighbours)
