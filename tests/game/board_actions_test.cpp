@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "board_play_fixture.h"
@@ -255,6 +256,41 @@ TEST(ColorDestroyerTask, SkipsColourDestroyersAndChipsThatCannotGo)
     EXPECT_TRUE(board.at(0, 1) == nullptr);
     EXPECT_FALSE(board.at(2, 2)->released);  // green
     EXPECT_TRUE(task.effect->finished);
+}
+
+// The match pass over whole hand-built boards: a line is queued wherever it
+// lies (edges, row 0, beside holes), lines found after a first match still
+// count, and what is no line queues nothing.
+TEST(MatchPass, QueuesTheLinesOfHandBuiltBoardsWhereverTheyLie)
+{
+    using Cells = std::vector<std::pair<int, int>>;
+    const struct Case {
+        const char* what;
+        std::vector<std::string> picture;
+        Cells destroyed;  // sorted, a chip in two lines twice
+    } cases[] = {
+        {"a column at the left edge", {"GB.", "RBG", "RGB", "RBG"}, {{0, 1}, {0, 2}, {0, 3}}},
+        {"a row at the bottom right", {"....", "GBRG", "BGGG"}, {{1, 2}, {2, 2}, {3, 2}}},
+        {"a row in row 0", {"BBB", "GRG"}, {{0, 0}, {1, 0}, {2, 0}}},
+        {"a column from row 0 down", {"G.", "GR", "GB"}, {{0, 0}, {0, 1}, {0, 2}}},
+        {"two lines far apart", {"RRRGB", "GBGRG", "BGBBB"}, {{0, 0}, {1, 0}, {2, 0}, {2, 2}, {3, 2}, {4, 2}}},
+        {"a cross", {".R.", "RRR", ".R."}, {{0, 1}, {1, 0}, {1, 1}, {1, 1}, {1, 2}, {2, 1}}},
+        {"a never-starting chip at the end of a line", {"*RR"}, {{0, 0}, {1, 0}, {2, 0}}},
+        {"a hole breaks a line", {"RR.RR"}, {}},
+        {"another colour breaks a line", {"RRGRR", "GGRGG"}, {}},
+        {"a falling member cancels the line", {"RRr"}, {}},
+        {"a chequered board", {"RGRG", "GRGR", "RGRG"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayBoard board(c.picture);
+        EXPECT_EQ(board.field.runMatchPass(true), !c.destroyed.empty());
+        Cells cells;
+        for (const Queued& queued : queuedDestroys(board))
+            cells.emplace_back(queued.column, queued.row);
+        std::sort(cells.begin(), cells.end());
+        EXPECT_EQ(cells, c.destroyed);
+    }
 }
 
 }  // namespace
