@@ -17,10 +17,10 @@ local layout = {
 local special = {}
 
 GameField = {
-    LevelLimit = 30,
+    LevelLimit = 19,
     LevelLimitType = 0,
     LevelGoals = { 6 },
-    stars = { 800, 2000, 4000 },
+    stars = { 800, 4000, 6200 },
 
     AvailableChips = { "Simple_R", "Simple_G", "Simple_B", "Simple_Y", "Simple_M" },
     Grid = { Cells = {} },

@@ -14,14 +14,14 @@ local layout = {
 }
 
 GameField = {
-    -- Read by the mode: 40 moves; the goal is the falling target chips (3):
+    -- Read by the mode: 20 moves; the goal is the falling target chips (3):
     -- the one placed and three more, two on the board at a time.
-    LevelLimit = 40,
+    LevelLimit = 20,
     LevelLimitType = 0,
     LevelGoals = { 3, 0 },
     TargetChips = 3,
     TargetsInField = 2,
-    stars = { 2000, 4000, 7000 },
+    stars = { 2000, 7500, 11200 },
 
     AvailableChips = { "Simple_R", "Simple_G", "Simple_B", "Simple_Y", "Simple_M" },
     Grid = { Cells = {} },

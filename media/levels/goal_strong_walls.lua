@@ -1,24 +1,25 @@
--- Goal: break the three iron walls; only the blasts of the bombs beside them do.
+-- Goal: break the three iron walls; only the blasts of bombs beside them do,
+-- so the three bombs up the board have to be brought down to them.
 -- One letter is the plain chip of that colour, "#" a hole; longer names are
 -- prototypes. No line is ready at the start and a swap makes one.
 local layout = {
     "M R M Y Y G M B G",
     "G B M Y Y M G B M",
     "Y G Y B R B R M B",
-    "G M R G B Y M R R",
+    "G M Bomb_R G SuperBomb_B Y Bomb_M R R",
     "Y B R B R R Y M G",
     "M G G R M Y M Y R",
     "Y G R B R M M R B",
     "R R M B R M Y B M",
-    "G Bomb_B StrongWall SuperBomb_R StrongWall Bomb_G StrongWall Bomb_Y Y",
+    "G B StrongWall R StrongWall G StrongWall Y Y",
 }
 
 GameField = {
-    -- Read by the mode: 25 moves; the goal is the strong walls (5).
-    LevelLimit = 25,
+    -- Read by the mode: 7 moves; the goal is the strong walls (5).
+    LevelLimit = 7,
     LevelLimitType = 0,
     LevelGoals = { 5, 0 },
-    stars = { 1500, 3000, 5000 },
+    stars = { 1500, 4200, 6500 },
 
     AvailableChips = { "Simple_R", "Simple_G", "Simple_B", "Simple_Y", "Simple_M" },
     Grid = { Cells = {} },

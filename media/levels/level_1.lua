@@ -1,7 +1,7 @@
 -- Level 1: a fixed layout of five colours, won by score. Six swaps are
 -- ready, each making one line of three; played top rows first, each leaves
 -- the next in place (a line only moves the chips above it), and the first
--- four of them, as many as the move limit allows, pass the first star score
+-- five of them, as many as the move limit allows, pass the first star score
 -- (the goal):
 --   swap 2 2 3 2    red
 --   swap 6 3 7 3    blue
@@ -22,9 +22,9 @@ local layout = {
 }
 
 GameField = {
-    LevelLimit = 4,
+    LevelLimit = 5,
     LevelLimitType = 0,
-    stars = { 240, 1350, 1600 },
+    stars = { 240, 2000, 2900 },
 
     AvailableChips = { "Simple_R", "Simple_G", "Simple_B", "Simple_Y", "Simple_M" },
     Grid = { Cells = {} },

@@ -17,7 +17,7 @@ GameField = {
     -- Read by the mode: 15 moves, won by score.
     LevelLimit = 15,
     LevelLimitType = 0,
-    stars = { 800, 2000, 4000 },
+    stars = { 4400, 6600, 8000 },
 
     AvailableChips = { "Simple_R", "Simple_G", "Simple_B", "Simple_Y", "Simple_M" },
     Grid = { Cells = {} },

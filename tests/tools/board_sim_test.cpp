@@ -294,12 +294,16 @@ TEST(BoardSimRules, ATimedLevelStartsItsClockOnTheFirstMove)
 TEST(BoardSimRules, ScriptedPlaysOfTheGoalLevelsMeetTheirGoals)
 {
     TempDir dir;
-    for (const char* level :
-         {"goal_walls_lua", "goal_tiles_lua", "goal_falling_lua", "goal_strong_walls_lua", "rules_no_limit_lua"}) {
+    // Each script is a won play of its seed: the tighter levels are not won on every seed.
+    const std::pair<std::string, int> plays[] = {{"goal_walls_lua", 1},        {"goal_tiles_lua", 3},
+                                                 {"goal_falling_lua", 3},      {"goal_strong_walls_lua", 2},
+                                                 {"rules_no_limit_lua", 1}};
+    for (const auto& [level, seed] : plays) {
         SCOPED_TRACE(level);
         const std::string commands = readFile(RULES_FIXTURES + level + ".txt");
         ASSERT_FALSE(commands.empty());
-        const SimRun run = runBoardSim(dir, MEDIA + " " + level + " --seed 1 --rules", commands);
+        const SimRun run =
+            runBoardSim(dir, MEDIA + " " + level + " --seed " + std::to_string(seed) + " --rules", commands);
         ASSERT_EQ(run.exitCode, 0);
         const std::vector<std::string> lines = splitLines(run.output);
         EXPECT_EQ(std::count(lines.begin(), lines.end(), "goals complete"), 1);
@@ -317,7 +321,8 @@ TEST(BoardSimRules, LayersWritesTheTypesOfEveryChip)
     const std::vector<std::string> lines = splitLines(run.output);
     const size_t board = indexOf(lines, "board 9 9");
     ASSERT_LT(board + 9, lines.size());
-    EXPECT_EQ(lines[board + 9], "1 10 7 18 7 10 7 10 1");
+    EXPECT_EQ(lines[board + 4], "1 1 10 1 18 1 10 1 1");
+    EXPECT_EQ(lines[board + 9], "1 1 7 1 7 1 7 1 1");
     // Without --rules the command is unknown.
     const SimRun plain = runBoardSim(dir, MEDIA + " goal_strong_walls_lua --seed 1", "layers\nrules\n");
     EXPECT_EQ(plain.output.find("board"), std::string::npos);

@@ -2,7 +2,7 @@
 """Plays the campaign's levels headless, to check how hard each one is.
 
     campaign_bot.py [--board-sim PATH] [--media DIR] [--seeds N] [--first S]
-                    [--jobs J] [--think T] [LEVEL ...]
+                    [--jobs J] [--think T] [--script DIR] [LEVEL ...]
 
 Each level (every campaign level in order when none are named; a name is the
 level's script file, "level_4" or "level_4_lua") is played with
@@ -91,6 +91,8 @@ class Sim:
         self.goals = {}
         self.levelend_done = False
         self.levelend_started = False
+        # What changed the board, in order: a won play replays from it.
+        self.script = []
         # Game seconds run, as the steps and settles tell.
         self.clock = 0.0
 
@@ -99,6 +101,8 @@ class Sim:
             if command.startswith("step "):
                 self.clock += float(command.split()[1])
             self.proc.stdin.write(command + "\n")
+            if command not in ("dump", "layers"):
+                self.script.append(command)
         self.proc.stdin.write(SYNC + "\n")
         self.proc.stdin.flush()
         lines = []
@@ -319,7 +323,7 @@ def play(board_sim, media, level, seed, think, star_scores, max_moves=150, payou
             # The last move's lines may still be landing.
             sim.send("settle")
         result = {"win": sim.goals_complete, "moves": moves, "payout": None, "time": round(sim.clock - start, 2), "trace": trace,
-                  "win_stars": sim.stars, "stars": sim.stars, "score": sim.score}
+                  "win_stars": sim.stars, "stars": sim.stars, "score": sim.score, "script": list(sim.script)}
         if sim.goals_complete and not payout:
             sim.send("settle")
             result["win_score"] = sim.score
@@ -379,6 +383,8 @@ def main():
     parser.add_argument("--think", type=float, default=1.5)
     parser.add_argument("--verbose", action="store_true", help="each seed's result on the standard error")
     parser.add_argument("--no-payout", action="store_true", help="stop at the win, without the end-of-level run")
+    parser.add_argument("--script", metavar="DIR",
+                        help="write each won play's commands to DIR/LEVEL_seedN.txt, for a test to replay")
     parser.add_argument("levels", nargs="*")
     args = parser.parse_args()
     levels = [name[:-4] if name.endswith("_lua") else name for name in args.levels] or campaign_levels(args.media)
@@ -393,8 +399,12 @@ def main():
             results = list(pool.map(lambda s: play(args.board_sim, args.media, level + "_lua", s, args.think,
                                                    star_scores, payout=not args.no_payout), seeds))
             wins = [r for r in results if r["win"]]
-            if args.verbose:
-                for seed, r in zip(seeds, results):
+            for seed, r in zip(seeds, results):
+                script = r.pop("script")
+                if args.script and r["win"]:
+                    with open(os.path.join(args.script, f"{level}_seed{seed}.txt"), "w") as out:
+                        out.write("\n".join(script + ["rules", "quit"]) + "\n")
+                if args.verbose:
                     print(json.dumps(dict(r, level=level, seed=seed)), file=sys.stderr)
             limit, goal = describe(args.media, level)
             win_dist = "/".join(str(sum(1 for r in wins if r["win_stars"] == n)) for n in (1, 2, 3))
