@@ -1677,11 +1677,13 @@ const std::vector<Window>& socialWindows()
     static const std::vector<Window> list = {
         {"facebook_message_wnd", "FacebookMessageWnd", "The friends' login message window.", "SOCIAL_TITLE", 520,
          320, false, {}, messageWindow},
+        // The two letter windows are tall enough for three whole rows, the
+        // friends the social stand-in brings, before the list scrolls.
         {"requests_wnd", "RequestsWnd", "The friends' requests, opened by the map's mail button.",
-         "FACEBOOK_REQUESTS_TITLE", 600, 500, true,
+         "FACEBOOK_REQUESTS_TITLE", 600, 540, true,
          {{"btnSelectAll", "REQUESTS_SELECT_ALL"}, {"btnOk", "REQUESTS_ACCEPT"}}, requestsWindow},
         {"help_random_friends_wnd", "HelpRandomFriendsWnd", "The offer to ask friends for moves, shown on the map.",
-         "HELP_FRIENDS_TITLE", 600, 500, true,
+         "HELP_FRIENDS_TITLE", 600, 540, true,
          {{"btnSelectAll", "REQUESTS_SELECT_ALL"}, {"btnOk", "HELP_FRIENDS_SEND"}}, helpFriendsWindow},
         {"friend_passed_wnd", "FriendPassedWnd", "A friend's score passed on a level.", "FRIEND_PASSED_TITLE", 600,
          420, true, {{"btnSend", "FRIEND_PASSED_SEND"}}, friendPassedWindow},
