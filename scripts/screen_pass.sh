@@ -36,12 +36,9 @@ out=$(cd "$out" && pwd)
 # intro, the map with its mail and star shop, the first level's start
 # window, its lesson, the level with its specials, and the win window.
 road_script() {
-    local windowed=$1
     echo "wait 1.5"; echo "shot logo.png"
     echo "until MainMenu"; echo "wait 1.5"; echo "shot menu.png"
-    echo "tap btnOptions"; echo "wait 1"; echo "shot options.png"
-    [ "$windowed" = 1 ] && echo "tap checkFullScreen"
-    echo "tap btnAccept"; echo "wait 1.5"; echo "shot menu_again.png"
+    echo "tap btnOptions"; echo "wait 1"; echo "shot options.png"; echo "tap btnAccept"; echo "wait 1"
     echo "key Escape"; echo "wait 1"; echo "shot quit_question.png"; echo "tap btnReject"; echo "wait 1"
     echo "call connectFacebook"; echo "wait 1"; echo "shot login.png"; echo "tap btnClose"; echo "wait 1"
     echo "tap btnStart"; echo "until MovieState"; echo "wait 1"; echo "shot intro_1.png"
@@ -65,14 +62,17 @@ road_script() {
 # One move and stars out of reach: the fail window, and the booster offer
 # of the start window it leads back to.
 fail_script() {
-    local windowed=$1
     echo "until MainMenu"; echo "wait 1"
-    if [ "$windowed" = 1 ]; then
-        echo "tap btnOptions"; echo "wait 1"; echo "tap checkFullScreen"; echo "tap btnAccept"; echo "wait 1.5"
-    fi
     echo "level 0 0 0"; echo "until GameLevel"; echo "wait 8"; echo "swap 2 2 3 2"; echo "wait 7"
     echo "shot fail.png"; echo "tap btnReplay"; echo "wait 1.5"; echo "shot start_again.png"
     echo "quit"
+}
+
+# A new profile asks for full screen: a windowed run first clears the
+# option, so that every frame after is windowed.
+windowed_script() {
+    echo "until MainMenu"; echo "tap btnOptions"; echo "wait 1"; echo "tap checkFullScreen"; echo "tap btnAccept"
+    echo "wait 1"; echo "quit"
 }
 
 # A folder holding media/ (links into the repository's, the archive left
@@ -105,18 +105,18 @@ run_one() {
 }
 
 pass() {
-    local size=$1 form=$2 windowed=0
-    [ "$form" = window ] && windowed=1
+    local size=$1 form=$2
     if [ "$form" = full ] && [ "$size" != 1024x768 ]; then
         echo "$size full: the same picture as $size window (the headless desktop is 1024x768)"
         return 0
     fi
     local dest="$out/$size-$form"
     mkdir -p "$dest"
-    make_sandbox "$dest/road" 0
-    run_one "$dest/road" "$size" "$form" "$(road_script $windowed)"
-    make_sandbox "$dest/fail" 1
-    run_one "$dest/fail" "$size" "$form" "$(fail_script $windowed)"
+    for part in road fail; do
+        make_sandbox "$dest/$part" "$([ $part = fail ] && echo 1 || echo 0)"
+        [ "$form" = full ] || run_one "$dest/$part" "$size" "$form" "$(windowed_script)"
+        run_one "$dest/$part" "$size" "$form" "$("${part}_script")"
+    done
     for part in road fail; do
         for f in "$dest/$part"/*.png; do [ -e "$f" ] && mv "$f" "$dest/"; done
         mv "$dest/$part/driver.out" "$dest/$part.out" 2>/dev/null || true
