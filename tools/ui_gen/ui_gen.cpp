@@ -1649,7 +1649,8 @@ void friendPanels(Content& c, bool ownMarkers, bool sideRight)
     const int bottomX = 20, bottomY = c.height + 12;
     std::string bottom = spriteObject(inner, "bottomBoard", "dialogs_sprites", "ParchmentPanel", 0, 0,
                                       bottomW / 420.0f, bottomH / 280.0f, 8);
-    bottom += textObject(inner, "#bottom_list_title", "FRIENDS_LIST_TITLE", true, 20, 6, 200, 30, "button");
+    // The title centred over the row of cards, as the side board's is.
+    bottom += textObject(inner, "#bottom_list_title", "FRIENDS_LIST_TITLE", true, 20, 6, bottomW - 40, 30, "button");
     c.scene += groupObject(c, "bottomPanel", bottomX, bottomY, 12, bottom);
     c.scene += listNode(c, "bottomListFriends_node", bottomX + 14, bottomY + 28, bottomW - 28, 120, 6);
     c.widgets += listWidget("bottomListFriends", "bottomListFriends_node", bottomX + 14, bottomY + 28, bottomW - 28,
