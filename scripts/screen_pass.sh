@@ -52,19 +52,24 @@ road_script() {
     echo "tap btnPlay"; echo "until GameLevel"; echo "wait 4.5"; echo "shot lesson.png"
     echo "swap 2 2 3 2"; echo "wait 1.5"; echo "shot lesson_after.png"; echo "tap btnClose"; echo "wait 0.5"
     echo "shot level.png"
-    echo "swap 6 3 7 3"; echo "wait 0.4"; echo "shot level_specials.png"; echo "wait 1.1"
+    echo "swap 6 3 7 3"; echo "wait 0.4"; echo "shot level_match.png"; echo "wait 1.1"
     for s in "3 5 4 5" "7 7 8 7" "2 8 3 8" "5 9 6 9"; do echo "swap $s"; echo "wait 1.5"; done
     echo "wait 30"; echo "shot win.png"
     echo "tap btnNext"; echo "until MainModeMap"; echo "wait 6"; echo "shot map_after_win.png"
     echo "quit"
 }
 
-# One move and stars out of reach: the fail window, and the booster offer
-# of the start window it leads back to.
+# One move and stars out of reach: the fail window and the start window it
+# leads back to; then two later levels.
 fail_script() {
     echo "until MainMenu"; echo "wait 1"
     echo "level 0 0 0"; echo "until GameLevel"; echo "wait 8"; echo "swap 2 2 3 2"; echo "wait 7"
     echo "shot fail.png"; echo "tap btnReplay"; echo "wait 1.5"; echo "shot start_again.png"
+    echo "tap btnClose"; echo "wait 1"
+    # The first levels of the blockers' and the bonuses' parts, for their
+    # chips, blockers and bonus panel.
+    echo "level 0 2 0"; echo "wait 6"; echo "shot level_blockers.png"
+    echo "level 0 3 0"; echo "wait 6"; echo "shot level_bonus.png"
     echo "quit"
 }
 
