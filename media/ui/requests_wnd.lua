@@ -2,7 +2,7 @@
 -- Written by tools/ui_gen from its window list.
 
 RequestsWnd = {
-    id = "RequestsWnd", class = "UIWidget", position = { 563, 235 },
+    id = "RequestsWnd", class = "UIWidget", position = { 563, 215 },
     childs = {
         { id = "gui", class = "UISceneNode", scene = "requests_wnd_xml",
           childs = {
@@ -10,7 +10,7 @@ RequestsWnd = {
               childs = {
                   { id = "btnCloseFace", class = "UISprite", imagename = "widget_sprites", tablename = "CloseButton" },
               } },
-            { id = "btnSelectAll", class = "UIButton", position = { 128, 416 }, customClientRect = { 0, 0, 160, 48 },
+            { id = "btnSelectAll", class = "UIButton", position = { 128, 456 }, customClientRect = { 0, 0, 160, 48 },
               text = "#REQUESTS_SELECT_ALL", fontPreset = "font_presets_lua:button", color = { 58, 32, 14, 255 },
               childs = {
                   { id = "btnSelectAllIdle", class = "UISprite", imagename = "widget_sprites", tablename = "ButtonIdle" },
@@ -23,7 +23,7 @@ RequestsWnd = {
                   { id = "onSelect", propertyChanges = {
                       { target = "btnSelectAllHigh", property = "transparency", duration = 0.15, value = 1 } } },
               } },
-            { id = "btnOk", class = "UIButton", position = { 312, 416 }, customClientRect = { 0, 0, 160, 48 },
+            { id = "btnOk", class = "UIButton", position = { 312, 456 }, customClientRect = { 0, 0, 160, 48 },
               text = "#REQUESTS_ACCEPT", fontPreset = "font_presets_lua:button", color = { 58, 32, 14, 255 },
               childs = {
                   { id = "btnOkIdle", class = "UISprite", imagename = "widget_sprites", tablename = "ButtonIdle" },
@@ -36,7 +36,7 @@ RequestsWnd = {
                   { id = "onSelect", propertyChanges = {
                       { target = "btnOkHigh", property = "transparency", duration = 0.15, value = 1 } } },
               } },
-            { id = "requests_list", class = "UISceneList", scene = "@parent/window/requestsList", orient = "ver", position = { 40, 112 }, customClientRect = { 0, 0, 520, 260 } },
+            { id = "requests_list", class = "UISceneList", scene = "@parent/window/requestsList", orient = "ver", position = { 40, 112 }, customClientRect = { 0, 0, 520, 300 } },
           } },
     },
     states = {

@@ -3227,14 +3227,19 @@ void drawStarHeap(Canvas& c, int x0, int y0, int count)
     const std::vector<int>& pile = rows[static_cast<size_t>(count - 1)];
     const float r = count == 1 ? 30.0f : count <= 3 ? 19.0f : 15.5f;
     float y = 76.0f - r;
+    float topX = 40.0f, topY = y;
     for (const int n : pile) {
         const float step = r * 1.6f;
         const float left = 40.0f - step * float(n - 1) / 2.0f;
         for (int i = 0; i < n; ++i)
             drawHeapStar(c, x0, y0, left + step * float(i), y, r);
+        topX = left;
+        topY = y;
         y -= r * 1.35f;
     }
-    drawGlow(c, x0, y0, 30.0f, 30.0f, 10.0f, Rgba{255, 250, 220, 120});
+    // The glint sits on the top row's first star, not in the air above a
+    // low heap.
+    drawGlow(c, x0, y0, topX - r * 0.3f, topY - r * 0.5f, 10.0f, Rgba{255, 250, 220, 120});
 }
 
 // A brass-rimmed clock face with its hands and an amber plus for the extra

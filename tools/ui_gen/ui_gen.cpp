@@ -1649,7 +1649,8 @@ void friendPanels(Content& c, bool ownMarkers, bool sideRight)
     const int bottomX = 20, bottomY = c.height + 12;
     std::string bottom = spriteObject(inner, "bottomBoard", "dialogs_sprites", "ParchmentPanel", 0, 0,
                                       bottomW / 420.0f, bottomH / 280.0f, 8);
-    bottom += textObject(inner, "#bottom_list_title", "FRIENDS_LIST_TITLE", true, 20, 6, 200, 30, "button");
+    // The title centred over the row of cards, as the side board's is.
+    bottom += textObject(inner, "#bottom_list_title", "FRIENDS_LIST_TITLE", true, 20, 6, bottomW - 40, 30, "button");
     c.scene += groupObject(c, "bottomPanel", bottomX, bottomY, 12, bottom);
     c.scene += listNode(c, "bottomListFriends_node", bottomX + 14, bottomY + 28, bottomW - 28, 120, 6);
     c.widgets += listWidget("bottomListFriends", "bottomListFriends_node", bottomX + 14, bottomY + 28, bottomW - 28,
@@ -1677,11 +1678,13 @@ const std::vector<Window>& socialWindows()
     static const std::vector<Window> list = {
         {"facebook_message_wnd", "FacebookMessageWnd", "The friends' login message window.", "SOCIAL_TITLE", 520,
          320, false, {}, messageWindow},
+        // The two letter windows are tall enough for three whole rows, the
+        // friends the social stand-in brings, before the list scrolls.
         {"requests_wnd", "RequestsWnd", "The friends' requests, opened by the map's mail button.",
-         "FACEBOOK_REQUESTS_TITLE", 600, 500, true,
+         "FACEBOOK_REQUESTS_TITLE", 600, 540, true,
          {{"btnSelectAll", "REQUESTS_SELECT_ALL"}, {"btnOk", "REQUESTS_ACCEPT"}}, requestsWindow},
         {"help_random_friends_wnd", "HelpRandomFriendsWnd", "The offer to ask friends for moves, shown on the map.",
-         "HELP_FRIENDS_TITLE", 600, 500, true,
+         "HELP_FRIENDS_TITLE", 600, 540, true,
          {{"btnSelectAll", "REQUESTS_SELECT_ALL"}, {"btnOk", "HELP_FRIENDS_SEND"}}, helpFriendsWindow},
         {"friend_passed_wnd", "FriendPassedWnd", "A friend's score passed on a level.", "FRIEND_PASSED_TITLE", 600,
          420, true, {{"btnSend", "FRIEND_PASSED_SEND"}}, friendPassedWindow},

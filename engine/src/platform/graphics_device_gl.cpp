@@ -547,6 +547,35 @@ DeviceResult GraphicsDeviceGL::create(uint32_t backBufferWidth, uint32_t backBuf
     return DeviceResult::Ok;
 }
 
+// The headless video driver makes its window's EGL surface once, at the
+// size the window is made with, and a later SDL_SetWindowSize changes only
+// the size SDL reports: drawing past the surface's edge is lost and reads
+// back black. A window on a display has a drawable that follows it. False
+// under any other driver or when EGL cannot be asked.
+bool headlessSurfaceSize(int32_t& width, int32_t& height)
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || strcmp(driver, "offscreen") != 0)
+        return false;
+    using CurrentDisplay = void* (*)();
+    using CurrentSurface = void* (*)(int32_t);
+    using QuerySurface = uint32_t (*)(void*, void*, int32_t, int32_t*);
+    constexpr int32_t EGL_DRAW_SURFACE = 0x3059;
+    constexpr int32_t EGL_SURFACE_WIDTH = 0x3057;
+    constexpr int32_t EGL_SURFACE_HEIGHT = 0x3056;
+    const auto currentDisplay = reinterpret_cast<CurrentDisplay>(SDL_GL_GetProcAddress("eglGetCurrentDisplay"));
+    const auto currentSurface = reinterpret_cast<CurrentSurface>(SDL_GL_GetProcAddress("eglGetCurrentSurface"));
+    const auto querySurface = reinterpret_cast<QuerySurface>(SDL_GL_GetProcAddress("eglQuerySurface"));
+    if (!currentDisplay || !currentSurface || !querySurface)
+        return false;
+    void* display = currentDisplay();
+    void* surface = currentSurface(EGL_DRAW_SURFACE);
+    if (!display || !surface || !querySurface(display, surface, EGL_SURFACE_WIDTH, &width) ||
+        !querySurface(display, surface, EGL_SURFACE_HEIGHT, &height))
+        return false;
+    return true;
+}
+
 // The window's framebuffer serves as the back buffer when it has the back
 // buffer's size, a depth-stencil like the render textures', and a single
 // buffer (as the headless video driver gives), which keeps the frame after
@@ -561,6 +590,9 @@ bool GraphicsDeviceGL::windowCanBeBackBuffer(uint32_t w, uint32_t h)
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(window, &dw, &dh);
     if (uint32_t(dw) != w || uint32_t(dh) != h)
+        return false;
+    int32_t sw = 0, sh = 0;
+    if (headlessSurfaceSize(sw, sh) && (uint32_t(sw) != w || uint32_t(sh) != h))
         return false;
     while (glGetError() != GL_NO_ERROR) {
     }

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 #include <epoxy/gl.h>
 
@@ -470,6 +471,29 @@ TEST_P(GLRenderTest, ResetIsRefusedWhileDefaultPoolObjectsLive)
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &largest);
     EXPECT_EQ(mDevice->reset(uint32_t(largest) + 1, 1), DeviceResult::InvalidCall);
     EXPECT_EQ(mDevice->reset(W, H), DeviceResult::Ok);
+    ASSERT_TRUE(mRender->createBatchBuffers());
+    ASSERT_TRUE(mRender->lockBatchBuffer());
+}
+
+// A window grown after it was made (the game's window opens at the workspace
+// size and is then sized to the player's screen) gives the whole frame: the
+// headless driver's surface keeps the size it was made with, so the frame is
+// not drawn into it but into a back buffer of the grown size.
+TEST_P(GLRenderTest, AWindowGrownAfterItWasMadeStillGivesTheWholeFrame)
+{
+    mRender->unlockBatchBuffer();
+    mRender->releaseBatchBuffers();
+    mDevice->release(mBackBuffer);
+    mBackBuffer = nullptr;
+    SDL_SetWindowSize(mContext->window(), int(3 * W), int(2 * H));
+    ASSERT_EQ(mDevice->reset(3 * W, 2 * H), DeviceResult::Ok);
+    mDevice->clear(CLEAR_TARGET, 0xFF3060A0, 1.0f, 0);
+    uint32_t width = 0, height = 0;
+    const std::vector<uint32_t> pixels = read(&width, &height);
+    ASSERT_EQ(width, 3 * W);
+    ASSERT_EQ(height, 2 * H);
+    for (const auto& [x, y] : {std::pair{0u, 0u}, {width - 1, 0u}, {0u, height - 1}, {width - 1, height - 1}})
+        EXPECT_TRUE(near(pixels[size_t(y) * width + x], 0xFF3060A0)) << x << "," << y;
     ASSERT_TRUE(mRender->createBatchBuffers());
     ASSERT_TRUE(mRender->lockBatchBuffer());
 }
