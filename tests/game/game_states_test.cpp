@@ -512,7 +512,7 @@ TEST_F(MovieStateTest, PartsRunUntilTheFirstMissingNumber)
         // The plain form is looked for first.
         {"plain_first_xml", {"#part:1"}},
         {"none_xml", {}},
-        {"dialog_1_xml", {"#part:1", "#part:2", "#part:3"}},
+        {"dialog_1_xml", {"#part:1a auto", "#part:2a auto", "#part:3a auto"}},
     };
     for (const auto& [scene, parts] : cases) {
         play(scene);
