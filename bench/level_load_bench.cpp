@@ -2,7 +2,9 @@
 // load (the job started) until it is loaded (the board, its renderer, the
 // framed scene, the interface, the effect scenes and the level's rules
 // built), on the recording graphics device over the headless engine.
-// Reported in milliseconds of wall time.
+// Reported in milliseconds of wall time. The first load decodes the level's
+// pictures; the later ones take them from the texture manager, as a second
+// visit in a session does ("first_load_ms" is the first alone).
 
 #include <benchmark/benchmark.h>
 
@@ -51,6 +53,7 @@ void BM_LevelLoadJob(benchmark::State& state)
     auto mode = std::make_unique<MainMode>("");
     MainMode& campaign = *mode;
     double totalMs = 0.0;
+    double firstMs = -1.0;
     for (auto _ : state) {
         GameLevel level;
         states->level = &level;
@@ -63,12 +66,15 @@ void BM_LevelLoadJob(benchmark::State& state)
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(ms / 1000.0);
         totalMs += ms;
+        if (firstMs < 0.0)
+            firstMs = ms;
         jobs->update();
         campaign.onStateLeave("GameLevel");
         level.onDeactivate();
         states->level = boardLevel;
     }
     state.counters["load_ms"] = totalMs / static_cast<double>(state.iterations());
+    state.counters["first_load_ms"] = firstMs;
     jobs.reset();
     mode.reset();
     // The textures go while the device they were made on still stands.

@@ -72,6 +72,11 @@ public:
     // Set once the failure of its creation has been logged, so that a
     // texture the device keeps refusing is reported once, not every frame.
     bool mCreationFailureLogged = false;
+    // Loaded from a file by name, so that a later request for the name can
+    // take it again once nothing references it.
+    bool mFromFile = false;
+    // Unreferenced, and kept by the manager for the next request of its name.
+    bool mKept = false;
 };
 
 }  // namespace VQ

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "file_system.h"
 #include "log_system.h"
 
 namespace VQ {
@@ -11,6 +12,9 @@ namespace {
 
 constexpr size_t QUEUE_CAPACITY = 256;
 constexpr const char* GENERATED_PACKAGE = "default";
+// Enough for the map's and a level's own images together, so that going
+// between them decodes nothing, and small against the memory of a level.
+constexpr uint64_t DEFAULT_KEEP_BUDGET = 48ull << 20;
 
 // Numbered from 0 for the whole process, never reset: a render texture made
 // by a later reset gets a new name.
@@ -19,7 +23,7 @@ int gEmptyTextureCounter = 0;
 
 }  // namespace
 
-TextureManager::TextureManager()
+TextureManager::TextureManager() : keepBudget(DEFAULT_KEEP_BUDGET)
 {
     creationQueue.reserve(QUEUE_CAPACITY);
     releaseQueue.reserve(QUEUE_CAPACITY);
@@ -73,16 +77,32 @@ Texture* TextureManager::registerTexture(const std::string& package, const std::
     return result;
 }
 
+Texture* TextureManager::takeRegisteredLocked(const std::string& package, const std::string& name)
+{
+    // Kept textures of other content would show what is no longer there.
+    if (!kept.empty() && keptGeneration != FileSystem::contentGeneration())
+        trimKeptLocked(0);
+    Texture* registered = findLocked(package, name);
+    if (registered && registered->mKept)
+        unkeepLocked(registered);
+    return registered;
+}
+
 Texture* TextureManager::getTexture(const std::string& name, const std::string& package)
 {
     {
         std::lock_guard<std::recursive_mutex> mapLock(mapMutex);
-        if (Texture* registered = findLocked(package, name))
+        if (Texture* registered = takeRegisteredLocked(package, name))
             return registered;
     }
     auto texture = std::make_unique<Texture>();
     Texture::loadImage(texture.get(), name, package);
-    return registerTexture(package, name, std::move(texture));
+    texture->mFromFile = true;
+    std::lock_guard<std::recursive_mutex> mapLock(mapMutex);
+    Texture* result = registerTexture(package, name, std::move(texture));
+    if (result->mKept)
+        unkeepLocked(result);
+    return result;
 }
 
 Texture* TextureManager::createTextureFromImage(const std::string& package, Image* image, const std::string& name)
@@ -90,7 +110,7 @@ Texture* TextureManager::createTextureFromImage(const std::string& package, Imag
     std::unique_ptr<Image> owned(image);
     {
         std::lock_guard<std::recursive_mutex> mapLock(mapMutex);
-        if (Texture* registered = findLocked(package, name))
+        if (Texture* registered = takeRegisteredLocked(package, name))
             return registered;
     }
     auto texture = std::make_unique<Texture>();
@@ -98,8 +118,29 @@ Texture* TextureManager::createTextureFromImage(const std::string& package, Imag
     return registerTexture(package, name, std::move(texture));
 }
 
+void TextureManager::unkeepLocked(Texture* texture)
+{
+    kept.erase(std::remove(kept.begin(), kept.end(), texture), kept.end());
+    keptBytes -= std::min<uint64_t>(texture->mSize, keptBytes);
+    texture->mKept = false;
+}
+
+void TextureManager::trimKeptLocked(uint64_t budget)
+{
+    size_t dropped = 0;
+    while (dropped < kept.size() && keptBytes > budget) {
+        Texture* oldest = kept[dropped++];
+        keptBytes -= std::min<uint64_t>(oldest->mSize, keptBytes);
+        oldest->mKept = false;
+        removeLocked(oldest);
+    }
+    kept.erase(kept.begin(), kept.begin() + long(dropped));
+}
+
 void TextureManager::removeLocked(Texture* texture)
 {
+    if (texture->mKept)
+        unkeepLocked(texture);
     for (auto& [package, named] : textures)
         for (auto it = named.begin(); it != named.end(); ++it) {
             if (it->second.get() != texture)
@@ -130,9 +171,45 @@ void TextureManager::releaseTexture(Texture* texture)
             registered = registered || entry.get() == texture;
     if (!registered)
         return;
-    if (--texture->mRefCount >= 1)
+    if (texture->mKept || --texture->mRefCount >= 1)
         return;
-    removeLocked(texture);
+    if (!texture->mFromFile || texture->mSize > keepBudget) {
+        removeLocked(texture);
+        return;
+    }
+    if (kept.empty())
+        keptGeneration = FileSystem::contentGeneration();
+    else if (keptGeneration != FileSystem::contentGeneration()) {
+        // What is kept was read from other content: none of it is asked for again.
+        trimKeptLocked(0);
+        keptGeneration = FileSystem::contentGeneration();
+    }
+    texture->mRefCount = 0;
+    texture->mKept = true;
+    kept.push_back(texture);
+    keptBytes += texture->mSize;
+    trimKeptLocked(keepBudget);
+}
+
+void TextureManager::keepNot(Texture* texture)
+{
+    std::lock_guard<std::recursive_mutex> mapLock(mapMutex);
+    texture->mFromFile = false;
+    if (texture->mKept)
+        removeLocked(texture);
+}
+
+void TextureManager::setKeepBudget(uint64_t bytes)
+{
+    std::lock_guard<std::recursive_mutex> mapLock(mapMutex);
+    keepBudget = bytes;
+    trimKeptLocked(keepBudget);
+}
+
+uint64_t TextureManager::getKeptBytes()
+{
+    std::lock_guard<std::recursive_mutex> mapLock(mapMutex);
+    return keptBytes;
 }
 
 void TextureManager::destroyTexture(Texture* texture)

@@ -3,7 +3,10 @@
 // thread may ask for a texture and decodes its image itself; only the main
 // thread makes device textures, at the end of each frame, from the queue the
 // other threads fill. Textures whose last reference goes are queued and
-// destroyed there too.
+// destroyed there too, except that a texture loaded from a file outlives
+// its last reference for a while: the next state that asks for the name
+// takes it as it is, so that no image is decoded twice while the budget of
+// unreferenced textures holds it and the content stays the same.
 
 #include <cstdint>
 #include <map>
@@ -28,9 +31,16 @@ public:
     // The registered texture of that name, or a new one made from the image
     // (the manager takes the image either way).
     Texture* createTextureFromImage(const std::string& package, Image* image, const std::string& name);
-    // Drops one reference; at none the texture leaves the map and is
-    // destroyed at the next frame end.
+    // Drops one reference. At none a texture loaded from a file is kept
+    // while the keep budget allows (the oldest kept go first); any other
+    // leaves the map and is destroyed at the next frame end.
     void releaseTexture(Texture* texture);
+    // The texture goes at its last reference, kept or not: for pictures
+    // shown once a session, which would only take memory from the others.
+    void keepNot(Texture* texture);
+    // Bytes of unreferenced textures kept for a later request; 0 keeps none.
+    void setKeepBudget(uint64_t bytes);
+    uint64_t getKeptBytes();
     // Removes the texture whatever its count.
     void destroyTexture(Texture* texture);
     // Main thread: a new render target sized to the workspace and window.
@@ -55,11 +65,20 @@ private:
     Texture* findLocked(const std::string& package, const std::string& name);
     void removeLocked(Texture* texture);
     void addBytesLocked(uint32_t bytes);
+    Texture* takeRegisteredLocked(const std::string& package, const std::string& name);
+    void unkeepLocked(Texture* texture);
+    void trimKeptLocked(uint64_t budget);
 
     std::map<std::string, std::map<std::string, std::unique_ptr<Texture>>> textures;
     uint32_t totalBytes = 0;
     uint32_t peakBytes = 0;
     std::vector<Texture*> creationQueue;
+    // Oldest first.
+    std::vector<Texture*> kept;
+    uint64_t keptBytes = 0;
+    uint64_t keepBudget;
+    // The content the kept textures were read from.
+    uint64_t keptGeneration = 0;
     std::vector<std::unique_ptr<Texture>> releaseQueue;
     std::recursive_mutex creationQueueMutex;
     std::recursive_mutex mapMutex;

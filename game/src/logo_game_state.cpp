@@ -114,6 +114,9 @@ void LogoGameState::readSequence()
         item.skippable = static_cast<int>(child.attribute("esc").as_uint(0));
         item.sprite = makeSprite(child.attribute("file").as_string(""), child.attribute("table").as_string(""),
                                  item.skippable);
+        // Shown once at start-up: nothing asks for these pictures again.
+        if (item.sprite && item.sprite->texture())
+            VQ::TextureManager::instance()->keepNot(item.sprite->texture());
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <thread>
 
+#include "file_system.h"
 #include "platform/recording_graphics_device.h"
 #include "png_image.h"
 #include "render_system.h"
@@ -185,6 +186,8 @@ TEST_F(TextureManagerTest, EveryFormatUploadsItsPixels)
 
 TEST_F(TextureManagerTest, ReferencesCountDownAndTheLastOneUnregisters)
 {
+    // Nothing kept past its last reference.
+    mManager->setKeepBudget(0);
     Texture* texture = mManager->getTexture("rgba_png", "default");
     mManager->processQueues();
     texture->addReference();
@@ -213,6 +216,7 @@ TEST_F(TextureManagerTest, ReferencesCountDownAndTheLastOneUnregisters)
 
 TEST_F(TextureManagerTest, ByteTotalsFollowTheMapAndNeverGoBelowZero)
 {
+    mManager->setKeepBudget(0);
     Texture* a = mManager->getTexture("rgba_png", "default");
     Texture* b = mManager->getTexture("rgb_png", "default");
     EXPECT_EQ(mManager->getTotalBytes(), 2048u);
@@ -227,6 +231,65 @@ TEST_F(TextureManagerTest, ByteTotalsFollowTheMapAndNeverGoBelowZero)
     EXPECT_EQ(mManager->creationQueueSize(), 0u);
     mManager->processQueues();
     EXPECT_EQ(textureEvents(true), 0);
+}
+
+TEST_F(TextureManagerTest, AFileTextureOutlivesItsLastReferenceWithinTheBudgetAndTheContent)
+{
+    auto referenceAndRelease = [&](Texture* texture) {
+        texture->addReference();
+        mManager->releaseTexture(texture);
+    };
+    Texture* texture = mManager->getTexture("rgba_png", "default");
+    mManager->processQueues();
+    referenceAndRelease(texture);
+    EXPECT_EQ(mManager->getKeptBytes(), 1024u);
+    EXPECT_EQ(mManager->getTotalBytes(), 1024u);
+    mManager->processQueues();
+    EXPECT_EQ(textureEvents(false), 0);
+
+    // Taken again as it is, device texture and all: the file is not read.
+    removeImageFile("default", "rgba_png");
+    EXPECT_EQ(mManager->getTexture("rgba_png", "default"), texture);
+    EXPECT_TRUE(texture->mReady);
+    EXPECT_EQ(mManager->getKeptBytes(), 0u);
+    // Taken, it is referenced again like any other; a second release keeps it once.
+    referenceAndRelease(texture);
+    mManager->releaseTexture(texture);
+    EXPECT_EQ(mManager->getKeptBytes(), 1024u);
+
+    // Over the budget the oldest kept goes first.
+    mManager->setKeepBudget(1500);
+    Texture* newer = mManager->getTexture("rgb_png", "default");
+    mManager->processQueues();
+    referenceAndRelease(newer);
+    EXPECT_EQ(mManager->getKeptBytes(), 1024u);
+    EXPECT_EQ(mManager->getTotalBytes(), 1024u);
+    mManager->processQueues();
+    EXPECT_EQ(textureEvents(false), 1);
+    EXPECT_EQ(mManager->getTexture("rgb_png", "default"), newer);
+    referenceAndRelease(newer);
+
+    // Changed content drops what was kept: the name is read afresh.
+    VQ::FileSystem::instance()->loadFilesLocationInfo();
+    Texture* reread = mManager->getTexture("rgb_png", "default");
+    EXPECT_FALSE(reread->mReady);
+    EXPECT_NE(reread->mPixels, nullptr);
+    EXPECT_EQ(mManager->getKeptBytes(), 0u);
+    mManager->processQueues();
+    EXPECT_EQ(textureEvents(false), 2);
+
+    // A picture shown once is not kept.
+    mManager->keepNot(reread);
+    referenceAndRelease(reread);
+    EXPECT_EQ(mManager->getKeptBytes(), 0u);
+
+    // An image the caller decoded is no file the manager could read again: not kept.
+    auto* image = new VQ::PngImage();
+    const Bytes png = imageFixture("rgba.png");
+    image->decode(png.data(), png.size());
+    Texture* logo = mManager->createTextureFromImage("default", image, "logo");
+    referenceAndRelease(logo);
+    EXPECT_EQ(mManager->getKeptBytes(), 0u);
 }
 
 TEST_F(TextureManagerTest, RenderTexturesAreNumberedAndRebuiltAfterAReset)
