@@ -1,13 +1,14 @@
 // The board renderer over the sample content on the recording device: cell
 // variants and shadows, the fade, the queue's layer order, the glare's
-// period, the highlights' delays, the distortion sources and the fatal
-// reports.
+// period, the highlights' delays and their hiding under a dialog, the
+// distortion sources and the fatal reports.
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "board_sim_fixture.h"
+#include "dialogs/dialog_window_manager.h"
 #include "field_effects.h"
 #include "game_field_renderer.h"
 #include "game_level.h"
@@ -250,6 +251,42 @@ TEST_F(GameFieldRendererTest, HighlightsStartLaterAwayFromTheTopLeftCorner)
         mRender->releaseBatches();
         mRender.reset();
     }
+}
+
+TEST_F(GameFieldRendererTest, AStartedHighlightHidesWhileADialogIsShownOrQueued)
+{
+    GameFieldRenderer& renderer = startRenderer("test_random_lua");
+    renderer.createCellHighlights();
+    TileChipEffect* tile = nullptr;
+    for (GameFieldEffect* effect : renderer.effectList().effects)
+        if (auto* candidate = dynamic_cast<TileChipEffect*>(effect); candidate && candidate->cell->column == 0)
+            tile = candidate;
+    ASSERT_NE(tile, nullptr);
+    tile->cell->reserved = true;
+    tile->update(0.0f);  // column 0 has no delay
+    ASSERT_TRUE(tile->started);
+    tile->update(0.1f);  // into the pulse, where it is visible
+    auto* device = static_cast<VQ::RecordingGraphicsDevice*>(mRender->device());
+    DialogWindowManager dialogs;
+    DialogWindow window;
+    const auto drawn = [&] {
+        mRender->beginFrame();
+        device->clearRecords();
+        tile->draw();
+        mRender->flushBatch();
+        const bool any = !device->draws().empty();
+        mRender->endFrame();
+        return any;
+    };
+    drawn();  // the first frame's end creates the queued textures
+    EXPECT_TRUE(drawn());
+    dialogs.pendingWindow = &window;
+    EXPECT_FALSE(drawn()) << "queued";
+    dialogs.pendingWindow = nullptr;
+    dialogs.shownStack.push_back(&window);
+    EXPECT_FALSE(drawn()) << "shown";
+    dialogs.shownStack.clear();
+    EXPECT_TRUE(drawn()) << "closed again";
 }
 
 TEST_F(GameFieldRendererTest, ABlastGrowsFadesAndGoesTheUpdateAfterItsEnd)
