@@ -176,9 +176,7 @@ void RenderSystem::drawRenderData(const RenderData* data)
     const VertexStorage& storage = *data->vertices;
     if (storage.bytes.size() < size_t(storage.count) * stride || !anyVertexVisible(storage, layout))
         return;
-    ViewRect rect{};
-    const bool rectKnown = viewRect(storage, layout, rect);
-    if (rectKnown && outsideTheView(rect))
+    if (outsideTheView(storage, layout))
         return;
     // Outside a frame, or while the device is lost, there is nowhere to write.
     if (!mVertexWritePointer)
@@ -194,7 +192,7 @@ void RenderSystem::drawRenderData(const RenderData* data)
     const bool opaque = drawsOpaque(*data, storage, layout);
     while (remaining > 0 && mVertexWritePointer) {
         const uint32_t chunk = std::min(remaining, chunkLimit);
-        queueVertices(*data, source, chunk, stride, opaque, rectKnown ? &rect : nullptr);
+        queueVertices(*data, source, chunk, stride, opaque);
         source += size_t(chunk) * stride;
         remaining -= chunk;
     }
@@ -203,8 +201,9 @@ void RenderSystem::drawRenderData(const RenderData* data)
 // The bounds of the data's vertices after the transform; false where that
 // does not say where it lands: before the first transform, under a program
 // of the game's own (it places vertices itself) or behind the eye.
-bool RenderSystem::viewRect(const VertexStorage& storage, const VertexLayout& layout, ViewRect& rect) const
+bool RenderSystem::viewRect(const VertexStorage& storage, ViewRect& rect) const
 {
+    const VertexLayout& layout = currentVertexLayout();
     if (!mTransformApplied || mVertexShaderBound || !layout.has(VC_POSITION) || !mDevice)
         return false;
     const auto& m = mTransform.m;
@@ -216,8 +215,10 @@ bool RenderSystem::viewRect(const VertexStorage& storage, const VertexLayout& la
         const float w = p[0] * m[0][3] + p[1] * m[1][3] + p[2] * m[2][3] + m[3][3];
         if (!(w > 0.0f))
             return false;
-        const float x = (p[0] * m[0][0] + p[1] * m[1][0] + p[2] * m[2][0] + m[3][0]) / w;
-        const float y = (p[0] * m[0][1] + p[1] * m[1][1] + p[2] * m[2][1] + m[3][1]) / w;
+        // The 2D transforms have w = 1: no division for them.
+        const float inverseW = w == 1.0f ? 1.0f : 1.0f / w;
+        const float x = (p[0] * m[0][0] + p[1] * m[1][0] + p[2] * m[2][0] + m[3][0]) * inverseW;
+        const float y = (p[0] * m[0][1] + p[1] * m[1][1] + p[2] * m[2][1] + m[3][1]) * inverseW;
         rect.x0 = std::min(rect.x0, x);
         rect.x1 = std::max(rect.x1, x);
         rect.y0 = std::min(rect.y0, y);
@@ -228,15 +229,34 @@ bool RenderSystem::viewRect(const VertexStorage& storage, const VertexLayout& la
 
 // Whether every vertex lies beyond the same edge of the target, so that the
 // data would touch no pixel. The edge has a margin of two pixels for the
-// device's pixel-centre shift and for line widths.
-bool RenderSystem::outsideTheView(const ViewRect& rect) const
+// device's pixel-centre shift and for line widths. A program of the game's
+// own places vertices itself and is never culled.
+bool RenderSystem::outsideTheView(const VertexStorage& storage, const VertexLayout& layout) const
 {
+    if (!mTransformApplied || mVertexShaderBound || !layout.has(VC_POSITION) || !mDevice)
+        return false;
     const GfxViewport viewport = mDevice->viewport();
     if (viewport.width == 0 || viewport.height == 0)
         return false;
     const float edgeX = 1.0f + 4.0f / float(viewport.width);
     const float edgeY = 1.0f + 4.0f / float(viewport.height);
-    return rect.x1 < -edgeX || rect.x0 > edgeX || rect.y1 < -edgeY || rect.y0 > edgeY;
+    const auto& m = mTransform.m;
+    bool left = true, right = true, below = true, above = true;
+    const uint8_t* at = storage.bytes.data() + layout.offsets[VC_POSITION];
+    for (uint32_t i = 0; i < storage.count && (left || right || below || above); ++i, at += layout.stride) {
+        float p[3];
+        std::memcpy(p, at, sizeof(p));
+        const float w = p[0] * m[0][3] + p[1] * m[1][3] + p[2] * m[2][3] + m[3][3];
+        if (!(w > 0.0f))
+            return false;
+        const float x = p[0] * m[0][0] + p[1] * m[1][0] + p[2] * m[2][0] + m[3][0];
+        const float y = p[0] * m[0][1] + p[1] * m[1][1] + p[2] * m[2][1] + m[3][1];
+        left = left && x < -edgeX * w;
+        right = right && x > edgeX * w;
+        below = below && y < -edgeY * w;
+        above = above && y > edgeY * w;
+    }
+    return left || right || below || above;
 }
 
 // Data that covers what lies beneath it (an alpha blend of opaque texels at
@@ -320,8 +340,17 @@ void RenderSystem::openLane(const RenderData& data, bool opaque)
 }
 
 void RenderSystem::queueVertices(const RenderData& data, const uint8_t* source, uint32_t count, uint32_t stride,
-                                 bool opaque, const ViewRect* rect)
+                                 bool opaque)
 {
+    // Where the data lands is only worked out when a draw may pass others
+    // or be passed: one state throughout never needs it.
+    ViewRect where{};
+    int rectState = -1;
+    const auto rectOf = [&]() -> const ViewRect* {
+        if (rectState < 0)
+            rectState = data.vertices && viewRect(*data.vertices, where) ? 1 : 0;
+        return rectState ? &where : nullptr;
+    };
     // Quads of the later lane are indexed from a multiple of four vertices.
     const auto laterFits = [&](uint32_t laterCount) {
         return roundUpToQuad(mLanes[0].vertexCount) + laterCount + count <= MAX_BATCH_VERTICES;
@@ -337,7 +366,7 @@ void RenderSystem::queueVertices(const RenderData& data, const uint8_t* source, 
     } else if (mLaneCount == 2 && sameState(mLanes[1], data, opaque) && laterFits(mLanes[1].vertexCount)) {
         target = 1;
     } else if (mLaneCount == 2 && sameState(mLanes[0], data, opaque) && laterFits(mLanes[1].vertexCount) &&
-               mayPassTheLaterLane(data, rect)) {
+               mayPassTheLaterLane(data, rectOf())) {
         target = 0;
     } else {
         if (mLaneCount == 2)
@@ -357,7 +386,8 @@ void RenderSystem::queueVertices(const RenderData& data, const uint8_t* source, 
         std::memcpy(mVertexWritePointer + size_t(lane.vertexCount) * stride, source, size_t(count) * stride);
     } else {
         mLaterVertices.insert(mLaterVertices.end(), source, source + size_t(count) * stride);
-        if (!rect || lane.rects.size() >= MAX_PASSED_DRAWS)
+        const ViewRect* rect = lane.rectsKnown && lane.rects.size() < MAX_PASSED_DRAWS ? rectOf() : nullptr;
+        if (!rect)
             lane.rectsKnown = false;
         else
             lane.rects.push_back(*rect);

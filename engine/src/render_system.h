@@ -259,8 +259,7 @@ private:
         bool rectsKnown = true;
         std::vector<ViewRect> rects;
     };
-    void queueVertices(const RenderData& data, const uint8_t* source, uint32_t count, uint32_t stride, bool opaque,
-                       const ViewRect* rect);
+    void queueVertices(const RenderData& data, const uint8_t* source, uint32_t count, uint32_t stride, bool opaque);
     bool sameState(const BatchLane& lane, const RenderData& data, bool opaque) const;
     bool mayPassTheLaterLane(const RenderData& data, const ViewRect* rect) const;
     void openLane(const RenderData& data, bool opaque);
@@ -268,8 +267,8 @@ private:
     void flushFirstLane();
     void dropQueuedVertices();
     void applyBatchState(const BatchLane& lane);
-    bool viewRect(const VertexStorage& storage, const VertexLayout& layout, ViewRect& rect) const;
-    bool outsideTheView(const ViewRect& rect) const;
+    bool viewRect(const VertexStorage& storage, ViewRect& rect) const;
+    bool outsideTheView(const VertexStorage& storage, const VertexLayout& layout) const;
     bool drawsOpaque(const RenderData& data, const VertexStorage& storage, const VertexLayout& layout) const;
     void skipBlending(bool skip);
     void setDeviceState(RenderState state, uint32_t value);
