@@ -174,8 +174,9 @@ void RenderSystem::drawRenderData(const RenderData* data)
     const uint32_t stride = computeVertexLayout(mSettings.vertexFormat);
     const VertexLayout& layout = currentVertexLayout();
     const VertexStorage& storage = *data->vertices;
-    if (storage.bytes.size() < size_t(storage.count) * stride || !anyVertexVisible(storage, layout) ||
-        outsideTheView(storage, layout))
+    if (storage.bytes.size() < size_t(storage.count) * stride || !anyVertexVisible(storage, layout))
+        return;
+    if (outsideTheView(storage, layout))
         return;
     // Outside a frame, or while the device is lost, there is nowhere to write.
     if (!mVertexWritePointer)
@@ -195,6 +196,35 @@ void RenderSystem::drawRenderData(const RenderData* data)
         source += size_t(chunk) * stride;
         remaining -= chunk;
     }
+}
+
+// The bounds of the data's vertices after the transform; false where that
+// does not say where it lands: before the first transform, under a program
+// of the game's own (it places vertices itself) or behind the eye.
+bool RenderSystem::viewRect(const VertexStorage& storage, ViewRect& rect) const
+{
+    const VertexLayout& layout = currentVertexLayout();
+    if (!mTransformApplied || mVertexShaderBound || !layout.has(VC_POSITION) || !mDevice)
+        return false;
+    const auto& m = mTransform.m;
+    rect = {FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX};
+    const uint8_t* at = storage.bytes.data() + layout.offsets[VC_POSITION];
+    for (uint32_t i = 0; i < storage.count; ++i, at += layout.stride) {
+        float p[3];
+        std::memcpy(p, at, sizeof(p));
+        const float w = p[0] * m[0][3] + p[1] * m[1][3] + p[2] * m[2][3] + m[3][3];
+        if (!(w > 0.0f))
+            return false;
+        // The 2D transforms have w = 1: no division for them.
+        const float inverseW = w == 1.0f ? 1.0f : 1.0f / w;
+        const float x = (p[0] * m[0][0] + p[1] * m[1][0] + p[2] * m[2][0] + m[3][0]) * inverseW;
+        const float y = (p[0] * m[0][1] + p[1] * m[1][1] + p[2] * m[2][1] + m[3][1]) * inverseW;
+        rect.x0 = std::min(rect.x0, x);
+        rect.x1 = std::max(rect.x1, x);
+        rect.y0 = std::min(rect.y0, y);
+        rect.y1 = std::max(rect.y1, y);
+    }
+    return !(std::isnan(rect.x0) || std::isnan(rect.y0) || std::isnan(rect.x1) || std::isnan(rect.y1));
 }
 
 // Whether every vertex lies beyond the same edge of the target, so that the
@@ -259,41 +289,130 @@ void RenderSystem::skipBlending(bool skip)
     mBlendingSkipped = skip;
 }
 
+bool RenderSystem::sameState(const BatchLane& lane, const RenderData& data, bool opaque) const
+{
+    return lane.textured && !data.textures.empty() && data.textures[0] == lane.texture &&
+           data.blendMode == lane.blendMode && data.primitiveKind == lane.primitiveKind &&
+           data.addressMode == lane.addressMode && opaque == lane.opaque;
+}
+
+// Past this many draws of the later lane, comparing each new draw with all
+// of them costs more than the draw calls it saves.
+static constexpr size_t MAX_PASSED_DRAWS = 64;
+
+// Whether data may be drawn before every draw of the later lane: it lands
+// where none of them does (with the two-pixel margin of outsideTheView), and
+// its blend mode is one that sets the device's blend itself (any other keeps
+// whatever blend was drawn before it, and that would change).
+bool RenderSystem::mayPassTheLaterLane(const RenderData& data, const ViewRect* rect) const
+{
+    const BatchLane& later = mLanes[1];
+    if (!rect || !later.rectsKnown || data.blendMode < BLEND_ALPHA || data.blendMode > BLEND_ADD)
+        return false;
+    const GfxViewport viewport = mDevice->viewport();
+    if (viewport.width == 0 || viewport.height == 0)
+        return false;
+    const float mx = 4.0f / float(viewport.width);
+    const float my = 4.0f / float(viewport.height);
+    for (const ViewRect& r : later.rects)
+        if (rect->x0 < r.x1 + mx && r.x0 < rect->x1 + mx && rect->y0 < r.y1 + my && r.y0 < rect->y1 + my)
+            return false;
+    return true;
+}
+
+static uint32_t roundUpToQuad(uint32_t vertices) { return (vertices + 3) / 4 * 4; }
+
+void RenderSystem::openLane(const RenderData& data, bool opaque)
+{
+    BatchLane& lane = mLanes[mLaneCount];
+    lane.textured = !data.textures.empty();
+    lane.texture = lane.textured ? data.textures[0] : nullptr;
+    lane.primitiveKind = data.primitiveKind;
+    lane.blendMode = data.blendMode;
+    lane.addressMode = data.addressMode;
+    lane.opaque = opaque;
+    lane.first = 0;
+    lane.vertexCount = 0;
+    lane.primitives = 0;
+    lane.rectsKnown = true;
+    lane.rects.clear();
+    ++mLaneCount;
+}
+
 void RenderSystem::queueVertices(const RenderData& data, const uint8_t* source, uint32_t count, uint32_t stride,
                                  bool opaque)
 {
-    const TextureBase* batchTexture = mBatch.textures.empty() ? nullptr : mBatch.textures[0];
-    const bool joins = mBatchStateKnown && !data.textures.empty() && mBatchVertexCount + count <= MAX_BATCH_VERTICES &&
-                       data.textures[0] == batchTexture && data.blendMode == mBatch.blendMode &&
-                       data.primitiveKind == mBatch.primitiveKind && data.addressMode == mBatch.addressMode &&
-                       opaque == mBatchOpaque;
-    if (!joins) {
+    // Where the data lands is only worked out when a draw may pass others
+    // or be passed: one state throughout never needs it.
+    ViewRect where{};
+    int rectState = -1;
+    const auto rectOf = [&]() -> const ViewRect* {
+        if (rectState < 0)
+            rectState = data.vertices && viewRect(*data.vertices, where) ? 1 : 0;
+        return rectState ? &where : nullptr;
+    };
+    // Quads of the later lane are indexed from a multiple of four vertices.
+    const auto laterFits = [&](uint32_t laterCount) {
+        return roundUpToQuad(mLanes[0].vertexCount) + laterCount + count <= MAX_BATCH_VERTICES;
+    };
+    uint32_t target = 0;
+    if (data.textures.empty()) {
+        // Data without textures is always a batch of its own start.
         flushBatch();
-        applyBatchState(data, opaque);
-        if (!mVertexWritePointer)
-            return;
+        openLane(data, opaque);
+    } else if (mLaneCount == 1 && sameState(mLanes[0], data, opaque) &&
+               mLanes[0].vertexCount + count <= MAX_BATCH_VERTICES) {
+        target = 0;
+    } else if (mLaneCount == 2 && sameState(mLanes[1], data, opaque) && laterFits(mLanes[1].vertexCount)) {
+        target = 1;
+    } else if (mLaneCount == 2 && sameState(mLanes[0], data, opaque) && laterFits(mLanes[1].vertexCount) &&
+               mayPassTheLaterLane(data, rectOf())) {
+        target = 0;
+    } else {
+        if (mLaneCount == 2)
+            flushFirstLane();
+        if (mLaneCount == 1 && laterFits(0)) {
+            target = 1;
+        } else {
+            flushBatch();
+            target = 0;
+        }
+        openLane(data, opaque);
     }
-    std::memcpy(mVertexWritePointer + size_t(mBatchVertexCount) * stride, source, size_t(count) * stride);
+    if (!mVertexWritePointer)
+        return;
+    BatchLane& lane = mLanes[target];
+    if (target == 0) {
+        std::memcpy(mVertexWritePointer + size_t(lane.vertexCount) * stride, source, size_t(count) * stride);
+    } else {
+        mLaterVertices.insert(mLaterVertices.end(), source, source + size_t(count) * stride);
+        const ViewRect* rect = lane.rectsKnown && lane.rects.size() < MAX_PASSED_DRAWS ? rectOf() : nullptr;
+        if (!rect)
+            lane.rectsKnown = false;
+        else
+            lane.rects.push_back(*rect);
+    }
+    lane.vertexCount += count;
+    lane.primitives += data.primitiveKind == PRIMITIVE_QUADS ? count / 4 : count - 1;
     mBatchVertexCount += count;
     mBatchPrimitives += data.primitiveKind == PRIMITIVE_QUADS ? count / 4 : count - 1;
 }
 
-void RenderSystem::applyBatchState(const RenderData& data, bool opaque)
+void RenderSystem::applyBatchState(const BatchLane& lane)
 {
     TextureBase* batchTexture = mBatch.textures.empty() ? nullptr : mBatch.textures[0];
-    if (data.textures.empty()) {
+    if (!lane.textured) {
         if (mDevice)
             mDevice->setTexture(0, nullptr);
         mBatch.textures.assign(1, nullptr);
-    } else if (!mBatchStateKnown || data.textures[0] != batchTexture) {
-        TextureBase* first = data.textures[0];
+    } else if (!mBatchStateKnown || lane.texture != batchTexture) {
         if (mDevice)
-            mDevice->setTexture(0, first ? first->mHandle : nullptr);
-        mBatch.textures.assign(1, first);
+            mDevice->setTexture(0, lane.texture ? lane.texture->mHandle : nullptr);
+        mBatch.textures.assign(1, lane.texture);
     }
 
-    if (!mBatchStateKnown || data.blendMode != mBatch.blendMode) {
-        switch (data.blendMode) {
+    if (!mBatchStateKnown || lane.blendMode != mBatch.blendMode) {
+        switch (lane.blendMode) {
         case BLEND_ALPHA:
             setDeviceState(RenderState::DestBlend, uint32_t(Blend::InvSrcAlpha));
             break;
@@ -306,43 +425,92 @@ void RenderSystem::applyBatchState(const RenderData& data, bool opaque)
         default:
             break;
         }
-        mBatch.blendMode = data.blendMode;
+        mBatch.blendMode = lane.blendMode;
     }
 
-    mBatch.primitiveKind = data.primitiveKind;
-    skipBlending(opaque);
-    mBatchOpaque = opaque;
+    mBatch.primitiveKind = lane.primitiveKind;
+    skipBlending(lane.opaque);
+    mBatchOpaque = lane.opaque;
 
-    if (!mBatchStateKnown || data.addressMode != mBatch.addressMode) {
-        const Address address = data.addressMode == ADDRESS_MIRROR  ? Address::Mirror
-                                : data.addressMode == ADDRESS_CLAMP ? Address::Clamp
+    if (!mBatchStateKnown || lane.addressMode != mBatch.addressMode) {
+        const Address address = lane.addressMode == ADDRESS_MIRROR  ? Address::Mirror
+                                : lane.addressMode == ADDRESS_CLAMP ? Address::Clamp
                                                                     : Address::Wrap;
         if (mDevice)
             for (StageState s : {StageState::AddressU, StageState::AddressV, StageState::AddressW})
                 mDevice->setStageState(0, s, uint32_t(address));
-        mBatch.addressMode = data.addressMode;
+        mBatch.addressMode = lane.addressMode;
     }
     mBatchStateKnown = true;
 }
 
-void RenderSystem::flushBatch()
+// Brings the device to the lane's state and draws it from the vertices
+// already in the buffer.
+void RenderSystem::drawLane(const BatchLane& lane)
 {
-    if (mBatchVertexCount == 0)
+    if (lane.vertexCount == 0)
         return;
+    applyBatchState(lane);
+    ++mDrawCallCount;
+    mTriangleCount += 2 * lane.primitives;
+    if (!mDevice)
+        return;
+    if (lane.primitiveKind == PRIMITIVE_QUADS)
+        mDevice->drawIndexedTriangleList(4 * lane.primitives, lane.first / 4 * 6, 2 * lane.primitives);
+    else if (lane.primitiveKind == PRIMITIVE_LINES)
+        mDevice->drawLineList(lane.first, lane.vertexCount / 2);
+}
+
+// Draws the earlier lane alone; the later one takes its place at the start
+// of the buffer.
+void RenderSystem::flushFirstLane()
+{
     const uint32_t stride = currentVertexLayout().stride;
     if (mDevice)
-        mDevice->unlockBuffer(mVertexBuffer, mBatchVertexCount * stride);
-    ++mDrawCallCount;
-    mTriangleCount += 2 * mBatchPrimitives;
-    if (mDevice) {
-        if (mBatch.primitiveKind == PRIMITIVE_QUADS)
-            mDevice->drawIndexedTriangleList(4 * mBatchPrimitives, 0, 2 * mBatchPrimitives);
-        else if (mBatch.primitiveKind == PRIMITIVE_LINES)
-            mDevice->drawLineList(0, mBatchVertexCount / 2);
+        mDevice->unlockBuffer(mVertexBuffer, mLanes[0].vertexCount * stride);
+    drawLane(mLanes[0]);
+    std::swap(mLanes[0], mLanes[1]);
+    mLaneCount = 1;
+    mLanes[0].first = 0;
+    mLanes[0].rectsKnown = true;
+    mLanes[0].rects.clear();
+    mBatchVertexCount = mLanes[0].vertexCount;
+    mBatchPrimitives = mLanes[0].primitives;
+    lockBatchBuffer();
+    if (mVertexWritePointer && !mLaterVertices.empty())
+        std::memcpy(mVertexWritePointer, mLaterVertices.data(), mLaterVertices.size());
+    mLaterVertices.clear();
+}
+
+void RenderSystem::flushBatch()
+{
+    if (mBatchVertexCount == 0) {
+        dropQueuedVertices();
+        return;
     }
+    const uint32_t stride = currentVertexLayout().stride;
+    uint32_t end = mLanes[0].vertexCount;
+    if (mLaneCount == 2) {
+        mLanes[1].first = roundUpToQuad(mLanes[0].vertexCount);
+        if (mVertexWritePointer)
+            std::memcpy(mVertexWritePointer + size_t(mLanes[1].first) * stride, mLaterVertices.data(),
+                        mLaterVertices.size());
+        end = mLanes[1].first + mLanes[1].vertexCount;
+    }
+    if (mDevice)
+        mDevice->unlockBuffer(mVertexBuffer, end * stride);
+    for (uint32_t i = 0; i < mLaneCount; ++i)
+        drawLane(mLanes[i]);
+    dropQueuedVertices();
+    lockBatchBuffer();
+}
+
+void RenderSystem::dropQueuedVertices()
+{
+    mLaneCount = 0;
+    mLaterVertices.clear();
     mBatchVertexCount = 0;
     mBatchPrimitives = 0;
-    lockBatchBuffer();
 }
 
 void RenderSystem::resetBatchState()
@@ -417,6 +585,8 @@ void RenderSystem::setCamera(const RenderCamera& camera)
 
 void RenderSystem::applyTransform(int32_t width, int32_t height)
 {
+    // Where the later lane's draws land was measured in the old transform.
+    mLanes[1].rectsKnown = false;
     const float w = float(width);
     const float h = float(height);
     Matrix4 m = Matrix4::identity();

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "matrix4.h"
 #include "platform/graphics_device.h"
@@ -238,8 +239,35 @@ private:
     bool placeSceneOnBackBuffer();
     void moveSceneIntoTexture();
 
+    // Where data lands on the target, in normalised device coordinates.
+    struct ViewRect {
+        float x0, y0, x1, y1;
+    };
+    // The state a batch is drawn with, and where its vertices are.
+    struct BatchLane {
+        TextureBase* texture = nullptr;
+        bool textured = false;
+        int32_t primitiveKind = PRIMITIVE_QUADS;
+        int32_t blendMode = BLEND_ALPHA;
+        int32_t addressMode = ADDRESS_WRAP;
+        bool opaque = false;
+        uint32_t first = 0;
+        uint32_t vertexCount = 0;
+        uint32_t primitives = 0;
+        // Where each draw of the later lane lands; false once one is unknown
+        // or there are too many to compare, and nothing may pass them.
+        bool rectsKnown = true;
+        std::vector<ViewRect> rects;
+    };
     void queueVertices(const RenderData& data, const uint8_t* source, uint32_t count, uint32_t stride, bool opaque);
-    void applyBatchState(const RenderData& data, bool opaque);
+    bool sameState(const BatchLane& lane, const RenderData& data, bool opaque) const;
+    bool mayPassTheLaterLane(const RenderData& data, const ViewRect* rect) const;
+    void openLane(const RenderData& data, bool opaque);
+    void drawLane(const BatchLane& lane);
+    void flushFirstLane();
+    void dropQueuedVertices();
+    void applyBatchState(const BatchLane& lane);
+    bool viewRect(const VertexStorage& storage, ViewRect& rect) const;
     bool outsideTheView(const VertexStorage& storage, const VertexLayout& layout) const;
     bool drawsOpaque(const RenderData& data, const VertexStorage& storage, const VertexLayout& layout) const;
     void skipBlending(bool skip);
@@ -251,6 +279,15 @@ private:
     uint32_t mWindowHeight = 0;
 
     RenderData mBatch;
+    // Up to two batches are open at once. A draw may join the earlier one,
+    // and so be drawn before the later one's draws, only where it overlaps
+    // none of them: the picture is the same and two alternating states
+    // make long batches instead of many short ones. The first lane's
+    // vertices are in the vertex buffer from its start; the second's wait
+    // in mLaterVertices and follow them when both are drawn.
+    BatchLane mLanes[2];
+    uint32_t mLaneCount = 0;
+    std::vector<uint8_t> mLaterVertices;
     // False after a reset of the batch state: the device's texture, blend and
     // address mode are then unknown and the next render data sends them all.
     bool mBatchStateKnown = false;

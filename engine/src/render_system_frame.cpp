@@ -172,7 +172,8 @@ void RenderSystem::reset()
     setFixedDeviceState();
     resetBatchState();
 
-    mTriangleCount = mDrawCallCount = mBatchVertexCount = mBatchPrimitives = 0;
+    mTriangleCount = mDrawCallCount = 0;
+    dropQueuedVertices();
     mDeviceLost = false;
 
     sprites->releaseSprite(mFadeSprite);
@@ -340,7 +341,8 @@ void RenderSystem::endFrame()
     if (VideoSurfaceStreamer* videos = VideoSurfaceStreamer::instancePtr())
         videos->uploadFrames();
     resetBatchState();
-    mTriangleCount = mDrawCallCount = mBatchVertexCount = mBatchPrimitives = 0;
+    mTriangleCount = mDrawCallCount = 0;
+    dropQueuedVertices();
 }
 
 void RenderSystem::present()

@@ -436,3 +436,50 @@ TEST_F(BatchTest, OpaqueDataIsDrawnWithoutBlendingOrTheAlphaTest)
     }
     mData.clear();  // gives its references back before the texture goes
 }
+
+TEST_F(BatchTest, DrawsThatOverlapNothingTheyPassJoinTheEarlierBatchOfTheirState)
+{
+    struct Quad {
+        char texture;  // 'A' or 'B'
+        float x;
+        int32_t blend = BLEND_ALPHA;
+    };
+    struct Expected {
+        char texture;
+        std::vector<float> xs;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Quad> quads;
+        std::vector<Expected> draws;
+    } cases[] = {
+        {"alternating states apart", {{'A', 0}, {'B', 10}, {'A', 20}, {'B', 30}, {'A', 40}},
+         {{'A', {0, 20, 40}}, {'B', {10, 30}}}},
+        {"overlapping keeps its order", {{'A', 0}, {'B', 0}, {'A', 0}}, {{'A', {0}}, {'B', {0}}, {'A', {0}}}},
+        {"within the two-pixel margin", {{'A', 0}, {'B', 2}, {'A', 4}}, {{'A', {0}}, {'B', {2}}, {'A', {4}}}},
+        {"a later draw of the later state stays after", {{'A', 0}, {'B', 10}, {'A', 20}, {'B', 20}},
+         {{'A', {0, 20}}, {'B', {10, 20}}}},
+        {"passing stops at an overlap", {{'A', 0}, {'B', 10}, {'A', 20}, {'A', 10}, {'B', 30}},
+         {{'A', {0, 20}}, {'B', {10, 30}}, {'A', {10}}}},
+        {"a blend that keeps the device's never passes",
+         {{'A', 0, 3}, {'B', 10}, {'A', 20, 3}},
+         {{'A', {0}}, {'B', {10}}, {'A', {20}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mDevice->clearRecords();
+        for (const Quad& q : c.quads) {
+            mData.push_back(TestSupport::makeQuads({{q.x, 0, 1, 1}}, q.texture == 'A' ? mA : mB, q.blend));
+            mRender->drawRenderData(mData.back().get());
+        }
+        const auto& d = draws();
+        ASSERT_EQ(d.size(), c.draws.size());
+        for (size_t i = 0; i < d.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(d[i].textures[0], (c.draws[i].texture == 'A' ? mA : mB)->mHandle);
+            ASSERT_EQ(d[i].primitiveCount, 2 * c.draws[i].xs.size());
+            for (size_t q = 0; q < c.draws[i].xs.size(); ++q)
+                EXPECT_EQ(vertexX(d[i], uint32_t(4 * q)), c.draws[i].xs[q]);
+        }
+    }
+}

@@ -347,7 +347,8 @@ void RecordingGraphicsDevice::record(DrawRecord&& draw)
     draw.projection = mTransforms[uint32_t(TransformKind::Projection)];
     if (mRecordVertices && mStream) {
         const size_t stride = describeVertexLayout(mStreamFormat).stride;
-        const size_t first = draw.type == PrimitiveType::Lines ? draw.start : 0;
+        // Triangles index the quad list, six indices for each four vertices.
+        const size_t first = draw.type == PrimitiveType::Lines ? draw.start : draw.start / 6 * 4;
         const size_t bytes = std::min(mStream->bytes.size(), (first + draw.vertexCount) * stride);
         if (first * stride < bytes)
             draw.vertices.assign(mStream->bytes.begin() + long(first * stride), mStream->bytes.begin() + long(bytes));
