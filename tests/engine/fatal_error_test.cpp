@@ -26,6 +26,16 @@ std::vector<std::string> logTexts(const std::string& dir)
 
 }  // namespace
 
+// Under ThreadSanitizer a fault never reaches the game's handler (the
+// checker's runtime keeps the fault signals for itself; the crashed child
+// writes no log and no dump), so none of our code runs to be checked.
+#if defined(__SANITIZE_THREAD__)
+#define SKIP_WHERE_FAULTS_NEVER_REACH_THE_HANDLER() \
+    GTEST_SKIP() << "ThreadSanitizer keeps the fault signals from the handler"
+#else
+#define SKIP_WHERE_FAULTS_NEVER_REACH_THE_HANDLER() (void)0
+#endif
+
 TEST(FatalError, ReportTextIsLaidOutWithIndentedValues)
 {
     EXPECT_EQ(VQ::buildFatalReportText("VQ", "boom", "file_system", 116), kReport);
@@ -78,6 +88,7 @@ TEST(FatalError, ReportWithoutLogSystemDoesNotRecurse)
 
 TEST(CrashHandler, NullDereferenceWritesDumpAndReportInOrder)
 {
+    SKIP_WHERE_FAULTS_NEVER_REACH_THE_HANDLER();
     TempDir dir;
     const ProcessResult result = runTestProgram("crash_program", {"null"}, dir.path(), {});
     EXPECT_FALSE(result.exited);
@@ -111,6 +122,7 @@ TEST(CrashHandler, NullDereferenceWritesDumpAndReportInOrder)
 
 TEST(CrashHandler, SignalsMapToTheirExceptionCodes)
 {
+    SKIP_WHERE_FAULTS_NEVER_REACH_THE_HANDLER();
     struct Case {
         const char* kind;
         int signal;
@@ -135,6 +147,7 @@ TEST(CrashHandler, ReportAndDumpAllocateNothing)
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address checker's allocator cannot be stood in for";
 #endif
+    SKIP_WHERE_FAULTS_NEVER_REACH_THE_HANDLER();
     TempDir dir;
     const ProcessResult result = runTestProgram("crash_program", {"no-allocation"}, dir.path(), {});
     EXPECT_EQ(result.signal, SIGSEGV);
@@ -148,6 +161,7 @@ TEST(CrashHandler, ReportAndDumpAllocateNothing)
 
 TEST(CrashHandler, AReportThatCannotFinishStillEndsTheProcess)
 {
+    SKIP_WHERE_FAULTS_NEVER_REACH_THE_HANDLER();
     TempDir dir;
     const ProcessResult result = runTestProgram("crash_program", {"blocked-log"}, dir.path(), {});
     EXPECT_FALSE(result.exited);
