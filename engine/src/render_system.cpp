@@ -174,9 +174,8 @@ void RenderSystem::drawRenderData(const RenderData* data)
     const uint32_t stride = computeVertexLayout(mSettings.vertexFormat);
     const VertexLayout& layout = currentVertexLayout();
     const VertexStorage& storage = *data->vertices;
-    if (storage.bytes.size() < size_t(storage.count) * stride || !anyVertexVisible(storage, layout))
-        return;
-    if (outsideTheView(storage, layout))
+    if (storage.bytes.size() < size_t(storage.count) * stride || !anyVertexVisible(storage, layout) ||
+        outsideTheView(storage, layout))
         return;
     // Outside a frame, or while the device is lost, there is nowhere to write.
     if (!mVertexWritePointer)
@@ -198,63 +197,80 @@ void RenderSystem::drawRenderData(const RenderData* data)
     }
 }
 
+// Whether the transform says where vertices land: not before the first
+// transform, nor under a program of the game's own (it places vertices
+// itself).
+bool RenderSystem::transformPlacesVertices(const VertexLayout& layout) const
+{
+    return mTransformApplied && !mVertexShaderBound && layout.has(VC_POSITION) && mDevice;
+}
+
+// A vertex position under the transform, before the division by w.
+RenderSystem::ClipPoint RenderSystem::clipPoint(const uint8_t* position) const
+{
+    const auto& m = mTransform.m;
+    float p[3];
+    std::memcpy(p, position, sizeof(p));
+    return {p[0] * m[0][0] + p[1] * m[1][0] + p[2] * m[2][0] + m[3][0],
+            p[0] * m[0][1] + p[1] * m[1][1] + p[2] * m[2][1] + m[3][1],
+            p[0] * m[0][3] + p[1] * m[1][3] + p[2] * m[2][3] + m[3][3]};
+}
+
+// Two pixels of the viewport in normalised units, for the device's
+// pixel-centre shift and for line widths; false for an empty viewport.
+bool RenderSystem::viewMargin(float& x, float& y) const
+{
+    const GfxViewport viewport = mDevice->viewport();
+    if (viewport.width == 0 || viewport.height == 0)
+        return false;
+    x = 4.0f / float(viewport.width);
+    y = 4.0f / float(viewport.height);
+    return true;
+}
+
 // The bounds of the data's vertices after the transform; false where that
-// does not say where it lands: before the first transform, under a program
-// of the game's own (it places vertices itself) or behind the eye.
+// does not say where it lands (see transformPlacesVertices) or behind the eye.
 bool RenderSystem::viewRect(const VertexStorage& storage, ViewRect& rect) const
 {
     const VertexLayout& layout = currentVertexLayout();
-    if (!mTransformApplied || mVertexShaderBound || !layout.has(VC_POSITION) || !mDevice)
+    if (!transformPlacesVertices(layout))
         return false;
-    const auto& m = mTransform.m;
     rect = {FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX};
     const uint8_t* at = storage.bytes.data() + layout.offsets[VC_POSITION];
     for (uint32_t i = 0; i < storage.count; ++i, at += layout.stride) {
-        float p[3];
-        std::memcpy(p, at, sizeof(p));
-        const float w = p[0] * m[0][3] + p[1] * m[1][3] + p[2] * m[2][3] + m[3][3];
-        if (!(w > 0.0f))
+        const ClipPoint c = clipPoint(at);
+        if (!(c.w > 0.0f))
             return false;
         // The 2D transforms have w = 1: no division for them.
-        const float inverseW = w == 1.0f ? 1.0f : 1.0f / w;
-        const float x = (p[0] * m[0][0] + p[1] * m[1][0] + p[2] * m[2][0] + m[3][0]) * inverseW;
-        const float y = (p[0] * m[0][1] + p[1] * m[1][1] + p[2] * m[2][1] + m[3][1]) * inverseW;
-        rect.x0 = std::min(rect.x0, x);
-        rect.x1 = std::max(rect.x1, x);
-        rect.y0 = std::min(rect.y0, y);
-        rect.y1 = std::max(rect.y1, y);
+        const float inverseW = c.w == 1.0f ? 1.0f : 1.0f / c.w;
+        rect.x0 = std::min(rect.x0, c.x * inverseW);
+        rect.x1 = std::max(rect.x1, c.x * inverseW);
+        rect.y0 = std::min(rect.y0, c.y * inverseW);
+        rect.y1 = std::max(rect.y1, c.y * inverseW);
     }
     return !(std::isnan(rect.x0) || std::isnan(rect.y0) || std::isnan(rect.x1) || std::isnan(rect.y1));
 }
 
-// Whether every vertex lies beyond the same edge of the target, so that the
-// data would touch no pixel. The edge has a margin of two pixels for the
-// device's pixel-centre shift and for line widths. A program of the game's
-// own places vertices itself and is never culled.
+// Whether every vertex lies beyond the same edge of the target (with the
+// view's margin), so that the data would touch no pixel. Data the transform
+// does not place is never culled.
 bool RenderSystem::outsideTheView(const VertexStorage& storage, const VertexLayout& layout) const
 {
-    if (!mTransformApplied || mVertexShaderBound || !layout.has(VC_POSITION) || !mDevice)
+    float marginX = 0.0f, marginY = 0.0f;
+    if (!transformPlacesVertices(layout) || !viewMargin(marginX, marginY))
         return false;
-    const GfxViewport viewport = mDevice->viewport();
-    if (viewport.width == 0 || viewport.height == 0)
-        return false;
-    const float edgeX = 1.0f + 4.0f / float(viewport.width);
-    const float edgeY = 1.0f + 4.0f / float(viewport.height);
-    const auto& m = mTransform.m;
+    const float edgeX = 1.0f + marginX;
+    const float edgeY = 1.0f + marginY;
     bool left = true, right = true, below = true, above = true;
     const uint8_t* at = storage.bytes.data() + layout.offsets[VC_POSITION];
     for (uint32_t i = 0; i < storage.count && (left || right || below || above); ++i, at += layout.stride) {
-        float p[3];
-        std::memcpy(p, at, sizeof(p));
-        const float w = p[0] * m[0][3] + p[1] * m[1][3] + p[2] * m[2][3] + m[3][3];
-        if (!(w > 0.0f))
+        const ClipPoint c = clipPoint(at);
+        if (!(c.w > 0.0f))
             return false;
-        const float x = p[0] * m[0][0] + p[1] * m[1][0] + p[2] * m[2][0] + m[3][0];
-        const float y = p[0] * m[0][1] + p[1] * m[1][1] + p[2] * m[2][1] + m[3][1];
-        left = left && x < -edgeX * w;
-        right = right && x > edgeX * w;
-        below = below && y < -edgeY * w;
-        above = above && y > edgeY * w;
+        left = left && c.x < -edgeX * c.w;
+        right = right && c.x > edgeX * c.w;
+        below = below && c.y < -edgeY * c.w;
+        above = above && c.y > edgeY * c.w;
     }
     return left || right || below || above;
 }
@@ -301,7 +317,7 @@ bool RenderSystem::sameState(const BatchLane& lane, const RenderData& data, bool
 static constexpr size_t MAX_PASSED_DRAWS = 64;
 
 // Whether data may be drawn before every draw of the later lane: it lands
-// where none of them does (with the two-pixel margin of outsideTheView), and
+// where none of them does (with the view's margin), and
 // its blend mode is one that sets the device's blend itself (any other keeps
 // whatever blend was drawn before it, and that would change).
 bool RenderSystem::mayPassTheLaterLane(const RenderData& data, const ViewRect* rect) const
@@ -309,11 +325,9 @@ bool RenderSystem::mayPassTheLaterLane(const RenderData& data, const ViewRect* r
     const BatchLane& later = mLanes[1];
     if (!rect || !later.rectsKnown || data.blendMode < BLEND_ALPHA || data.blendMode > BLEND_ADD)
         return false;
-    const GfxViewport viewport = mDevice->viewport();
-    if (viewport.width == 0 || viewport.height == 0)
+    float mx = 0.0f, my = 0.0f;
+    if (!viewMargin(mx, my))
         return false;
-    const float mx = 4.0f / float(viewport.width);
-    const float my = 4.0f / float(viewport.height);
     for (const ViewRect& r : later.rects)
         if (rect->x0 < r.x1 + mx && r.x0 < rect->x1 + mx && rect->y0 < r.y1 + my && r.y0 < rect->y1 + my)
             return false;

@@ -267,6 +267,13 @@ private:
     void flushFirstLane();
     void dropQueuedVertices();
     void applyBatchState(const BatchLane& lane);
+    // A position in clip coordinates, before the division by w.
+    struct ClipPoint {
+        float x, y, w;
+    };
+    bool transformPlacesVertices(const VertexLayout& layout) const;
+    ClipPoint clipPoint(const uint8_t* position) const;
+    bool viewMargin(float& x, float& y) const;
     bool viewRect(const VertexStorage& storage, ViewRect& rect) const;
     bool outsideTheView(const VertexStorage& storage, const VertexLayout& layout) const;
     bool drawsOpaque(const RenderData& data, const VertexStorage& storage, const VertexLayout& layout) const;

@@ -79,9 +79,7 @@ Texture* TextureManager::registerTexture(const std::string& package, const std::
 
 Texture* TextureManager::takeRegisteredLocked(const std::string& package, const std::string& name)
 {
-    // Kept textures of other content would show what is no longer there.
-    if (!kept.empty() && keptGeneration != FileSystem::contentGeneration())
-        trimKeptLocked(0);
+    dropKeptOfOtherContentLocked();
     Texture* registered = findLocked(package, name);
     if (registered && registered->mKept)
         unkeepLocked(registered);
@@ -116,6 +114,14 @@ Texture* TextureManager::createTextureFromImage(const std::string& package, Imag
     auto texture = std::make_unique<Texture>();
     Texture::takeImage(texture.get(), std::move(owned));
     return registerTexture(package, name, std::move(texture));
+}
+
+// Kept textures read from other content would show what is no longer there,
+// and none of them is asked for again.
+void TextureManager::dropKeptOfOtherContentLocked()
+{
+    if (!kept.empty() && keptGeneration != FileSystem::contentGeneration())
+        trimKeptLocked(0);
 }
 
 void TextureManager::unkeepLocked(Texture* texture)
@@ -177,13 +183,8 @@ void TextureManager::releaseTexture(Texture* texture)
         removeLocked(texture);
         return;
     }
-    if (kept.empty())
-        keptGeneration = FileSystem::contentGeneration();
-    else if (keptGeneration != FileSystem::contentGeneration()) {
-        // What is kept was read from other content: none of it is asked for again.
-        trimKeptLocked(0);
-        keptGeneration = FileSystem::contentGeneration();
-    }
+    dropKeptOfOtherContentLocked();
+    keptGeneration = FileSystem::contentGeneration();
     texture->mRefCount = 0;
     texture->mKept = true;
     kept.push_back(texture);

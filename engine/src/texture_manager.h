@@ -68,6 +68,7 @@ private:
     Texture* takeRegisteredLocked(const std::string& package, const std::string& name);
     void unkeepLocked(Texture* texture);
     void trimKeptLocked(uint64_t budget);
+    void dropKeptOfOtherContentLocked();
 
     std::map<std::string, std::map<std::string, std::unique_ptr<Texture>>> textures;
     uint32_t totalBytes = 0;
