@@ -91,7 +91,8 @@ make_sandbox() {
     rm -f "$dir/media/data.vqp" "$dir/media/data.zip"
     if [ "$failing" = 1 ]; then
         rm "$dir/media/levels/level_1.lua"
-        sed -e 's/LevelLimit = 4/LevelLimit = 1/' -e 's/{ 240, 1350, 1600 }/{ 100000, 200000, 300000 }/' \
+        # Whatever the level's own limit and star scores are.
+        sed -E -e 's/LevelLimit = [0-9]+/LevelLimit = 1/' -e 's/stars = \{[^}]*\}/stars = { 100000, 200000, 300000 }/' \
             "$here/media/levels/level_1.lua" >"$dir/media/levels/level_1.lua"
     fi
 }
