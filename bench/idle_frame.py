@@ -1,0 +1,118 @@
+#!/usr/bin/env python3
+# CPU of an idle frame on the main menu, the episode map and level 1's board
+# (its first lesson up, as a new player sees it): the game driver is taken
+# to each screen headless, left to settle, and the whole process's CPU time
+# (user and system, all its threads, from /proc) is read around a stretch of
+# frames with no input. Prints each run's milliseconds per frame per screen
+# and the medians; several --binary options run those drivers in turn,
+# alternating run by run, so a base and a change share the machine's load.
+#
+# Usage: bench/idle_frame.py [--binary DRIVER]... [--runs N] [--frames N]
+#        (from the source folder; the default driver is build/tests/game_driver)
+import argparse
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+
+# Each screen: the commands that reach it from the start, then the seconds
+# of game time left for it to settle before the frames are counted.
+SCREENS = [
+    ("menu", ["until MainMenu"], 3.0),
+    ("map", ["until MainMenu", "tap btnStart", "until MovieState"]
+     + ["click 500 400", "wait 1"] * 5 + ["until MainModeMap 30"], 4.0),
+    ("level", ["until MainMenu", "level 0 0 0", "until GameLevel"], 6.0),
+]
+
+
+def process_cpu(pid):
+    fields = open(f"/proc/{pid}/stat").read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+class Driver:
+    def __init__(self, binary, root, scratch, stderr=subprocess.DEVNULL):
+        runtime = os.path.join(scratch, "runtime")
+        os.mkdir(runtime, 0o700)
+        env = dict(os.environ, SDL_VIDEODRIVER="offscreen", ALSOFT_DRIVERS="null",
+                   XDG_RUNTIME_DIR=runtime, XDG_DATA_HOME=os.path.join(scratch, "data"))
+        env.setdefault("LP_NUM_THREADS", "2")
+        self.game = subprocess.Popen([binary, "--seed", "1", "--now", "1700000000"], cwd=root, env=env,
+                                     text=True, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                     stderr=stderr)
+
+    def run(self, commands):
+        """Runs the commands, then waits for a state line, which the driver
+        prints only once everything before it has run."""
+        for command in commands + ["state"]:
+            self.game.stdin.write(command + "\n")
+        self.game.stdin.flush()
+        for line in self.game.stdout:
+            if line.startswith("timeout"):
+                raise RuntimeError(line.strip())
+            if line.startswith("state ") and len(line.split()) == 2:
+                return line.split()[1]
+        raise RuntimeError("the driver ended")
+
+    def close(self):
+        try:
+            self.game.stdin.write("quit\n")
+            self.game.stdin.flush()
+        except BrokenPipeError:
+            pass
+        self.game.wait()
+
+
+def measure(binary, root, screen, frames):
+    name, commands, settle = screen
+    with tempfile.TemporaryDirectory() as scratch:
+        driver = Driver(binary, root, scratch)
+        try:
+            driver.run(commands + [f"wait {settle}"])
+            before = process_cpu(driver.game.pid)
+            driver.run([f"wait {frames / 60.0}"])
+            after = process_cpu(driver.game.pid)
+        finally:
+            driver.close()
+    return (after - before) * 1000.0 / frames
+
+
+def content_root():
+    """A folder holding a `media` link to the repository's content, so that
+    the driver's log and files land outside the source tree."""
+    root = tempfile.mkdtemp(prefix="idle_frame_")
+    os.symlink(os.path.abspath("media"), os.path.join(root, "media"))
+    return root
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--binary", action="append", help="a game driver (repeat to compare)")
+    parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--frames", type=int, default=600)
+    parser.add_argument("--screens", default=",".join(s[0] for s in SCREENS))
+    args = parser.parse_args()
+    binaries = [os.path.abspath(b) for b in (args.binary or ["build/tests/game_driver"])]
+    screens = [s for s in SCREENS if s[0] in args.screens.split(",")]
+    root = content_root()
+    results = {(b, s[0]): [] for b in binaries for s in screens}
+    try:
+        for run in range(args.runs):
+            for screen in screens:
+                for binary in binaries:
+                    ms = measure(binary, root, screen, args.frames)
+                    results[(binary, screen[0])].append(ms)
+                    print(f"run {run + 1} {screen[0]:5} {ms:6.2f} ms/frame  {binary}", flush=True)
+    finally:
+        shutil.rmtree(root)  # removes the media link, not what it points to
+    print("median ms per idle frame (" + " / ".join(s[0] for s in screens) + ")")
+    for binary in binaries:
+        print("  " + " / ".join(f"{statistics.median(results[(binary, s[0])]):.2f}" for s in screens)
+              + f"  {binary}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
