@@ -408,6 +408,8 @@ private:
     uint32_t mLoseAtPresent = 0;
     bool mSimulatedLoss = false;
     GLint mWindowReadBuffer = GL_BACK;
+    // Whether the window's colour has an alpha channel to keep opaque.
+    bool mWindowHasAlpha = true;
     DeviceCaps mCaps;
     DeviceStateBlock mStates;
     uint64_t mUniformVersion = 1;
@@ -591,8 +593,11 @@ bool GraphicsDeviceGL::windowCanBeBackBuffer(uint32_t w, uint32_t h)
     SDL_GL_GetDrawableSize(window, &dw, &dh);
     if (uint32_t(dw) != w || uint32_t(dh) != h)
         return false;
+    // A surface larger than the frame serves too (a window made at one size
+    // and then made smaller): the frame takes its bottom-left corner, where
+    // GL counts the rows from and where the copy would have put it.
     int32_t sw = 0, sh = 0;
-    if (headlessSurfaceSize(sw, sh) && (uint32_t(sw) != w || uint32_t(sh) != h))
+    if (headlessSurfaceSize(sw, sh) && (uint32_t(sw) < w || uint32_t(sh) < h))
         return false;
     while (glGetError() != GL_NO_ERROR) {
     }
@@ -607,6 +612,10 @@ bool GraphicsDeviceGL::windowCanBeBackBuffer(uint32_t w, uint32_t h)
         drawBuffer = GL_FRONT_LEFT;
     glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GLenum(drawBuffer), GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE,
                                           &colourType);
+    GLint alphaBits = 8;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GLenum(drawBuffer), GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE,
+                                          &alphaBits);
+    mWindowHasAlpha = alphaBits != 0;
     glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
     glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE,
                                           &stencilBits);
@@ -1125,7 +1134,11 @@ void GraphicsDeviceGL::applyRenderState(RenderState state)
                     glStencilOperation(mStates.get(RenderState::StencilPass)));
         break;
     case RenderState::ColorWriteEnable:
-        glColorMask((v & 1) != 0, (v & 2) != 0, (v & 4) != 0, (v & 8) != 0 && !drawingIntoWindow());
+        // A window without alpha has none to keep opaque, and a full mask
+        // lets the rasteriser treat unblended draws as covering what lies
+        // beneath.
+        glColorMask((v & 1) != 0, (v & 2) != 0, (v & 4) != 0,
+                    (v & 8) != 0 && !(drawingIntoWindow() && mWindowHasAlpha));
         break;
     case RenderState::FillMode:
         glPolygonMode(GL_FRONT_AND_BACK,

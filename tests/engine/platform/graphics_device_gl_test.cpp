@@ -498,6 +498,40 @@ TEST_P(GLRenderTest, AWindowGrownAfterItWasMadeStillGivesTheWholeFrame)
     ASSERT_TRUE(mRender->lockBatchBuffer());
 }
 
+// The headless surface keeps the size the window was made with, so a window
+// made smaller has a surface larger than the frame: the frame is drawn
+// straight into the window's corner (no copy at present) when the window
+// can serve, and reads back whole either way.
+TEST_P(GLRenderTest, AWindowMadeSmallerAfterItWasMadeTakesTheFrameWithoutACopy)
+{
+    mRender->unlockBatchBuffer();
+    mRender->releaseBatchBuffers();
+    mDevice->release(mBackBuffer);
+    mBackBuffer = nullptr;
+    const uint32_t w = W / 2, h = H / 4;
+    SDL_SetWindowSize(mContext->window(), int(w), int(h));
+    ASSERT_EQ(mDevice->reset(w, h), DeviceResult::Ok);
+    mDevice->clear(CLEAR_TARGET, 0xFF3060A0, 1.0f, 0);
+    uint32_t width = 0, height = 0;
+    const std::vector<uint32_t> pixels = read(&width, &height);
+    ASSERT_EQ(width, w);
+    ASSERT_EQ(height, h);
+    for (const auto& [x, y] : {std::pair{0u, 0u}, {w - 1, 0u}, {0u, h - 1}, {w - 1, h - 1}})
+        EXPECT_TRUE(near(pixels[size_t(y) * width + x], 0xFF3060A0)) << x << "," << y;
+    if (GetParam()) {
+        // Nothing is presented yet: only a frame drawn into the window is
+        // already there, in its bottom-left corner.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        uint32_t corners[2] = {};
+        glReadPixels(0, 0, 1, 1, GL_BGRA, GL_UNSIGNED_BYTE, &corners[0]);
+        glReadPixels(GLint(w - 1), GLint(h - 1), 1, 1, GL_BGRA, GL_UNSIGNED_BYTE, &corners[1]);
+        for (uint32_t c : corners)
+            EXPECT_TRUE(near(c, 0xFF3060A0)) << std::hex << c;
+    }
+    ASSERT_TRUE(mRender->createBatchBuffers());
+    ASSERT_TRUE(mRender->lockBatchBuffer());
+}
+
 INSTANTIATE_TEST_SUITE_P(BackBuffer, GLRenderTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? "Window" : "Offscreen";
