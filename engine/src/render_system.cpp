@@ -263,8 +263,15 @@ bool RenderSystem::viewRect(const VertexStorage& storage, ViewRect& rect) const
 // does not place is never culled.
 bool RenderSystem::outsideTheView(const VertexStorage& storage, const VertexLayout& layout) const
 {
+    if (!transformPlacesVertices(layout))
+        return false;
+    // Nearly all data has its first vertex inside the target, and that alone
+    // keeps it, margin or not.
+    const ClipPoint first = clipPoint(storage.bytes.data() + layout.offsets[VC_POSITION]);
+    if (first.w > 0.0f && std::fabs(first.x) <= first.w && std::fabs(first.y) <= first.w)
+        return false;
     float marginX = 0.0f, marginY = 0.0f;
-    if (!transformPlacesVertices(layout) || !viewMargin(marginX, marginY))
+    if (!viewMargin(marginX, marginY))
         return false;
     const float edgeX = 1.0f + marginX;
     const float edgeY = 1.0f + marginY;
