@@ -142,22 +142,25 @@ void RenderSystem::unlockBatchBuffer()
 // ---------------------------------------------------------------------------
 // Batched drawing
 
-// Whether any vertex's colour alpha differs from `alpha`; without vertex
-// colours every vertex is opaque white.
-static bool anyVertexAlphaOtherThan(const VertexStorage& storage, const VertexLayout& layout, uint8_t alpha)
+// Whether any vertex shows (alpha above 0) and whether every vertex is at
+// full alpha, in one pass over the colours; without vertex colours every
+// vertex is opaque white.
+struct VertexAlphas {
+    bool anyVisible = true;
+    bool allFull = true;
+};
+
+static VertexAlphas scanVertexAlphas(const VertexStorage& storage, const VertexLayout& layout)
 {
     if (!layout.has(VC_DIFFUSE))
-        return alpha != 0xFF;
+        return {};
+    uint8_t any = 0, all = 0xFF;
     const uint8_t* at = storage.bytes.data() + layout.offsets[VC_DIFFUSE] + 3;
-    for (uint32_t i = 0; i < storage.count; ++i, at += layout.stride)
-        if (*at != alpha)
-            return true;
-    return false;
-}
-
-static bool anyVertexVisible(const VertexStorage& storage, const VertexLayout& layout)
-{
-    return anyVertexAlphaOtherThan(storage, layout, 0);
+    for (uint32_t i = 0; i < storage.count; ++i, at += layout.stride) {
+        any |= *at;
+        all &= *at;
+    }
+    return {any != 0, all == 0xFF};
 }
 
 void RenderSystem::drawRenderData(const RenderData* data)
@@ -171,11 +174,15 @@ void RenderSystem::drawRenderData(const RenderData* data)
             return;
     if (!data->vertices || data->vertices->count == 0)
         return;
-    const uint32_t stride = computeVertexLayout(mSettings.vertexFormat);
     const VertexLayout& layout = currentVertexLayout();
+    if (layout.format != mSettings.vertexFormat)
+        computeVertexLayout(mSettings.vertexFormat);
+    const uint32_t stride = layout.stride;
     const VertexStorage& storage = *data->vertices;
-    if (storage.bytes.size() < size_t(storage.count) * stride || !anyVertexVisible(storage, layout) ||
-        outsideTheView(storage, layout))
+    if (storage.bytes.size() < size_t(storage.count) * stride)
+        return;
+    const VertexAlphas alphas = scanVertexAlphas(storage, layout);
+    if (!alphas.anyVisible || outsideTheView(storage, layout))
         return;
     // Outside a frame, or while the device is lost, there is nowhere to write.
     if (!mVertexWritePointer)
@@ -188,7 +195,7 @@ void RenderSystem::drawRenderData(const RenderData* data)
     uint32_t remaining = storage.count / unit * unit;
     const uint32_t chunkLimit = MAX_BATCH_VERTICES / unit * unit;
     const uint8_t* source = storage.bytes.data();
-    const bool opaque = drawsOpaque(*data, storage, layout);
+    const bool opaque = alphas.allFull && drawsOpaque(*data);
     while (remaining > 0 && mVertexWritePointer) {
         const uint32_t chunk = std::min(remaining, chunkLimit);
         queueVertices(*data, source, chunk, stride, opaque);
@@ -206,7 +213,7 @@ bool RenderSystem::transformPlacesVertices(const VertexLayout& layout) const
 }
 
 // A vertex position under the transform, before the division by w.
-RenderSystem::ClipPoint RenderSystem::clipPoint(const uint8_t* position) const
+inline RenderSystem::ClipPoint RenderSystem::clipPoint(const uint8_t* position) const
 {
     const auto& m = mTransform.m;
     float p[3];
@@ -256,8 +263,15 @@ bool RenderSystem::viewRect(const VertexStorage& storage, ViewRect& rect) const
 // does not place is never culled.
 bool RenderSystem::outsideTheView(const VertexStorage& storage, const VertexLayout& layout) const
 {
+    if (!transformPlacesVertices(layout))
+        return false;
+    // Nearly all data has its first vertex inside the target, and that alone
+    // keeps it, margin or not.
+    const ClipPoint first = clipPoint(storage.bytes.data() + layout.offsets[VC_POSITION]);
+    if (first.w > 0.0f && std::fabs(first.x) <= first.w && std::fabs(first.y) <= first.w)
+        return false;
     float marginX = 0.0f, marginY = 0.0f;
-    if (!transformPlacesVertices(layout) || !viewMargin(marginX, marginY))
+    if (!viewMargin(marginX, marginY))
         return false;
     const float edgeX = 1.0f + marginX;
     const float edgeY = 1.0f + marginY;
@@ -278,15 +292,14 @@ bool RenderSystem::outsideTheView(const VertexStorage& storage, const VertexLayo
 // Data that covers what lies beneath it (an alpha blend of opaque texels at
 // full vertex alpha) is drawn with blending and the alpha test off: the
 // blend would return the source and the test would pass every fragment, so
-// the pixels are the same and the rasteriser reads no target.
-bool RenderSystem::drawsOpaque(const RenderData& data, const VertexStorage& storage, const VertexLayout& layout) const
+// the pixels are the same and the rasteriser reads no target. This checks
+// the state and the texels; the caller has checked the vertex alpha.
+bool RenderSystem::drawsOpaque(const RenderData& data) const
 {
     if (data.blendMode != BLEND_ALPHA || mPixelShaderBound)
         return false;
     const TextureBase* texture = data.textures.empty() ? nullptr : data.textures[0];
-    if (texture && !(texture->mHandle && texture->mHandle->opaque()))
-        return false;
-    return !anyVertexAlphaOtherThan(storage, layout, 0xFF);
+    return !texture || (texture->mHandle && texture->mHandle->opaque());
 }
 
 void RenderSystem::skipBlending(bool skip)
@@ -303,13 +316,6 @@ void RenderSystem::skipBlending(bool skip)
         mDevice->setRenderState(RenderState::AlphaTestEnable, mSkippedAlphaTest);
     }
     mBlendingSkipped = skip;
-}
-
-bool RenderSystem::sameState(const BatchLane& lane, const RenderData& data, bool opaque) const
-{
-    return lane.textured && !data.textures.empty() && data.textures[0] == lane.texture &&
-           data.blendMode == lane.blendMode && data.primitiveKind == lane.primitiveKind &&
-           data.addressMode == lane.addressMode && opaque == lane.opaque;
 }
 
 // Past this many draws of the later lane, comparing each new draw with all
@@ -406,10 +412,11 @@ void RenderSystem::queueVertices(const RenderData& data, const uint8_t* source, 
         else
             lane.rects.push_back(*rect);
     }
+    const uint32_t primitives = data.primitiveKind == PRIMITIVE_QUADS ? count / 4 : count - 1;
     lane.vertexCount += count;
-    lane.primitives += data.primitiveKind == PRIMITIVE_QUADS ? count / 4 : count - 1;
+    lane.primitives += primitives;
     mBatchVertexCount += count;
-    mBatchPrimitives += data.primitiveKind == PRIMITIVE_QUADS ? count / 4 : count - 1;
+    mBatchPrimitives += primitives;
 }
 
 void RenderSystem::applyBatchState(const BatchLane& lane)

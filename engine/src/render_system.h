@@ -260,7 +260,13 @@ private:
         std::vector<ViewRect> rects;
     };
     void queueVertices(const RenderData& data, const uint8_t* source, uint32_t count, uint32_t stride, bool opaque);
-    bool sameState(const BatchLane& lane, const RenderData& data, bool opaque) const;
+    // Asked for every draw, so kept inline.
+    static bool sameState(const BatchLane& lane, const RenderData& data, bool opaque)
+    {
+        return lane.textured && !data.textures.empty() && data.textures[0] == lane.texture &&
+               data.blendMode == lane.blendMode && data.primitiveKind == lane.primitiveKind &&
+               data.addressMode == lane.addressMode && opaque == lane.opaque;
+    }
     bool mayPassTheLaterLane(const RenderData& data, const ViewRect* rect) const;
     void openLane(const RenderData& data, bool opaque);
     void drawLane(const BatchLane& lane);
@@ -276,7 +282,7 @@ private:
     bool viewMargin(float& x, float& y) const;
     bool viewRect(const VertexStorage& storage, ViewRect& rect) const;
     bool outsideTheView(const VertexStorage& storage, const VertexLayout& layout) const;
-    bool drawsOpaque(const RenderData& data, const VertexStorage& storage, const VertexLayout& layout) const;
+    bool drawsOpaque(const RenderData& data) const;
     void skipBlending(bool skip);
     void setDeviceState(RenderState state, uint32_t value);
 

@@ -437,6 +437,44 @@ TEST_F(BatchTest, OpaqueDataIsDrawnWithoutBlendingOrTheAlphaTest)
     mData.clear();  // gives its references back before the texture goes
 }
 
+// Whether data shows and whether it is opaque rest on every vertex's alpha,
+// wherever in the quad the odd one stands.
+TEST_F(BatchTest, EveryVertexAlphaCountsForShowingAndForOpacity)
+{
+    struct Case {
+        const char* name;
+        uint8_t alpha[4];
+        size_t draws;  // between translucent data of the same texture
+        bool opaque;
+    } cases[] = {
+        {"all clear", {0, 0, 0, 0}, 1, false},
+        {"only the last shows", {0, 0, 0, 0x80}, 1, false},
+        {"only the first shows", {0x80, 0, 0, 0}, 1, false},
+        {"the last below full", {0xFF, 0xFF, 0xFF, 0xFE}, 1, false},
+        {"the first below full", {0xFE, 0xFF, 0xFF, 0xFF}, 1, false},
+        {"all full", {0xFF, 0xFF, 0xFF, 0xFF}, 3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<VertexSpec> corners = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        for (size_t i = 0; i < 4; ++i)
+            corners[i].argb = uint32_t(c.alpha[i]) << 24 | 0xFFFFFF;
+        mData.push_back(TestSupport::makeVertices(corners, mA, PRIMITIVE_QUADS));
+        RenderData* data = mData.back().get();
+        mDevice->clearRecords();
+        mRender->drawRenderData(quads(mA, 1, BLEND_ALPHA, ADDRESS_WRAP, 0x80FFFFFF));
+        mRender->drawRenderData(data);
+        mRender->drawRenderData(quads(mA, 1, BLEND_ALPHA, ADDRESS_WRAP, 0x80FFFFFF));
+        const auto& d = draws();
+        ASSERT_EQ(d.size(), c.draws);
+        const uint32_t vertices = c.alpha[0] | c.alpha[1] | c.alpha[2] | c.alpha[3] ? 12u : 8u;
+        if (!c.opaque)
+            EXPECT_EQ(d[0].vertexCount, vertices);
+        else
+            EXPECT_EQ(d[1].state(RenderState::AlphaBlendEnable), 0u);
+    }
+}
+
 TEST_F(BatchTest, DrawsThatOverlapNothingTheyPassJoinTheEarlierBatchOfTheirState)
 {
     struct Quad {
