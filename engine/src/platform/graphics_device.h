@@ -312,8 +312,9 @@ public:
     virtual void setIndices(GfxBuffer* indexBuffer) = 0;
 
     // --- Drawing ---
-    // Triangles from the index buffer starting at `startIndex`, over vertices
-    // 0 .. numVertices - 1.
+    // Triangles from the index buffer starting at `startIndex`, over the
+    // `numVertices` vertices those indices reach (a quad list's indices from
+    // `startIndex` begin at vertex startIndex / 6 * 4).
     virtual void drawIndexedTriangleList(uint32_t numVertices, uint32_t startIndex, uint32_t triangleCount) = 0;
     virtual void drawLineList(uint32_t startVertex, uint32_t lineCount) = 0;
 
