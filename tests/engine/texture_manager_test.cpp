@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <thread>
 
@@ -439,6 +440,42 @@ TEST_F(TextureManagerTest, ImagesDecodedByTheCallerBecomeTextures)
     EXPECT_EQ(mManager->getTotalBytes(), 1024u);
     mManager->processQueues();
     EXPECT_EQ(patternMismatches(uploadedRgba(logo).data(), 16, 16, PatternChannels::RGBA), 0);
+}
+
+// An image whose data stop short of its size, as a damaged file may give.
+class ShortImage : public VQ::Image {
+public:
+    ShortImage(int32_t pixelKind, uint32_t side, uint32_t bytes)
+    {
+        kind = pixelKind;
+        width = height = side;
+        dataSize = bytes;
+        data.reset(new uint8_t[bytes]);
+        std::fill(data.get(), data.get() + bytes, uint8_t(0x11));
+    }
+    int load(const std::string&, const std::string&) override { return 1; }
+    uint32_t getExtra() override { return 0; }
+};
+
+TEST_F(TextureManagerTest, WhatAShortImageDoesNotReachIsUploadedAsZeros)
+{
+    // 4 x 4 RGBA: two and a half rows of 16 bytes; 8 x 8 DXT1: one and a
+    // half of its two rows of blocks (16 bytes each).
+    const struct {
+        int32_t kind;
+        uint32_t side;
+        uint32_t bytes;
+    } cases[] = {{VQ::Image::KIND_RGBA, 4, 40}, {VQ::Image::KIND_DXT1, 8, 24}};
+    for (const auto& c : cases) {
+        const std::string name = "short" + std::to_string(c.kind);
+        Texture* texture = mManager->createTextureFromImage("default", new ShortImage(c.kind, c.side, c.bytes), name);
+        mManager->processQueues();
+        ASSERT_TRUE(texture->mReady) << name;
+        const Bytes pixels = uploaded(texture);
+        ASSERT_GT(pixels.size(), c.bytes) << name;
+        EXPECT_EQ(Bytes(pixels.begin(), pixels.begin() + c.bytes), Bytes(c.bytes, 0x11)) << name;
+        EXPECT_EQ(Bytes(pixels.begin() + c.bytes, pixels.end()), Bytes(pixels.size() - c.bytes, 0)) << name;
+    }
 }
 
 TEST_F(TextureManagerTest, ThreadsAskingForOneNameShareOneTexture)
