@@ -38,6 +38,7 @@
 #include "sprite.h"
 #include "sprite_manager.h"
 #include "store.h"
+#include "texture_manager.h"
 #include "timer_manager.h"
 #include "tutorial/tutorial_registry.h"
 #include "ui/text_manager.h"
@@ -69,6 +70,17 @@ void requireResource(const std::string& package, const std::string& name)
 {
     if (!VQ::FileSystem::instance()->contains(package, name))
         VQ::assertFailed("VQ", "Missing resource: " + name, "game_application", __LINE__);
+}
+
+// A start-up step whose new pictures decode on the texture manager's
+// workers while the step goes on; it ends with them decoded, as it would
+// have on this thread, so what the step makes available stays the same.
+template <typename Step>
+void decodeAside(Step step)
+{
+    VQ::TextureManager::DecodeBatch batch;
+    step();
+    batch.finish();
 }
 
 // The sequences named by the script's table "load", in Lua's order.
@@ -133,29 +145,37 @@ void GameApplication::create()
     VQ::log("void GameApplication::create()");
 
     requireResource(PACKAGE, "font2_fnt");
-    mLoadingFont = new VQ::Font();
-    mLoadingFont->load("font2_fnt");
+    decodeAside([this] {
+        mLoadingFont = new VQ::Font();
+        mLoadingFont->load("font2_fnt");
+    });
     // From here on every owner advances its own effects.
     VQ::ParticleSystem::instance()->liveUpdating = false;
-    mLoadingScene = AE::loadScene("loading_scene_xml");
-    if (mLoadingScene)
-        mLoadingScene->play(true);
+    decodeAside([this] {
+        mLoadingScene = AE::loadScene("loading_scene_xml");
+        if (mLoadingScene)
+            mLoadingScene->play(true);
+    });
 
-    VQ::SpriteManager<VQ::Sprite>* sprites = VQ::SpriteManager<VQ::Sprite>::instance();
-    mLeftBorderSprite = sprites->createSpriteFromScript("screen_borders_sprites", "screen_leftborder", PACKAGE);
-    mTopBorderSprite = sprites->createSpriteFromScript("screen_borders_sprites", "screen_topborder", PACKAGE);
-    mCursorSprite = sprites->createSpriteFromScript("other_sprites", "s_cursor", PACKAGE);
+    decodeAside([this] {
+        VQ::SpriteManager<VQ::Sprite>* sprites = VQ::SpriteManager<VQ::Sprite>::instance();
+        mLeftBorderSprite = sprites->createSpriteFromScript("screen_borders_sprites", "screen_leftborder", PACKAGE);
+        mTopBorderSprite = sprites->createSpriteFromScript("screen_borders_sprites", "screen_topborder", PACKAGE);
+        mCursorSprite = sprites->createSpriteFromScript("other_sprites", "s_cursor", PACKAGE);
+    });
 
-    mStateManager = new GameStateManager();
+    decodeAside([this] { mStateManager = new GameStateManager(); });
 
     VQ::UIFontManager* fonts = VQ::UIFontManager::instance();
     requireResource(fonts->getFontPackage(), "font2_fnt");
     requireResource(fonts->getFontPackage(), "small_font_fnt");
-    mUiFont = fonts->getFont("font2_fnt");
-    mSmallUiFont = fonts->getFont("small_font_fnt");
+    decodeAside([this, fonts] {
+        mUiFont = fonts->getFont("font2_fnt");
+        mSmallUiFont = fonts->getFont("small_font_fnt");
+    });
     applySceneNodeLayout(mLoadingScene);
 
-    createIfAbsent<ChipManager>();
+    decodeAside([] { createIfAbsent<ChipManager>(); });
     createIfAbsent<FacebookDataSaver>();
     createIfAbsent<ProgressSaver>();
     createIfAbsent<RemoteStorage>();
@@ -164,11 +184,13 @@ void GameApplication::create()
     if (std::find(listeners.begin(), listeners.end(), saver) == listeners.end())
         listeners.push_back(saver);
     GameProperties::instance()->registerMainModeSocialListener();
-    mSocialIcon = new FFIcon();
-    createIfAbsent<OptionsWindow>();
-    createIfAbsent<BuyValutaWindowSingleton>();
+    decodeAside([this] { mSocialIcon = new FFIcon(); });
+    decodeAside([] {
+        createIfAbsent<OptionsWindow>();
+        createIfAbsent<BuyValutaWindowSingleton>();
+    });
     GameProperties::instance()->profile()->launchCount += 1;
-    GameProperties::instance()->startModes();
+    decodeAside([] { GameProperties::instance()->startModes(); });
 }
 
 void GameApplication::destroy()

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <thread>
 
 #include "file_system.h"
@@ -63,6 +64,9 @@ protected:
         addImageFixture("ui", "rgba_png", "rgba.png");
         addImageBytes("default", "text_file", {'h', 'e', 'l', 'l', 'o'});
         addImageBytes("default", "broken_vqt", {'V', 'Q', 'T', '.', 2, 0, 0, 0, 6, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0});
+        // A whole header and too few bytes after it.
+        const Bytes png = imageFixture("rgba.png");
+        addImageBytes("default", "cut_png", Bytes(png.begin(), png.begin() + 40));
         Bytes other = imageFixture("dxt1.dds");
         memcpy(other.data() + 4 + 80, "ABCD", 4);
         addImageBytes("default", "other_dds", other);
@@ -475,6 +479,57 @@ TEST_F(TextureManagerTest, WhatAShortImageDoesNotReachIsUploadedAsZeros)
         ASSERT_GT(pixels.size(), c.bytes) << name;
         EXPECT_EQ(Bytes(pixels.begin(), pixels.begin() + c.bytes), Bytes(c.bytes, 0x11)) << name;
         EXPECT_EQ(Bytes(pixels.begin() + c.bytes, pixels.end()), Bytes(pixels.size() - c.bytes, 0)) << name;
+    }
+}
+
+TEST_F(TextureManagerTest, ABatchDecodesAsideAndEndsWithWhatADecodeHereWouldGive)
+{
+    {
+        TextureManager::DecodeBatch batch;
+        Texture* texture = mManager->getTexture("rgba_png", "default");
+        // The size at once; the pixels, and the device texture, at the end.
+        EXPECT_EQ(texture->mWidth, 16u);
+        EXPECT_EQ(texture->mSize, 16u * 16u * 4u);
+        EXPECT_TRUE(texture->mDecodePending);
+        EXPECT_EQ(mManager->creationQueueSize(), 0u);
+        EXPECT_EQ(mManager->getTexture("rgba_png", "default"), texture);
+        // Another format decodes here, as before.
+        EXPECT_NE(mManager->getTexture("photo_image", "default")->mPixels, nullptr);
+        EXPECT_EQ(mManager->creationQueueSize(), 1u);
+        batch.finish();
+        EXPECT_FALSE(texture->mDecodePending);
+        EXPECT_NE(texture->mPixels, nullptr);
+        EXPECT_EQ(mManager->creationQueueSize(), 2u);
+        EXPECT_EQ(mManager->getTotalBytes(), 2u * 1024u);
+        mManager->processQueues();
+        EXPECT_EQ(patternMismatches(uploadedRgba(texture).data(), 16, 16, PatternChannels::RGBA), 0);
+    }
+
+    // A missing file fails at the request and a damaged one is reported in
+    // the same words, in or out of a batch; in one, the report comes at its
+    // end, once every other picture has its pixels.
+    for (const bool inBatch : {false, true}) {
+        mManager.reset();
+        mManager = std::make_unique<TextureManager>();
+        std::optional<TextureManager::DecodeBatch> batch;
+        if (inBatch)
+            batch.emplace();
+        const VQ::FatalReport missing = catchFatal([&] { mManager->getTexture("missing", "default"); });
+        Texture* after = nullptr;
+        const VQ::FatalReport damaged = catchFatal([&] {
+            mManager->getTexture("cut_png", "default");
+            after = mManager->getTexture("rgb_png", "default");
+            if (batch)
+                batch->finish();
+        });
+        batch.reset();
+        EXPECT_EQ(missing.file, "png_image") << inBatch;
+        EXPECT_EQ(missing.line, 57) << inBatch;
+        EXPECT_EQ(damaged.file, "png_image") << inBatch;
+        EXPECT_EQ(damaged.line, 143) << inBatch;
+        EXPECT_EQ(countLogLines("ERROR: Failed to load PNG image 'cut_png': libpng could not decode the file"),
+                  inBatch ? 2 : 1);
+        EXPECT_EQ(after != nullptr && after->mPixels != nullptr, inBatch);
     }
 }
 
