@@ -72,17 +72,6 @@ void requireResource(const std::string& package, const std::string& name)
         VQ::assertFailed("VQ", "Missing resource: " + name, "game_application", __LINE__);
 }
 
-// A start-up step whose new pictures decode on the texture manager's
-// workers while the step goes on; it ends with them decoded, as it would
-// have on this thread, so what the step makes available stays the same.
-template <typename Step>
-void decodeAside(Step step)
-{
-    VQ::TextureManager::DecodeBatch batch;
-    step();
-    batch.finish();
-}
-
 // The sequences named by the script's table "load", in Lua's order.
 void createTutorialSequences(VQ::LuaScript2& script)
 {
@@ -138,6 +127,12 @@ float GameApplication::gameStep(float frameTime)
 
 void GameApplication::create()
 {
+    // The pictures the steps ask for decode on the texture manager's workers
+    // while the steps go on. Each step still makes its textures, sized, in
+    // its turn; their pixels, which only the first frame's end uploads, are
+    // all in place when start-up ends, and a damaged picture is reported
+    // then.
+    VQ::TextureManager::DecodeBatch pictures;
     createIfAbsent<FacebookIntegration>();
     VQ::LuaScript2 tutorialScript;
     createTutorialSequences(tutorialScript);
@@ -145,37 +140,29 @@ void GameApplication::create()
     VQ::log("void GameApplication::create()");
 
     requireResource(PACKAGE, "font2_fnt");
-    decodeAside([this] {
-        mLoadingFont = new VQ::Font();
-        mLoadingFont->load("font2_fnt");
-    });
+    mLoadingFont = new VQ::Font();
+    mLoadingFont->load("font2_fnt");
     // From here on every owner advances its own effects.
     VQ::ParticleSystem::instance()->liveUpdating = false;
-    decodeAside([this] {
-        mLoadingScene = AE::loadScene("loading_scene_xml");
-        if (mLoadingScene)
-            mLoadingScene->play(true);
-    });
+    mLoadingScene = AE::loadScene("loading_scene_xml");
+    if (mLoadingScene)
+        mLoadingScene->play(true);
 
-    decodeAside([this] {
-        VQ::SpriteManager<VQ::Sprite>* sprites = VQ::SpriteManager<VQ::Sprite>::instance();
-        mLeftBorderSprite = sprites->createSpriteFromScript("screen_borders_sprites", "screen_leftborder", PACKAGE);
-        mTopBorderSprite = sprites->createSpriteFromScript("screen_borders_sprites", "screen_topborder", PACKAGE);
-        mCursorSprite = sprites->createSpriteFromScript("other_sprites", "s_cursor", PACKAGE);
-    });
+    VQ::SpriteManager<VQ::Sprite>* sprites = VQ::SpriteManager<VQ::Sprite>::instance();
+    mLeftBorderSprite = sprites->createSpriteFromScript("screen_borders_sprites", "screen_leftborder", PACKAGE);
+    mTopBorderSprite = sprites->createSpriteFromScript("screen_borders_sprites", "screen_topborder", PACKAGE);
+    mCursorSprite = sprites->createSpriteFromScript("other_sprites", "s_cursor", PACKAGE);
 
-    decodeAside([this] { mStateManager = new GameStateManager(); });
+    mStateManager = new GameStateManager();
 
     VQ::UIFontManager* fonts = VQ::UIFontManager::instance();
     requireResource(fonts->getFontPackage(), "font2_fnt");
     requireResource(fonts->getFontPackage(), "small_font_fnt");
-    decodeAside([this, fonts] {
-        mUiFont = fonts->getFont("font2_fnt");
-        mSmallUiFont = fonts->getFont("small_font_fnt");
-    });
+    mUiFont = fonts->getFont("font2_fnt");
+    mSmallUiFont = fonts->getFont("small_font_fnt");
     applySceneNodeLayout(mLoadingScene);
 
-    decodeAside([] { createIfAbsent<ChipManager>(); });
+    createIfAbsent<ChipManager>();
     createIfAbsent<FacebookDataSaver>();
     createIfAbsent<ProgressSaver>();
     createIfAbsent<RemoteStorage>();
@@ -184,13 +171,12 @@ void GameApplication::create()
     if (std::find(listeners.begin(), listeners.end(), saver) == listeners.end())
         listeners.push_back(saver);
     GameProperties::instance()->registerMainModeSocialListener();
-    decodeAside([this] { mSocialIcon = new FFIcon(); });
-    decodeAside([] {
-        createIfAbsent<OptionsWindow>();
-        createIfAbsent<BuyValutaWindowSingleton>();
-    });
+    mSocialIcon = new FFIcon();
+    createIfAbsent<OptionsWindow>();
+    createIfAbsent<BuyValutaWindowSingleton>();
     GameProperties::instance()->profile()->launchCount += 1;
-    decodeAside([] { GameProperties::instance()->startModes(); });
+    GameProperties::instance()->startModes();
+    pictures.finish();
 }
 
 void GameApplication::destroy()
