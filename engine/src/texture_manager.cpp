@@ -264,11 +264,19 @@ void TextureManager::finishBatch(DecodeBatch& batch, bool report)
             decode->file = {};
             if (!texture)
                 continue;
-            // A failed decode leaves the texture as a failed load on this
-            // thread would: registered, without pixels.
-            totalBytes -= std::min(texture->mSize, totalBytes);
-            Texture::takeImage(texture, std::move(decode->image));
-            addBytesLocked(texture->mSize);
+            Image& image = *decode->image;
+            if (image.getWidth() == texture->mWidth && image.getHeight() == texture->mHeight &&
+                image.getDataSize() == texture->mSize) {
+                // Only the pixels are new: other threads may be reading the size.
+                texture->mPixels = image.getData();
+                texture->mImage = std::move(decode->image);
+            } else {
+                // A failed decode leaves the texture as a failed load on this
+                // thread would: registered, without pixels.
+                totalBytes -= std::min(texture->mSize, totalBytes);
+                Texture::takeImage(texture, std::move(decode->image));
+                addBytesLocked(texture->mSize);
+            }
             texture->mDecodePending = false;
             std::lock_guard<std::recursive_mutex> queueLock(creationQueueMutex);
             creationQueue.push_back(texture);
