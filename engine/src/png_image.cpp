@@ -110,6 +110,21 @@ bool PngImage::matches(const uint8_t* bytes, size_t size)
     return size >= SIGNATURE_SIZE && png_sig_cmp(bytes, 0, SIGNATURE_SIZE) == 0;
 }
 
+bool PngImage::readSize(const uint8_t* bytes, size_t size, uint32_t& width, uint32_t& height)
+{
+    // The signature, then the header chunk: its length (13), its type, the
+    // width and the height, each 4 bytes, most significant first.
+    constexpr size_t HEADER_END = SIGNATURE_SIZE + 16;
+    if (size < HEADER_END || !matches(bytes, size) || memcmp(bytes + SIGNATURE_SIZE, "\0\0\0\15IHDR", 8) != 0)
+        return false;
+    auto readBe32 = [](const uint8_t* p) {
+        return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+    };
+    width = readBe32(bytes + SIGNATURE_SIZE + 8);
+    height = readBe32(bytes + SIGNATURE_SIZE + 12);
+    return width > 0 && height > 0 && width <= MAX_SIDE && height <= MAX_SIDE;
+}
+
 DecodeStatus PngImage::decode(const uint8_t* bytes, size_t size)
 {
     data.reset();

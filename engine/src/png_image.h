@@ -16,6 +16,9 @@ public:
     // As check, but a missing file is simply false (for optional images).
     static bool probe(const std::string& name, const std::string& package);
     static bool matches(const uint8_t* bytes, size_t size);
+    // The size the file's header gives, without decoding; false when the
+    // bytes start with no header of a size a decode could give.
+    static bool readSize(const uint8_t* bytes, size_t size, uint32_t& width, uint32_t& height);
 
     int load(const std::string& name, const std::string& package) override;
     uint32_t getExtra() override { return pitch; }

@@ -22,32 +22,40 @@ constexpr const char* FILE_TAG = "texture_dx8";
 // them) from source rows of `sourceWidth` pixels into a locked surface of
 // `format`, never reading past `sourceSize` bytes nor writing past the
 // surface's `pitch` x `surfaceRows`. 32-bit sources are R, G, B, A and the
-// surface wants B, G, R, A.
+// surface wants B, G, R, A. With `clearRest`, every surface byte the source
+// does not reach is zeroed, for a discarding lock whose memory holds nothing
+// defined.
 void copyPixels(GfxFormat format, uint8_t* surface, uint32_t pitch, uint32_t surfaceRows, const uint8_t* source,
-                size_t sourceSize, uint32_t sourceWidth, uint32_t copyWidth, uint32_t copyHeight)
+                size_t sourceSize, uint32_t sourceWidth, uint32_t copyWidth, uint32_t copyHeight, bool clearRest)
 {
     const bool swapRedBlue = format == GfxFormat::A8R8G8B8 || format == GfxFormat::X8R8G8B8;
     const size_t sourcePitch = formatPitch(format, sourceWidth);
     const size_t rowBytes = std::min<size_t>(formatPitch(format, copyWidth), pitch);
     const uint32_t rows = std::min(formatRows(format, copyHeight), surfaceRows);
-    for (uint32_t row = 0; row < rows; ++row) {
+    uint32_t row = 0;
+    for (; row < rows; ++row) {
         const size_t offset = row * sourcePitch;
         if (offset >= sourceSize)
             break;
-        const size_t count = std::min(rowBytes, sourceSize - offset);
+        size_t count = std::min(rowBytes, sourceSize - offset);
         const uint8_t* src = source + offset;
         uint8_t* dst = surface + size_t(row) * pitch;
         if (!swapRedBlue) {
             memcpy(dst, src, count);
-            continue;
+        } else {
+            count -= count % 4;
+            for (size_t i = 0; i < count; i += 4) {
+                dst[i] = src[i + 2];
+                dst[i + 1] = src[i + 1];
+                dst[i + 2] = src[i];
+                dst[i + 3] = src[i + 3];
+            }
         }
-        for (size_t i = 0; i + 4 <= count; i += 4) {
-            dst[i] = src[i + 2];
-            dst[i + 1] = src[i + 1];
-            dst[i + 2] = src[i];
-            dst[i + 3] = src[i + 3];
-        }
+        if (clearRest && count < pitch)
+            memset(dst + count, 0, pitch - count);
     }
+    if (clearRest && row < surfaceRows)
+        memset(surface + size_t(row) * pitch, 0, size_t(surfaceRows - row) * pitch);
 }
 
 // The device format an image of a kind is uploaded in; Unknown for kinds
@@ -178,8 +186,12 @@ bool Texture::create(Texture* texture)
         return false;
 
     // Palette data has no layout the upload knows: the texture keeps
-    // whatever a new texture holds.
-    if (image && texture->mPixels && kind != Image::KIND_PALETTE) {
+    // whatever a new texture holds. Decoded R, G, B, A pixels of the
+    // texture's whole size go up as they are, where the device takes them.
+    const bool wholeRgba = (kind == Image::KIND_RGB || kind == Image::KIND_RGBA) &&
+                           image->getDataSize() >= size_t(texture->mWidth) * texture->mHeight * 4;
+    if (image && texture->mPixels && kind != Image::KIND_PALETTE &&
+        !(wholeRgba && gfx->uploadRgba(texture->mHandle, texture->mPixels))) {
         uint32_t pitch = 0;
         uint8_t* surface = gfx->lockTexture(texture->mHandle, true, pitch);
         if (!surface)
@@ -187,7 +199,7 @@ bool Texture::create(Texture* texture)
         // A DXT image holds its smaller levels after the first: only the
         // first level's bytes are copied.
         copyPixels(format, surface, pitch, formatRows(format, texture->mHeight), texture->mPixels,
-                   image->getDataSize(), texture->mWidth, texture->mWidth, texture->mHeight);
+                   image->getDataSize(), texture->mWidth, texture->mWidth, texture->mHeight, true);
         gfx->unlockTexture(texture->mHandle);
     }
     texture->mReady = true;
@@ -216,7 +228,7 @@ int Texture::update(Texture* texture, int32_t kind, const uint8_t* pixels, uint3
     const uint32_t rows = formatRows(texture->mHandle->format(), texture->mHandle->height());
     const size_t sourceSize = size_t(formatPitch(source, width)) * formatRows(source, height);
     copyPixels(source, surface, pitch, rows, pixels, sourceSize, width, std::min(texture->mWidth, width),
-               std::min(texture->mHeight, height));
+               std::min(texture->mHeight, height), false);
     gfx->unlockTexture(texture->mHandle);
     return 0;
 }

@@ -77,6 +77,9 @@ public:
     bool mFromFile = false;
     // Unreferenced, and kept by the manager for the next request of its name.
     bool mKept = false;
+    // Its image is being decoded on a worker thread; the pixels and the
+    // device texture come when the decode batch ends.
+    bool mDecodePending = false;
 };
 
 }  // namespace VQ

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <thread>
 
 #include "file_system.h"
 #include "log_system.h"
+#include "platform/thread_posix.h"
+#include "png_image.h"
 
 namespace VQ {
 
@@ -21,7 +24,48 @@ constexpr uint64_t DEFAULT_KEEP_BUDGET = 48ull << 20;
 int gRenderTextureCounter = 0;
 int gEmptyTextureCounter = 0;
 
+// Enough to keep a load's decoding beside its other work without taking the
+// whole machine from the main thread and the rasteriser.
+constexpr unsigned MAX_DECODE_WORKERS = 3;
+
+thread_local TextureManager::DecodeBatch* tCurrentBatch = nullptr;
+
 }  // namespace
+
+struct TextureManager::PendingDecode {
+    enum class Stage { Waiting, Decoding, Done };
+
+    std::string name;
+    std::string package;
+    std::vector<char> file;
+    std::unique_ptr<PngImage> image = std::make_unique<PngImage>();
+    DecodeStatus status;
+    // Under the decode mutex.
+    Stage stage = Stage::Waiting;
+    std::condition_variable done;
+    // Under the map mutex: the texture waiting for the pixels, null once it
+    // has them or has left the map.
+    Texture* texture = nullptr;
+};
+
+TextureManager::DecodeBatch::DecodeBatch() : mOuter(tCurrentBatch)
+{
+    tCurrentBatch = this;
+}
+
+TextureManager::DecodeBatch::~DecodeBatch()
+{
+    tCurrentBatch = mOuter;
+    if (!mDecodes.empty())
+        if (TextureManager* manager = TextureManager::instancePtr())
+            manager->finishBatch(*this, false);
+}
+
+void TextureManager::DecodeBatch::finish()
+{
+    if (!mDecodes.empty())
+        TextureManager::instance()->finishBatch(*this, true);
+}
 
 TextureManager::TextureManager() : keepBudget(DEFAULT_KEEP_BUDGET)
 {
@@ -31,6 +75,13 @@ TextureManager::TextureManager() : keepBudget(DEFAULT_KEEP_BUDGET)
 
 TextureManager::~TextureManager()
 {
+    {
+        std::lock_guard<std::mutex> decodeLock(decodeMutex);
+        decodeStopping = true;
+    }
+    decodeWake.notify_all();
+    for (auto& worker : decodeWorkers)
+        worker->join();
     // The map before the creation queue (and the release queue last), the
     // one order every method takes them in.
     std::lock_guard<std::recursive_mutex> mapLock(mapMutex);
@@ -61,7 +112,7 @@ void TextureManager::addBytesLocked(uint32_t bytes)
 }
 
 Texture* TextureManager::registerTexture(const std::string& package, const std::string& name,
-                                         std::unique_ptr<Texture> texture)
+                                         std::unique_ptr<Texture> texture, bool queue)
 {
     std::lock_guard<std::recursive_mutex> mapLock(mapMutex);
     // Another thread may have decoded the same file meanwhile: its texture
@@ -72,6 +123,8 @@ Texture* TextureManager::registerTexture(const std::string& package, const std::
     result->mName = name;
     addBytesLocked(result->mSize);
     textures[package][name] = std::move(texture);
+    if (!queue)
+        return result;
     std::lock_guard<std::recursive_mutex> queueLock(creationQueueMutex);
     creationQueue.push_back(result);
     return result;
@@ -93,6 +146,9 @@ Texture* TextureManager::getTexture(const std::string& name, const std::string& 
         if (Texture* registered = takeRegisteredLocked(package, name))
             return registered;
     }
+    if (tCurrentBatch)
+        if (Texture* started = startDecode(*tCurrentBatch, name, package))
+            return started;
     auto texture = std::make_unique<Texture>();
     Texture::loadImage(texture.get(), name, package);
     texture->mFromFile = true;
@@ -101,6 +157,134 @@ Texture* TextureManager::getTexture(const std::string& name, const std::string& 
     if (result->mKept)
         unkeepLocked(result);
     return result;
+}
+
+Texture* TextureManager::startDecode(DecodeBatch& batch, const std::string& name, const std::string& package)
+{
+    // The same checks, in the same order, as a decode on this thread: a
+    // missing file is reported here and now.
+    if (!PngImage::check(name, package))
+        return nullptr;
+    auto decode = std::make_shared<PendingDecode>();
+    uint32_t width = 0;
+    uint32_t height = 0;
+    if (!readImageFile(name, package, "png_image", 48, decode->file) ||
+        !PngImage::readSize(asBytes(decode->file), decode->file.size(), width, height))
+        return nullptr;
+    auto texture = std::make_unique<Texture>();
+    texture->mWidth = width;
+    texture->mHeight = height;
+    texture->mSize = width * height * 4;
+    texture->mFromFile = true;
+    texture->mDecodePending = true;
+    Texture* own = texture.get();
+
+    std::lock_guard<std::recursive_mutex> mapLock(mapMutex);
+    Texture* result = registerTexture(package, name, std::move(texture), false);
+    if (result != own) {
+        // Another thread registered it meanwhile.
+        if (result->mKept)
+            unkeepLocked(result);
+        return result;
+    }
+    decode->name = name;
+    decode->package = package;
+    decode->texture = result;
+    pendingDecodes.push_back(decode);
+    batch.mDecodes.push_back(decode);
+    {
+        std::lock_guard<std::mutex> decodeLock(decodeMutex);
+        if (!decodeWorkersStarted) {
+            decodeWorkersStarted = true;
+            const unsigned cores = std::thread::hardware_concurrency();
+            const unsigned count = std::clamp(cores > 1 ? cores - 1 : 1u, 1u, MAX_DECODE_WORKERS);
+            // A worker the system refuses leaves its share to the batches
+            // themselves (waitForDecode).
+            for (unsigned i = 0; i < count; ++i) {
+                auto worker = std::make_unique<Thread>();
+                if (worker->start([this] { runDecodes(); }))
+                    decodeWorkers.push_back(std::move(worker));
+            }
+        }
+        decodeQueue.push_back(decode);
+    }
+    decodeWake.notify_one();
+    return result;
+}
+
+void TextureManager::runDecodes()
+{
+    for (;;) {
+        std::shared_ptr<PendingDecode> decode;
+        {
+            std::unique_lock<std::mutex> decodeLock(decodeMutex);
+            decodeWake.wait(decodeLock, [this] { return decodeStopping || !decodeQueue.empty(); });
+            if (decodeQueue.empty())
+                return;
+            decode = std::move(decodeQueue.front());
+            decodeQueue.pop_front();
+            decode->stage = PendingDecode::Stage::Decoding;
+        }
+        decode->status = decode->image->decode(asBytes(decode->file), decode->file.size());
+        std::lock_guard<std::mutex> decodeLock(decodeMutex);
+        decode->stage = PendingDecode::Stage::Done;
+        decode->done.notify_all();
+    }
+}
+
+void TextureManager::waitForDecode(PendingDecode& decode)
+{
+    std::unique_lock<std::mutex> decodeLock(decodeMutex);
+    if (decode.stage == PendingDecode::Stage::Waiting) {
+        decodeQueue.erase(std::find_if(decodeQueue.begin(), decodeQueue.end(),
+                                       [&](const auto& queued) { return queued.get() == &decode; }));
+        decode.stage = PendingDecode::Stage::Decoding;
+        decodeLock.unlock();
+        decode.status = decode.image->decode(asBytes(decode.file), decode.file.size());
+        decodeLock.lock();
+        decode.stage = PendingDecode::Stage::Done;
+        return;
+    }
+    decode.done.wait(decodeLock, [&] { return decode.stage == PendingDecode::Stage::Done; });
+}
+
+void TextureManager::finishBatch(DecodeBatch& batch, bool report)
+{
+    std::vector<std::shared_ptr<PendingDecode>> decodes;
+    decodes.swap(batch.mDecodes);
+    for (auto& decode : decodes)
+        waitForDecode(*decode);
+    {
+        std::lock_guard<std::recursive_mutex> mapLock(mapMutex);
+        for (auto& decode : decodes) {
+            pendingDecodes.erase(std::remove(pendingDecodes.begin(), pendingDecodes.end(), decode),
+                                 pendingDecodes.end());
+            Texture* texture = decode->texture;
+            decode->texture = nullptr;
+            decode->file = {};
+            if (!texture)
+                continue;
+            Image& image = *decode->image;
+            if (image.getWidth() == texture->mWidth && image.getHeight() == texture->mHeight &&
+                image.getDataSize() == texture->mSize) {
+                // Only the pixels are new: other threads may be reading the size.
+                texture->mPixels = image.getData();
+                texture->mImage = std::move(decode->image);
+            } else {
+                // A failed decode leaves the texture as a failed load on this
+                // thread would: registered, without pixels.
+                totalBytes -= std::min(texture->mSize, totalBytes);
+                Texture::takeImage(texture, std::move(decode->image));
+                addBytesLocked(texture->mSize);
+            }
+            texture->mDecodePending = false;
+            std::lock_guard<std::recursive_mutex> queueLock(creationQueueMutex);
+            creationQueue.push_back(texture);
+        }
+    }
+    if (report)
+        for (auto& decode : decodes)
+            reportDecodeStatus(decode->status, "PNG", decode->name, "png_image");
 }
 
 Texture* TextureManager::createTextureFromImage(const std::string& package, Image* image, const std::string& name)
@@ -147,6 +331,10 @@ void TextureManager::removeLocked(Texture* texture)
 {
     if (texture->mKept)
         unkeepLocked(texture);
+    if (texture->mDecodePending)
+        for (auto& decode : pendingDecodes)
+            if (decode->texture == texture)
+                decode->texture = nullptr;
     for (auto& [package, named] : textures)
         for (auto it = named.begin(); it != named.end(); ++it) {
             if (it->second.get() != texture)

@@ -7,8 +7,14 @@
 // its last reference for a while: the next state that asks for the name
 // takes it as it is, so that no image is decoded twice while the budget of
 // unreferenced textures holds it and the content stays the same.
+//
+// Within a DecodeBatch a thread hands the decoding of its new PNG files to
+// the manager's worker threads: the texture has its size at once and its
+// pixels by the batch's end, so a load's decoding runs beside its other work.
 
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -20,8 +26,34 @@
 
 namespace VQ {
 
+class Thread;
+
 class TextureManager : public Singleton<TextureManager> {
 public:
+    struct PendingDecode;
+
+    // On the thread that makes it, until `finish`: a file texture asked for
+    // the first time is decoded on a worker thread (a missing file still
+    // fails at the request). `finish` waits for those decodes, gives each
+    // texture its pixels and queues it for its device texture; a file that
+    // fails to decode is reported there, first asked first, as the request
+    // itself would have reported it. Nothing is drawn from the textures
+    // before `finish`. A batch left without `finish` (a load that ended in a
+    // fatal report) only waits for its decodes.
+    class DecodeBatch {
+    public:
+        DecodeBatch();
+        ~DecodeBatch();
+        DecodeBatch(const DecodeBatch&) = delete;
+        DecodeBatch& operator=(const DecodeBatch&) = delete;
+        void finish();
+
+    private:
+        friend class TextureManager;
+        DecodeBatch* mOuter;
+        std::vector<std::shared_ptr<PendingDecode>> mDecodes;
+    };
+
     TextureManager();
     ~TextureManager() override;
 
@@ -61,7 +93,16 @@ public:
     size_t creationQueueSize();
 
 private:
-    Texture* registerTexture(const std::string& package, const std::string& name, std::unique_ptr<Texture> texture);
+    Texture* registerTexture(const std::string& package, const std::string& name, std::unique_ptr<Texture> texture,
+                             bool queue = true);
+    // Registers the texture of a PNG file whose decoding runs on a worker;
+    // null when its header gives no size (it is then decoded as usual).
+    Texture* startDecode(DecodeBatch& batch, const std::string& name, const std::string& package);
+    void runDecodes();
+    // Decodes it on the calling thread unless a worker has it already; then
+    // waits for it.
+    void waitForDecode(PendingDecode& decode);
+    void finishBatch(DecodeBatch& batch, bool report);
     Texture* findLocked(const std::string& package, const std::string& name);
     void removeLocked(Texture* texture);
     void addBytesLocked(uint32_t bytes);
@@ -84,6 +125,17 @@ private:
     std::recursive_mutex creationQueueMutex;
     std::recursive_mutex mapMutex;
     std::recursive_mutex releaseQueueMutex;
+
+    // Decodes waiting for a worker, oldest first; the workers start with
+    // the first of them.
+    std::mutex decodeMutex;
+    std::condition_variable decodeWake;
+    std::deque<std::shared_ptr<PendingDecode>> decodeQueue;
+    // Under the map mutex: every decode whose batch has not finished.
+    std::vector<std::shared_ptr<PendingDecode>> pendingDecodes;
+    std::vector<std::unique_ptr<Thread>> decodeWorkers;
+    bool decodeWorkersStarted = false;
+    bool decodeStopping = false;
 };
 
 }  // namespace VQ

@@ -38,6 +38,7 @@
 #include "sprite.h"
 #include "sprite_manager.h"
 #include "store.h"
+#include "texture_manager.h"
 #include "timer_manager.h"
 #include "tutorial/tutorial_registry.h"
 #include "ui/text_manager.h"
@@ -126,6 +127,12 @@ float GameApplication::gameStep(float frameTime)
 
 void GameApplication::create()
 {
+    // The pictures the steps ask for decode on the texture manager's workers
+    // while the steps go on. Each step still makes its textures, sized, in
+    // its turn; their pixels, which only the first frame's end uploads, are
+    // all in place when start-up ends, and a damaged picture is reported
+    // then.
+    VQ::TextureManager::DecodeBatch pictures;
     createIfAbsent<FacebookIntegration>();
     VQ::LuaScript2 tutorialScript;
     createTutorialSequences(tutorialScript);
@@ -169,6 +176,7 @@ void GameApplication::create()
     createIfAbsent<BuyValutaWindowSingleton>();
     GameProperties::instance()->profile()->launchCount += 1;
     GameProperties::instance()->startModes();
+    pictures.finish();
 }
 
 void GameApplication::destroy()

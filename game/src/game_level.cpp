@@ -23,6 +23,7 @@
 #include "player_profile.h"
 #include "scene_layout.h"
 #include "sound_system/sound_manager.h"
+#include "texture_manager.h"
 #include "tutorial/tutorial_registry.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_widget.h"
@@ -128,6 +129,9 @@ void GameLevel::initializeAsync()
 
 void GameLevel::loadBody()
 {
+    // The level's pictures decode on the texture manager's workers while the
+    // board and the interface are built; the load ends with them decoded.
+    VQ::TextureManager::DecodeBatch pictures;
     shakeMarker = nullptr;
     VQ::log("Loading gamefield...");
     field = new GameField(this);
@@ -139,6 +143,7 @@ void GameLevel::loadBody()
     introRunning = true;
     onActivate();
     needsLayout = true;
+    pictures.finish();
     setLoaded(true);
 }
 

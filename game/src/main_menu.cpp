@@ -20,6 +20,7 @@
 #include "application.h"
 #include "scene_layout.h"
 #include "shell.h"
+#include "texture_manager.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_scene_node.h"
 #include "ui/ui_widget.h"
@@ -68,7 +69,9 @@ void MainMenu::initializeAsync()
 void MainMenu::initialize()
 {
     VQ::log("void MainMenu::initialize() -begin");
+    VQ::TextureManager::DecodeBatch pictures;
     onActivate();
+    pictures.finish();
     setLoaded(true);
     VQ::log("void MainMenu::initialize() -end");
 }

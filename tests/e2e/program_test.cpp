@@ -136,7 +136,12 @@ TEST(GameProgram, FailedStartEndsInTheFatalReport)
         const char* videoDriver;
         const char* report;  // description, file and line as the log shows them
         bool startedGame;
+        const char* logLine = "";  // logged before the report
     };
+    // Start-up decodes its pictures beside its other work: a damaged one is
+    // still reported in the same words, and a missing one still stops it.
+    const std::string damagedPicture =
+        readFile(std::string(LANTERRA_SOURCE_DIR) + "/media/images/loading_sky.png").substr(0, 40);
     const Case cases[] = {
         {"broken configuration", {{"config.lua", "config = { platforms = {\n"}}, "offscreen",
          "Description:\n  Failed to load config file\n\nFile:\n  config_manager\n\nLine:\n  45", false},
@@ -146,6 +151,11 @@ TEST(GameProgram, FailedStartEndsInTheFatalReport)
          "Description:\n  tutorial_lua has no table load\n\nFile:\n  game_application", true},
         {"no small font", {{"lists/default.lua", listWithout("small_font_fnt")}}, "offscreen",
          "Description:\n  Missing resource: small_font_fnt\n\nFile:\n  game_application", true},
+        {"a damaged picture", {{"images/loading_sky.png", damagedPicture}}, "offscreen",
+         "File:\n  png_image\n\nLine:\n  143", true,
+         "ERROR: Failed to load PNG image 'loading_sky_png': libpng could not decode the file"},
+        {"a missing picture", {{"lists/default.lua", listWithout("loading_sky_png")}}, "offscreen",
+         "File:\n  png_image\n\nLine:\n  57", true, "ERROR: file 'loading_sky_png' not found in package 'default'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -157,6 +167,7 @@ TEST(GameProgram, FailedStartEndsInTheFatalReport)
         const std::string log = readFile(sandbox.logPath());
         EXPECT_NE(log.find("ERROR: Assert occured"), std::string::npos) << log;
         EXPECT_NE(log.find(c.report), std::string::npos) << log;
+        EXPECT_LT(log.find(c.logLine), log.find("ERROR: Assert occured")) << log;
         EXPECT_EQ(log.find("Application started") != std::string::npos, c.startedGame);
     }
 }

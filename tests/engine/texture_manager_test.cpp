@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
 #include <thread>
 
 #include "file_system.h"
@@ -62,6 +64,9 @@ protected:
         addImageFixture("ui", "rgba_png", "rgba.png");
         addImageBytes("default", "text_file", {'h', 'e', 'l', 'l', 'o'});
         addImageBytes("default", "broken_vqt", {'V', 'Q', 'T', '.', 2, 0, 0, 0, 6, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0});
+        // A whole header and too few bytes after it.
+        const Bytes png = imageFixture("rgba.png");
+        addImageBytes("default", "cut_png", Bytes(png.begin(), png.begin() + 40));
         Bytes other = imageFixture("dxt1.dds");
         memcpy(other.data() + 4 + 80, "ABCD", 4);
         addImageBytes("default", "other_dds", other);
@@ -439,6 +444,93 @@ TEST_F(TextureManagerTest, ImagesDecodedByTheCallerBecomeTextures)
     EXPECT_EQ(mManager->getTotalBytes(), 1024u);
     mManager->processQueues();
     EXPECT_EQ(patternMismatches(uploadedRgba(logo).data(), 16, 16, PatternChannels::RGBA), 0);
+}
+
+// An image whose data stop short of its size, as a damaged file may give.
+class ShortImage : public VQ::Image {
+public:
+    ShortImage(int32_t pixelKind, uint32_t side, uint32_t bytes)
+    {
+        kind = pixelKind;
+        width = height = side;
+        dataSize = bytes;
+        data.reset(new uint8_t[bytes]);
+        std::fill(data.get(), data.get() + bytes, uint8_t(0x11));
+    }
+    int load(const std::string&, const std::string&) override { return 1; }
+    uint32_t getExtra() override { return 0; }
+};
+
+TEST_F(TextureManagerTest, WhatAShortImageDoesNotReachIsUploadedAsZeros)
+{
+    // 4 x 4 RGBA: two and a half rows of 16 bytes; 8 x 8 DXT1: one and a
+    // half of its two rows of blocks (16 bytes each).
+    const struct {
+        int32_t kind;
+        uint32_t side;
+        uint32_t bytes;
+    } cases[] = {{VQ::Image::KIND_RGBA, 4, 40}, {VQ::Image::KIND_DXT1, 8, 24}};
+    for (const auto& c : cases) {
+        const std::string name = "short" + std::to_string(c.kind);
+        Texture* texture = mManager->createTextureFromImage("default", new ShortImage(c.kind, c.side, c.bytes), name);
+        mManager->processQueues();
+        ASSERT_TRUE(texture->mReady) << name;
+        const Bytes pixels = uploaded(texture);
+        ASSERT_GT(pixels.size(), c.bytes) << name;
+        EXPECT_EQ(Bytes(pixels.begin(), pixels.begin() + c.bytes), Bytes(c.bytes, 0x11)) << name;
+        EXPECT_EQ(Bytes(pixels.begin() + c.bytes, pixels.end()), Bytes(pixels.size() - c.bytes, 0)) << name;
+    }
+}
+
+TEST_F(TextureManagerTest, ABatchDecodesAsideAndEndsWithWhatADecodeHereWouldGive)
+{
+    {
+        TextureManager::DecodeBatch batch;
+        Texture* texture = mManager->getTexture("rgba_png", "default");
+        // The size at once; the pixels, and the device texture, at the end.
+        EXPECT_EQ(texture->mWidth, 16u);
+        EXPECT_EQ(texture->mSize, 16u * 16u * 4u);
+        EXPECT_TRUE(texture->mDecodePending);
+        EXPECT_EQ(mManager->creationQueueSize(), 0u);
+        EXPECT_EQ(mManager->getTexture("rgba_png", "default"), texture);
+        // Another format decodes here, as before.
+        EXPECT_NE(mManager->getTexture("photo_image", "default")->mPixels, nullptr);
+        EXPECT_EQ(mManager->creationQueueSize(), 1u);
+        batch.finish();
+        EXPECT_FALSE(texture->mDecodePending);
+        EXPECT_NE(texture->mPixels, nullptr);
+        EXPECT_EQ(mManager->creationQueueSize(), 2u);
+        EXPECT_EQ(mManager->getTotalBytes(), 2u * 1024u);
+        mManager->processQueues();
+        EXPECT_EQ(patternMismatches(uploadedRgba(texture).data(), 16, 16, PatternChannels::RGBA), 0);
+    }
+
+    // A missing file fails at the request and a damaged one is reported in
+    // the same words, in or out of a batch; in one, the report comes at its
+    // end, once every other picture has its pixels.
+    for (const bool inBatch : {false, true}) {
+        mManager.reset();
+        mManager = std::make_unique<TextureManager>();
+        std::optional<TextureManager::DecodeBatch> batch;
+        if (inBatch)
+            batch.emplace();
+        const VQ::FatalReport missing = catchFatal([&] { mManager->getTexture("missing", "default"); });
+        Texture* after = nullptr;
+        const VQ::FatalReport damaged = catchFatal([&] {
+            mManager->getTexture("cut_png", "default");
+            after = mManager->getTexture("rgb_png", "default");
+            if (batch)
+                batch->finish();
+        });
+        batch.reset();
+        EXPECT_EQ(missing.file, "png_image") << inBatch;
+        EXPECT_EQ(missing.line, 57) << inBatch;
+        EXPECT_EQ(damaged.file, "png_image") << inBatch;
+        EXPECT_EQ(damaged.line, 143) << inBatch;
+        EXPECT_EQ(countLogLines("ERROR: Failed to load PNG image 'cut_png': libpng could not decode the file"),
+                  inBatch ? 2 : 1);
+        EXPECT_EQ(after != nullptr && after->mPixels != nullptr, inBatch);
+    }
 }
 
 TEST_F(TextureManagerTest, ThreadsAskingForOneNameShareOneTexture)

@@ -94,7 +94,10 @@ public:
         mHandle = device.createTexture(width, height, format, false);
         uint32_t pitch = 0;
         if (uint8_t* p = mHandle ? device.lockTexture(mHandle, true, pitch) : nullptr) {
-            std::memcpy(p, bytes.data(), std::min<size_t>(bytes.size(), size_t(pitch) * VQ::formatRows(format, height)));
+            const size_t size = size_t(pitch) * VQ::formatRows(format, height);
+            const size_t copied = std::min(bytes.size(), size);
+            std::memcpy(p, bytes.data(), copied);
+            std::memset(p + copied, 0, size - copied);
             device.unlockTexture(mHandle);
             mReady = true;
         }

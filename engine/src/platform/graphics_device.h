@@ -267,9 +267,15 @@ public:
     // --- Resources ---
     virtual GfxTexture* createTexture(uint32_t width, uint32_t height, GfxFormat format, bool renderTarget) = 0;
     // The texture's pixels in its own format, rows `pitch` bytes apart (rows of
-    // 4x4 blocks for DXT); null when the lock fails. Unlock uploads them.
+    // 4x4 blocks for DXT); null when the lock fails. Unlock uploads them. A
+    // discarding lock hands out memory of no defined content: its caller
+    // writes every byte.
     virtual uint8_t* lockTexture(GfxTexture* texture, bool discard, uint32_t& pitch) = 0;
     virtual void unlockTexture(GfxTexture* texture) = 0;
+    // Uploads the whole of an A8R8G8B8 texture from R, G, B, A pixels, rows
+    // of its width with no gap, without a lock's copy; false when the device
+    // takes pixels only through a lock (the caller locks then).
+    virtual bool uploadRgba(GfxTexture*, const uint8_t*) { return false; }
     virtual GfxSurface* createDepthStencilSurface(uint32_t width, uint32_t height, GfxFormat format) = 0;
     virtual GfxBuffer* createVertexBuffer(uint32_t bytes) = 0;
     virtual GfxBuffer* createIndexBuffer(uint32_t bytes) = 0;  // 16-bit indices

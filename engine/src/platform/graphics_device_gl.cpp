@@ -276,7 +276,10 @@ public:
     GfxSurface* surface() override { return target.get(); }
     GLuint id = 0;
     std::unique_ptr<SurfaceGL> target;
-    std::vector<uint8_t> staging;
+    // The lock's copy of the pixels; a discarding lock leaves it unset, as
+    // its caller writes all of it.
+    std::unique_ptr<uint8_t[]> staging;
+    size_t stagingSize = 0;
     bool locked = false;
 };
 
@@ -342,6 +345,7 @@ public:
     GfxTexture* createTexture(uint32_t width, uint32_t height, GfxFormat format, bool renderTarget) override;
     uint8_t* lockTexture(GfxTexture* texture, bool discard, uint32_t& pitch) override;
     void unlockTexture(GfxTexture* texture) override;
+    bool uploadRgba(GfxTexture* texture, const uint8_t* pixels) override;
     GfxSurface* createDepthStencilSurface(uint32_t width, uint32_t height, GfxFormat format) override;
     GfxBuffer* createVertexBuffer(uint32_t bytes) override { return createBuffer(bytes, false); }
     GfxBuffer* createIndexBuffer(uint32_t bytes) override { return createBuffer(bytes, true); }
@@ -806,19 +810,20 @@ uint8_t* GraphicsDeviceGL::lockTexture(GfxTexture* texture, bool discard, uint32
     if (!t || t->renderTarget() || t->locked)
         return nullptr;
     pitch = formatPitch(t->format(), t->width());
-    t->staging.assign(size_t(pitch) * formatRows(t->format(), t->height()), 0);
+    t->stagingSize = size_t(pitch) * formatRows(t->format(), t->height());
+    t->staging.reset(new uint8_t[t->stagingSize]);
     if (!discard) {
         // Keeps what is not overwritten, as a lock without discard does.
         glActiveTexture(kUploadUnit);
         glBindTexture(GL_TEXTURE_2D, t->id);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         if (isCompressed(t->format()))
-            glGetCompressedTexImage(GL_TEXTURE_2D, 0, t->staging.data());
+            glGetCompressedTexImage(GL_TEXTURE_2D, 0, t->staging.get());
         else
-            glGetTexImage(GL_TEXTURE_2D, 0, uploadFormat(t->format()).format, GL_UNSIGNED_BYTE, t->staging.data());
+            glGetTexImage(GL_TEXTURE_2D, 0, uploadFormat(t->format()).format, GL_UNSIGNED_BYTE, t->staging.get());
     }
     t->locked = true;
-    return t->staging.data();
+    return t->staging.get();
 }
 
 void GraphicsDeviceGL::unlockTexture(GfxTexture* texture)
@@ -829,16 +834,31 @@ void GraphicsDeviceGL::unlockTexture(GfxTexture* texture)
     glActiveTexture(kUploadUnit);
     glBindTexture(GL_TEXTURE_2D, t->id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    t->noteUpload(t->staging.data(), t->staging.size());
+    t->noteUpload(t->staging.get(), t->stagingSize);
     if (isCompressed(t->format()))
         glCompressedTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLsizei(t->width()), GLsizei(t->height()),
-                                  compressedFormat(t->format()), GLsizei(t->staging.size()), t->staging.data());
+                                  compressedFormat(t->format()), GLsizei(t->stagingSize), t->staging.get());
     else
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLsizei(t->width()), GLsizei(t->height()),
-                        uploadFormat(t->format()).format, GL_UNSIGNED_BYTE, t->staging.data());
-    t->staging.clear();
-    t->staging.shrink_to_fit();
+                        uploadFormat(t->format()).format, GL_UNSIGNED_BYTE, t->staging.get());
+    t->staging.reset();
+    t->stagingSize = 0;
     t->locked = false;
+}
+
+bool GraphicsDeviceGL::uploadRgba(GfxTexture* texture, const uint8_t* pixels)
+{
+    auto* t = static_cast<TextureGL*>(texture);
+    if (!t || !pixels || t->renderTarget() || t->locked || t->format() != GfxFormat::A8R8G8B8)
+        return false;
+    glActiveTexture(kUploadUnit);
+    glBindTexture(GL_TEXTURE_2D, t->id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // The alpha sits at the same place in R, G, B, A as in the lock's B, G, R, A.
+    t->noteUpload(pixels, size_t(t->width()) * t->height() * 4);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLsizei(t->width()), GLsizei(t->height()), GL_RGBA, GL_UNSIGNED_BYTE,
+                    pixels);
+    return true;
 }
 
 GfxSurface* GraphicsDeviceGL::createDepthStencilSurface(uint32_t width, uint32_t height, GfxFormat format)

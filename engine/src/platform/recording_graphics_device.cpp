@@ -201,13 +201,17 @@ bool RecordingGraphicsDevice::takeLockFailure()
     return fail;
 }
 
-uint8_t* RecordingGraphicsDevice::lockTexture(GfxTexture* texture, bool, uint32_t& pitch)
+uint8_t* RecordingGraphicsDevice::lockTexture(GfxTexture* texture, bool discard, uint32_t& pitch)
 {
     auto* t = static_cast<Texture*>(texture);
     if (!t || t->renderTarget() || t->locked || takeLockFailure())
         return nullptr;
     t->locked = true;
     pitch = formatPitch(t->format(), t->width());
+    // What a discarding lock hands out is undefined on a real device; a
+    // marker in its place shows any byte the caller leaves unwritten.
+    if (discard)
+        std::fill(t->pixels.begin(), t->pixels.end(), DISCARDED_BYTE);
     return t->pixels.data();
 }
 

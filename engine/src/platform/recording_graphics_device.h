@@ -15,6 +15,9 @@ namespace VQ {
 class RecordingGraphicsDevice : public GraphicsDevice {
 public:
     enum class PrimitiveType { Triangles, Lines };
+    // What a discarding texture lock fills the pixels with before the caller
+    // writes them.
+    static constexpr uint8_t DISCARDED_BYTE = 0xCD;
 
     struct DrawRecord {
         PrimitiveType type = PrimitiveType::Triangles;
