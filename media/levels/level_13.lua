@@ -31,12 +31,12 @@ local kinds = {
 }
 
 GameField = {
-    LevelLimit = 14,
+    LevelLimit = 13,
     LevelLimitType = 0,
     LevelGoals = { 3, 2 },
     TargetChips = 0,
     TargetsInField = 1,
-    stars = { 2950, 4000, 6000 },
+    stars = { 2950, 4400, 5300 },
 
     AvailableChips = { "Simple_R", "Simple_G", "Simple_B", "Simple_Y", "Simple_M", "Simple_O" },
     Grid = { Cells = {} },

@@ -601,7 +601,7 @@ TEST(BoardSimRules, BoostersBonusesAndTheEndRunPlayThroughTheRulesRun)
 {
     TempDir dir;
     const SimRun run = runBoardSim(dir, MEDIA + " rules_moves_lua --seed 1 --rules --stock 1,0,2,0 --boosters 1,1,1",
-                                   "step 20\nrules\nbonus 1\nbonus 2\nstep 3\nrules\nlevelend\nstep 60\nrules\n"
+                                   "step 20\nrules\nbonus 1\nbonus 2\nstep 3\nrules\nlevelend\nstep 90\nrules\n"
                                    "bonus 7\nquit\n");
     ASSERT_EQ(run.exitCode, 0);
     const std::vector<std::string> lines = splitLines(run.output);
