@@ -20,7 +20,7 @@ GameField = {
     LevelLimit = 19,
     LevelLimitType = 0,
     LevelGoals = { 6 },
-    stars = { 800, 4000, 6200 },
+    stars = { 800, 4000, 6500 },
 
     AvailableChips = { "Simple_R", "Simple_G", "Simple_B", "Simple_Y", "Simple_M" },
     Grid = { Cells = {} },

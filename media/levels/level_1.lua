@@ -26,7 +26,7 @@ local layout = {
 GameField = {
     LevelLimit = 5,
     LevelLimitType = 0,
-    stars = { 240, 1300, 1700 },
+    stars = { 240, 1300, 1800 },
 
     AvailableChips = { "Simple_R", "Simple_G", "Simple_B", "Simple_Y", "Simple_M", "Simple_O" },
     Grid = { Cells = {} },

@@ -20,7 +20,7 @@ local kinds = { r = "CWall_R", b = "CWall_B", m = "Chain_M", g = "Chain_G", o = 
 GameField = {
     LevelLimit = 12,
     LevelLimitType = 0,
-    stars = { 1450, 2100, 2750 },
+    stars = { 1450, 2300, 3150 },
 
     AvailableChips = { "Simple_R", "Simple_G", "Simple_B", "Simple_Y", "Simple_M", "Simple_O" },
     Grid = { Cells = {} },

@@ -36,7 +36,7 @@ GameField = {
     LevelGoals = { 3, 2 },
     TargetChips = 0,
     TargetsInField = 1,
-    stars = { 2950, 4400, 5300 },
+    stars = { 2950, 4000, 5300 },
 
     AvailableChips = { "Simple_R", "Simple_G", "Simple_B", "Simple_Y", "Simple_M", "Simple_O" },
     Grid = { Cells = {} },

@@ -31,7 +31,7 @@ GameField = {
     LevelLimit = 7,
     LevelLimitType = 0,
     LevelGoals = { 2 },
-    stars = { 5300, 7000, 7800 },
+    stars = { 5300, 7000, 7900 },
 
     AvailableChips = { "Simple_R", "Simple_G", "Simple_B", "Simple_Y", "Simple_M" },
     Grid = { Cells = {} },
