@@ -2,26 +2,26 @@
 -- One letter is the plain chip of that colour, "#" a hole; longer names are
 -- prototypes. No line is ready at the start and a swap makes one.
 local layout = {
-    "R R M Y G Y Y M M",
-    "Y M R M FallingLevelGoal G G B Y",
-    "R Y G Y B B M B B",
-    "G B M R Y B B R G",
-    "M B M G Y M R Y G",
-    "R R G B G R R G R",
-    "Y Y G R Y G Y G R",
-    "M G B Y G R B R M",
-    "G B B R R Y B G Y",
+    "# R M Y G Y Y M #",
+    "# M R M FallingLevelGoal G G B #",
+    "# Y G Y B B M B #",
+    "# B M R Y B B R #",
+    "# B M G Y M R Y #",
+    "# R G B G R R G #",
+    "# Y G R Y G Y G #",
+    "# G B Y G R B R #",
+    "# B B R R Y B G #",
 }
 
 GameField = {
-    -- Read by the mode: 20 moves; the goal is the falling target chips (3):
+    -- Read by the mode: 11 moves; the goal is the falling target chips (3):
     -- the one placed and three more, two on the board at a time.
-    LevelLimit = 20,
+    LevelLimit = 11,
     LevelLimitType = 0,
     LevelGoals = { 3, 0 },
     TargetChips = 3,
     TargetsInField = 2,
-    stars = { 2000, 7500, 11200 },
+    stars = { 2000, 3900, 5500 },
 
     AvailableChips = { "Simple_R", "Simple_G", "Simple_B", "Simple_Y", "Simple_M" },
     Grid = { Cells = {} },
