@@ -296,7 +296,7 @@ TEST(BoardSimRules, ScriptedPlaysOfTheGoalLevelsMeetTheirGoals)
     TempDir dir;
     // Each script is a won play of its seed: the tighter levels are not won on every seed.
     const std::pair<std::string, int> plays[] = {{"goal_walls_lua", 1},        {"goal_tiles_lua", 3},
-                                                 {"goal_falling_lua", 9},      {"goal_strong_walls_lua", 5},
+                                                 {"goal_falling_lua", 3},      {"goal_strong_walls_lua", 5},
                                                  {"rules_no_limit_lua", 1}};
     for (const auto& [level, seed] : plays) {
         SCOPED_TRACE(level);
