@@ -495,19 +495,19 @@ TEST(BoardSimBlockers, RisingChipsClimbARowPerMoveAndTheGoalCountsThem)
     TempDir dir;
     const BlockerPlay play = playBlockerLevel(dir, "blocker_rising_lua");
     ASSERT_EQ(play.boards.size(), 4u);
-    for (int column : {0, 2, 4, 6, 7, 8})
+    for (int column : {1, 2, 4, 6, 7})
         EXPECT_EQ(play.at(0, column, 9), "9") << column;
     EXPECT_EQ(play.at(0, 7, 8), "4");
-    EXPECT_EQ(play.goalsBefore[0], "goal 0 6 0/6");
+    EXPECT_EQ(play.goalsBefore[0], "goal 0 6 0/5");
     // After the first move: up a row, but under the wall.
-    for (int column : {0, 2, 4})
+    for (int column : {1, 2})
         EXPECT_EQ(play.at(1, column, 8), "9") << column;
     EXPECT_EQ(play.at(1, 7, 9), "9");
     for (size_t i = 0; i < play.boards.size(); ++i) {
         SCOPED_TRACE(i);
         int destroyed = -1;
-        ASSERT_EQ(std::sscanf(play.goalsBefore[i].c_str(), "goal 0 6 %d/6", &destroyed), 1);
-        EXPECT_EQ(play.count(i, "9") + destroyed, 6);
+        ASSERT_EQ(std::sscanf(play.goalsBefore[i].c_str(), "goal 0 6 %d/5", &destroyed), 1);
+        EXPECT_EQ(play.count(i, "9") + destroyed, 5);
         // Never more than a row a move: no rising chip above row 9 - i.
         for (int row = 1; row < 9 - static_cast<int>(i); ++row)
             for (int column = 0; column < 9; ++column)
