@@ -31,7 +31,7 @@ local kinds = {
 }
 
 GameField = {
-    LevelLimit = 11,
+    LevelLimit = 13,
     LevelLimitType = 0,
     LevelGoals = { 2, 3 },
     TargetChips = 0,
