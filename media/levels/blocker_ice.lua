@@ -20,7 +20,7 @@ GameField = {
     LevelLimit = 8,
     LevelLimitType = 0,
     radius = 2,
-    stars = { 2300, 3300, 4000 },
+    stars = { 2300, 2900, 3200 },
 
     AvailableChips = { "Simple_R", "Simple_G", "Simple_B", "Simple_Y", "Simple_M" },
     Grid = { Cells = {} },

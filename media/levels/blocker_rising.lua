@@ -1,4 +1,4 @@
--- Rising chips: six of them climb from the bottom row; one waits under a wall.
+-- Rising chips: five of them climb from the bottom row, clear of the edges; one waits under a wall.
 -- One letter is the plain chip of that colour, "#" a hole; longer names are
 -- prototypes, or the special chips below with their data. No line is ready
 -- at the start and a swap makes one.
@@ -11,16 +11,16 @@ local layout = {
     "M B G B R G Y Y B",
     "Y B G B G M Y R M",
     "Y M R R M Y R Wall G",
-    "ChipUp_R G ChipUp_B G ChipUp_B Y ChipUp_Y ChipUp_R ChipUp_M",
+    "B ChipUp_R ChipUp_B G ChipUp_Y M ChipUp_Y ChipUp_R Y",
 }
 
 local special = {}
 
 GameField = {
-    LevelLimit = 19,
+    LevelLimit = 12,
     LevelLimitType = 0,
     LevelGoals = { 6 },
-    stars = { 800, 4000, 6200 },
+    stars = { 800, 3200, 6100 },
 
     AvailableChips = { "Simple_R", "Simple_G", "Simple_B", "Simple_Y", "Simple_M" },
     Grid = { Cells = {} },

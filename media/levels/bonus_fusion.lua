@@ -23,7 +23,7 @@ GameField = {
     -- Read by the mode: 30 moves, won by score.
     LevelLimit = 9,
     LevelLimitType = 0,
-    stars = { 3500, 4500, 5050 },
+    stars = { 3500, 4300, 4800 },
 
     AvailableChips = { "Simple_G", "Simple_B", "Simple_Y", "Simple_M", "Simple_O" },
     Grid = { Cells = {} },

@@ -1,27 +1,27 @@
--- Goal: bring four lanterns down, one placed and three to come, at most two on the board at once.
+-- Goal: bring three lanterns down, one placed and two to come, at most two on the board at once.
 -- One letter is the plain chip of that colour, "#" a hole; longer names are
 -- prototypes. No line is ready at the start and a swap makes one.
 local layout = {
-    "R R M Y G Y Y M M",
-    "Y M R M FallingLevelGoal G G B Y",
-    "R Y G Y B B M B B",
-    "G B M R Y B B R G",
-    "M B M G Y M R Y G",
-    "R R G B G R R G R",
-    "Y Y G R Y G Y G R",
-    "M G B Y G R B R M",
-    "G B B R R Y B G Y",
+    "# M Y Y G Y M R #",
+    "# B G G FallingLevelGoal M R M #",
+    "# B M B B Y G Y #",
+    "# R B B Y R M B #",
+    "# Y R M Y G M B #",
+    "# G R R G B G R #",
+    "# G Y G Y R G Y #",
+    "# R B R G Y B G #",
+    "# G B Y R R B B #",
 }
 
 GameField = {
-    -- Read by the mode: 20 moves; the goal is the falling target chips (3):
-    -- the one placed and three more, two on the board at a time.
-    LevelLimit = 20,
+    -- Read by the mode: 7 moves; the goal is the falling target chips (3):
+    -- the one placed and two more, two on the board at a time.
+    LevelLimit = 7,
     LevelLimitType = 0,
     LevelGoals = { 3, 0 },
-    TargetChips = 3,
+    TargetChips = 2,
     TargetsInField = 2,
-    stars = { 2000, 7500, 11200 },
+    stars = { 2000, 2800, 3700 },
 
     AvailableChips = { "Simple_R", "Simple_G", "Simple_B", "Simple_Y", "Simple_M" },
     Grid = { Cells = {} },

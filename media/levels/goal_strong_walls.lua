@@ -15,13 +15,13 @@ local layout = {
 }
 
 GameField = {
-    -- Read by the mode: 7 moves; the goal is the strong walls (5).
-    LevelLimit = 7,
+    -- Read by the mode: 10 moves; the goal is the strong walls (5); six colours fall in.
+    LevelLimit = 10,
     LevelLimitType = 0,
     LevelGoals = { 5, 0 },
-    stars = { 1500, 4200, 6500 },
+    stars = { 1500, 4200, 6000 },
 
-    AvailableChips = { "Simple_R", "Simple_G", "Simple_B", "Simple_Y", "Simple_M" },
+    AvailableChips = { "Simple_R", "Simple_G", "Simple_B", "Simple_Y", "Simple_M", "Simple_O" },
     Grid = { Cells = {} },
     Chips = {},
 }

@@ -1,4 +1,4 @@
--- Goal: break the tiles (two to four layers each) within 12 moves; holes in the corners.
+-- Goal: break the tiles (two to four layers each) within 15 moves; holes in the corners; six colours fall in.
 -- One letter is the plain chip of that colour, "#" a hole; longer names are
 -- prototypes. No line is ready at the start and a swap makes one.
 local layout = {
@@ -14,13 +14,13 @@ local layout = {
 }
 
 GameField = {
-    -- Read by the mode: 12 moves; the goal is the tiles (2).
-    LevelLimit = 12,
+    -- Read by the mode: 15 moves; the goal is the tiles (2).
+    LevelLimit = 15,
     LevelLimitType = 0,
     LevelGoals = { 2, 0 },
-    stars = { 3000, 12000, 13800 },
+    stars = { 3000, 11500, 13000 },
 
-    AvailableChips = { "Simple_R", "Simple_G", "Simple_B", "Simple_Y", "Simple_M" },
+    AvailableChips = { "Simple_R", "Simple_G", "Simple_B", "Simple_Y", "Simple_M", "Simple_O" },
     Grid = { Cells = {} },
     Chips = {},
 }

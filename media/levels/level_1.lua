@@ -1,8 +1,10 @@
--- Level 1: a fixed layout of five colours, won by score. Six swaps are
--- ready, each making one line of three; played top rows first, each leaves
--- the next in place (a line only moves the chips above it), and the first
--- five of them, as many as the move limit allows, pass the first star score
--- (the goal):
+-- Level 1: a fixed layout of five colours, won by score; the chips that fall
+-- in come in six, so that lines seldom make more lines. Every ready swap
+-- makes a single line of three, none a longer line or two at once, so the
+-- goal takes a few moves and few moves are left to pay out. Six of them,
+-- played top rows first, each leave the next in place (a line only moves
+-- the chips above it), and the first five, as many as the move limit
+-- allows, pass the first star score (the goal):
 --   swap 2 2 3 2    red
 --   swap 6 3 7 3    blue
 --   swap 3 5 4 5    yellow
@@ -10,23 +12,23 @@
 --   swap 2 8 3 8    magenta
 --   swap 5 9 6 9    red
 local layout = {
-    "B R G B G G R M R",
-    "R R G R B B G R Y",
+    "B R B B G G R M R",
+    "R R G R R B G R Y",
     "M G Y R B B Y B Y",
     "Y Y M B R M G G R",
     "G Y Y M Y G B G Y",
-    "M G G Y G R M B Y",
+    "M R G R G R M B Y",
     "Y R G B Y G G R G",
-    "M M B M R R G M B",
+    "M M B M R B G M B",
     "B G B R R Y R R B",
 }
 
 GameField = {
     LevelLimit = 5,
     LevelLimitType = 0,
-    stars = { 240, 2000, 2900 },
+    stars = { 240, 1300, 1800 },
 
-    AvailableChips = { "Simple_R", "Simple_G", "Simple_B", "Simple_Y", "Simple_M" },
+    AvailableChips = { "Simple_R", "Simple_G", "Simple_B", "Simple_Y", "Simple_M", "Simple_O" },
     Grid = { Cells = {} },
     Chips = {},
 }

@@ -1,18 +1,18 @@
 -- Level 10: six colours; colour walls and chained chips in the way, won by
--- score.
+-- score; holes cut the corners of the board.
 --
 -- The map: "." a chip drawn at random, "#" a hole, a letter the chip its
 -- kind names.
 local map = {
-    ".........",
-    ".........",
+    "##.....##",
+    "#.......#",
     "..r...b..",
     ".........",
     "m..g.o..y",
     ".........",
     "..y...g..",
-    ".........",
-    ".........",
+    "#.......#",
+    "##.....##",
 }
 local tiles = nil
 local kinds = { r = "CWall_R", b = "CWall_B", m = "Chain_M", g = "Chain_G", o = "Chain_O", y = "CWall_Y" }
@@ -20,7 +20,7 @@ local kinds = { r = "CWall_R", b = "CWall_B", m = "Chain_M", g = "Chain_G", o = 
 GameField = {
     LevelLimit = 12,
     LevelLimitType = 0,
-    stars = { 1600, 3050, 3500 },
+    stars = { 1450, 2300, 3150 },
 
     AvailableChips = { "Simple_R", "Simple_G", "Simple_B", "Simple_Y", "Simple_M", "Simple_O" },
     Grid = { Cells = {} },

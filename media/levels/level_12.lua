@@ -20,7 +20,7 @@ local tiles = {
     "000000000",
     "000000000",
     "000000000",
-    "012222210",
+    "002222200",
     "001111100",
     "000000000",
     "000000000",
@@ -28,12 +28,12 @@ local tiles = {
 local kinds = { w = "Wall", d = "DWall", c = "CWall_M" }
 
 GameField = {
-    LevelLimit = 10,
+    LevelLimit = 12,
     LevelLimitType = 0,
     LevelGoals = { 2 },
-    stars = { 8750, 12500, 14150 },
+    stars = { 6500, 9100, 11000 },
 
-    AvailableChips = { "Simple_R", "Simple_G", "Simple_B", "Simple_Y", "Simple_M" },
+    AvailableChips = { "Simple_R", "Simple_G", "Simple_B", "Simple_Y", "Simple_M", "Simple_O" },
     Grid = { Cells = {} },
     Chips = {},
 }

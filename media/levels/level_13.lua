@@ -1,5 +1,5 @@
--- Level 13: six colours; the lantern to bring down past chained chips,
--- and the tiles of the floor to clear on the way.
+-- Level 13: the lantern to bring down past chained chips, and the tiles of
+-- the floor to clear on the way.
 --
 -- The map: "." a chip drawn at random, "#" a hole, a letter the chip its
 -- kind names; the tiles give each cell's layers to break (0 none).
@@ -31,14 +31,14 @@ local kinds = {
 }
 
 GameField = {
-    LevelLimit = 14,
+    LevelLimit = 9,
     LevelLimitType = 0,
     LevelGoals = { 3, 2 },
     TargetChips = 0,
     TargetsInField = 1,
-    stars = { 2950, 4000, 6000 },
+    stars = { 2200, 3300, 5000 },
 
-    AvailableChips = { "Simple_R", "Simple_G", "Simple_B", "Simple_Y", "Simple_M", "Simple_O" },
+    AvailableChips = { "Simple_R", "Simple_G", "Simple_B", "Simple_Y", "Simple_M" },
     Grid = { Cells = {} },
     Chips = {},
 }

@@ -28,7 +28,7 @@ local tiles = {
 local kinds = { d = "DWall" }
 
 GameField = {
-    LevelLimit = 10,
+    LevelLimit = 11,
     LevelLimitType = 0,
     LevelGoals = { 2 },
     stars = { 2950, 3750, 5300 },

@@ -31,12 +31,12 @@ local kinds = {
 }
 
 GameField = {
-    LevelLimit = 11,
+    LevelLimit = 13,
     LevelLimitType = 0,
     LevelGoals = { 2, 3 },
     TargetChips = 0,
     TargetsInField = 1,
-    stars = { 2850, 3200, 6050 },
+    stars = { 2850, 3200, 6100 },
 
     AvailableChips = { "Simple_R", "Simple_G", "Simple_B", "Simple_Y", "Simple_M", "Simple_O" },
     Grid = { Cells = {} },

@@ -1,4 +1,4 @@
--- Level 2: a random start of five colours on the full board, won by score.
+-- Level 2: a random start of six colours on the full board, won by score.
 -- A red bomb waits beside a broken red line in column 5: swapping it with
 -- the green gem at (5, 5) completes the line and sets it off. The gems
 -- about the bomb are fixed so that the swap makes no other line.
@@ -25,9 +25,9 @@ local kinds = {
 GameField = {
     LevelLimit = 6,
     LevelLimitType = 0,
-    stars = { 1400, 3050, 3800 },
+    stars = { 1100, 2500, 3450 },
 
-    AvailableChips = { "Simple_R", "Simple_G", "Simple_B", "Simple_Y", "Simple_M" },
+    AvailableChips = { "Simple_R", "Simple_G", "Simple_B", "Simple_Y", "Simple_M", "Simple_O" },
     Grid = { Cells = {} },
     Chips = {},
 }

@@ -1,4 +1,4 @@
--- Level 3: holes cut the corners of the board; five colours, won by score.
+-- Level 3: holes cut the corners of the board; six colours, won by score.
 --
 -- The map: "." a chip drawn at random, "#" a hole, a letter the chip its
 -- kind names.
@@ -17,11 +17,11 @@ local tiles = nil
 local kinds = {}
 
 GameField = {
-    LevelLimit = 6,
+    LevelLimit = 8,
     LevelLimitType = 0,
-    stars = { 1000, 2200, 3150 },
+    stars = { 1000, 1900, 2450 },
 
-    AvailableChips = { "Simple_R", "Simple_G", "Simple_B", "Simple_Y", "Simple_M" },
+    AvailableChips = { "Simple_R", "Simple_G", "Simple_B", "Simple_Y", "Simple_M", "Simple_O" },
     Grid = { Cells = {} },
     Chips = {},
 }

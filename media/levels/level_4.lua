@@ -1,17 +1,18 @@
--- Level 4: a band of ten tiles across the middle, one layer each, to clear.
+-- Level 4: a band of ten tiles across the middle, one layer each, to clear;
+-- holes cut the corners of the board.
 --
 -- The map: "." a chip drawn at random, "#" a hole, a letter the chip its
 -- kind names; the tiles give each cell's layers to break (0 none).
 local map = {
+    "##.....##",
+    "#.......#",
     ".........",
     ".........",
     ".........",
     ".........",
     ".........",
-    ".........",
-    ".........",
-    ".........",
-    ".........",
+    "#.......#",
+    "##.....##",
 }
 local tiles = {
     "000000000",
@@ -27,10 +28,10 @@ local tiles = {
 local kinds = {}
 
 GameField = {
-    LevelLimit = 11,
+    LevelLimit = 7,
     LevelLimitType = 0,
     LevelGoals = { 2 },
-    stars = { 5300, 7300, 8850 },
+    stars = { 5300, 7000, 7900 },
 
     AvailableChips = { "Simple_R", "Simple_G", "Simple_B", "Simple_Y", "Simple_M" },
     Grid = { Cells = {} },

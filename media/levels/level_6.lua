@@ -8,10 +8,10 @@ local map = {
     ".........",
     ".........",
     ".........",
+    ".........",
+    ".........",
     "..r...g..",
-    ".b.....y.",
-    ".........",
-    ".........",
+    "...b.y...",
 }
 local tiles = {
     "000000000",
@@ -19,18 +19,18 @@ local tiles = {
     "000000000",
     "000000000",
     "000000000",
+    "000000000",
+    "000000000",
     "001111100",
-    "011111110",
-    "000000000",
-    "000000000",
+    "001111100",
 }
 local kinds = { r = "Chain_R", g = "Chain_G", b = "Chain_B", y = "Chain_Y" }
 
 GameField = {
-    LevelLimit = 17,
+    LevelLimit = 16,
     LevelLimitType = 0,
     LevelGoals = { 2 },
-    stars = { 7950, 11000, 12550 },
+    stars = { 6000, 9700, 11400 },
 
     AvailableChips = { "Simple_R", "Simple_G", "Simple_B", "Simple_Y", "Simple_M" },
     Grid = { Cells = {} },

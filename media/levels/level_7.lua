@@ -17,7 +17,7 @@ local tiles = nil
 local kinds = { f = "FallingLevelGoal" }
 
 GameField = {
-    LevelLimit = 8,
+    LevelLimit = 7,
     LevelLimitType = 0,
     LevelGoals = { 3 },
     TargetChips = 0,

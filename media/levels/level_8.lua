@@ -17,7 +17,7 @@ local tiles = nil
 local kinds = {}
 
 GameField = {
-    LevelLimit = 36,
+    LevelLimit = 35,
     LevelLimitType = 1,
     stars = { 3300, 3850, 4450 },
 

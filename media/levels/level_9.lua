@@ -1,17 +1,18 @@
--- Level 9: tiles of two layers, each needing two hits, behind walls.
+-- Level 9: tiles of two layers, each needing two hits, behind walls; holes
+-- cut the corners of the board.
 --
 -- The map: "." a chip drawn at random, "#" a hole, a letter the chip its
 -- kind names; the tiles give each cell's layers to break (0 none).
 local map = {
-    ".........",
-    ".........",
+    "##.....##",
+    "#.......#",
     ".........",
     "d.......d",
     ".........",
     ".........",
     ".........",
-    "...d.d...",
-    ".........",
+    "#..d.d..#",
+    "##.....##",
 }
 local tiles = {
     "000000000",
@@ -27,7 +28,7 @@ local tiles = {
 local kinds = { d = "Wall" }
 
 GameField = {
-    LevelLimit = 10,
+    LevelLimit = 12,
     LevelLimitType = 0,
     LevelGoals = { 2 },
     stars = { 10200, 12350, 14400 },

@@ -17,9 +17,9 @@ GameField = {
     -- Read by the mode: 15 moves, won by score.
     LevelLimit = 15,
     LevelLimitType = 0,
-    stars = { 4400, 6600, 8000 },
+    stars = { 3400, 4500, 4900 },
 
-    AvailableChips = { "Simple_R", "Simple_G", "Simple_B", "Simple_Y", "Simple_M" },
+    AvailableChips = { "Simple_R", "Simple_G", "Simple_B", "Simple_Y", "Simple_M", "Simple_O" },
     Grid = { Cells = {} },
     Chips = {},
 }

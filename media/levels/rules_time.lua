@@ -17,7 +17,7 @@ GameField = {
     -- Read by the mode: 30 seconds, counted from the first move.
     LevelTime = 30,
     LevelLimitType = 1,
-    stars = { 3350, 4600, 5600 },
+    stars = { 3400, 4200, 4700 },
 
     AvailableChips = { "Simple_R", "Simple_G", "Simple_B", "Simple_Y", "Simple_M" },
     Grid = { Cells = {} },

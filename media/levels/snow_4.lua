@@ -19,7 +19,7 @@ local kinds = {}
 GameField = {
     LevelLimit = 8,
     LevelLimitType = 0,
-    stars = { 1500, 2400, 2600 },
+    stars = { 1300, 2300, 2580 },
 
     AvailableChips = { "Simple_R", "Simple_G", "Simple_B", "Simple_Y", "Simple_M", "Simple_O" },
     Grid = { Cells = {} },

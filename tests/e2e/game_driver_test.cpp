@@ -673,7 +673,7 @@ TEST(GameDriver, TheFirstLevelLoadsInTheBackgroundAndIsPlayedByClicksAndDrags)
     const std::vector<std::string> loaded = boardRows(lines, 0);
     ASSERT_EQ(loaded.size(), 9u);
     // Level 1's fixed layout.
-    EXPECT_EQ(loaded[0], "Simple_B Simple_R Simple_G Simple_B Simple_G Simple_G Simple_R Simple_M Simple_R");
+    EXPECT_EQ(loaded[0], "Simple_B Simple_R Simple_B Simple_B Simple_G Simple_G Simple_R Simple_M Simple_R");
     EXPECT_EQ(boardRows(lines, 1), loaded);
     const std::vector<std::string> swapped = boardRows(lines, 2);
     EXPECT_NE(swapped, loaded);
@@ -841,7 +841,7 @@ TEST(GameDriver, TheFirstLevelIsWonAndItsRecordsAndRewardsAreSaved)
     ASSERT_TRUE(profile);
     EXPECT_EQ(profile->silver, 350 + best / 1000);
     EXPECT_EQ(profile->levelWon, 1);
-    EXPECT_EQ(profile->levelStars, best >= 2900 ? 3 : best >= 2000 ? 2 : 1);
+    EXPECT_EQ(profile->levelStars, best >= 1800 ? 3 : best >= 1300 ? 2 : 1);
 }
 
 // --- The level start window and the map's progress ---
@@ -938,7 +938,7 @@ std::vector<int> printedNumbers(const std::string& out, const std::string& name)
 
 int starsOfFirstLevel(int score)
 {
-    return score >= 2900 ? 3 : score >= 2000 ? 2 : score >= 240 ? 1 : 0;
+    return score >= 1800 ? 3 : score >= 1300 ? 2 : score >= 240 ? 1 : 0;
 }
 
 }  // namespace
@@ -1190,7 +1190,7 @@ TEST(GameDriver, ALostLevelShowsTheFailEffectAndWindowWhichReplaysOrLeadsToTheMa
 {
     GameSandbox sandbox(std::map<std::string, std::string>{
         {"levels/level_1.lua",
-         firstLevelWith({{"LevelLimit = 5", "LevelLimit = 1"}, {"{ 240, 2000, 2900 }", "{ 100000, 200000, 300000 }"}})}});
+         firstLevelWith({{"LevelLimit = 5", "LevelLimit = 1"}, {"{ 240, 1300, 1800 }", "{ 100000, 200000, 300000 }"}})}});
     writeProfileAtLesson(sandbox, 2);
     // The last move's warning holds the board a few seconds at the start.
     std::string script = "until MainMenu\nlevel 0 0 0\nuntil GameLevel\nwait 8\nswap 2 2 3 2\n";

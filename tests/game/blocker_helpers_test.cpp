@@ -316,20 +316,20 @@ TEST_F(BlockersTest, RisingChipsClimbOneRowInASecondExceptUnderAWall)
 {
     play("blocker_rising_lua");
     ChipUpHelper& chipUp = *rules().chipUp();
-    EXPECT_EQ(chipUp.chips.size(), 6u);
-    Chip* rising = chipAt(0, 9);
+    EXPECT_EQ(chipUp.chips.size(), 5u);
+    Chip* rising = chipAt(1, 9);
     Chip* walled = chipAt(7, 9);
-    Chip* above = chipAt(0, 8);
+    Chip* above = chipAt(1, 8);
     chipUp.raiseChips();
-    EXPECT_EQ(field().taskManager->count, 5);
+    EXPECT_EQ(field().taskManager->count, 4);
     EXPECT_TRUE(walled->hasUserData("swap_process") == false);
     mSim->step(0.5f);
     EXPECT_NEAR(rising->y, 9.0f, 0.05f);
     EXPECT_NEAR(above->y, 9.0f, 0.05f);
     mSim->step(0.55f);
     settle();
-    EXPECT_EQ(chipAt(0, 8), rising);
-    EXPECT_EQ(chipAt(0, 9), above);
+    EXPECT_EQ(chipAt(1, 8), rising);
+    EXPECT_EQ(chipAt(1, 9), above);
     EXPECT_EQ(chipAt(7, 9), walled);
     EXPECT_FALSE(rising->hasUserData("swap_process"));
 }
@@ -341,16 +341,16 @@ TEST_F(BlockersTest, ARisingChipWaitsForAnEmptyCellBelowAndNeverSharesACell)
     chipUp.raiseChips();
     mSim->step(1.05f);
     settle();
-    Chip* rising = chipAt(0, 8);
+    Chip* rising = chipAt(1, 8);
     ASSERT_TRUE(rising->hasBehavior(BEHAVIOR_CHIP_UP));
     // The cell below empties: the rising chip waits.
-    FieldCell* below = field().cellAt(0, 9);
+    FieldCell* below = field().cellAt(1, 9);
     Chip* kept = below->chip;
     below->chip = nullptr;
     chipUp.raiseChips();
     for (const auto& task : field().taskManager->tasks)
         if (auto* swap = dynamic_cast<SwapChipsTask*>(task)) {
-            EXPECT_NE(swap->lower->column, 0);
+            EXPECT_NE(swap->lower->column, 1);
         }
     below->chip = kept;
     // Every cell is in at most one exchange.
@@ -370,13 +370,13 @@ TEST_F(BlockersTest, ARisingChipWaitsUnderAGoalChipAndTheClimbHoldsTheBoard)
 {
     play("blocker_rising_lua");
     ChipUpHelper& chipUp = *rules().chipUp();
-    Chip* rising = chipAt(0, 9);
-    chipAt(0, 8)->layers.add(createBehavior(BEHAVIOR_CHIP_UP, chipAt(0, 8)->colour));
+    Chip* rising = chipAt(1, 9);
+    chipAt(1, 8)->layers.add(createBehavior(BEHAVIOR_CHIP_UP, chipAt(1, 8)->colour));
     chipUp.raiseChips();
-    EXPECT_EQ(field().taskManager->count, 4);
+    EXPECT_EQ(field().taskManager->count, 3);
     for (const Task* task : field().taskManager->tasks)
         if (auto* swap = dynamic_cast<const SwapChipsTask*>(task)) {
-            EXPECT_NE(swap->lower->column, 0);
+            EXPECT_NE(swap->lower->column, 1);
         }
     mSim->step(0.3f);
     Chip* a = chipAt(0, 1);
@@ -388,16 +388,16 @@ TEST_F(BlockersTest, ARisingChipWaitsUnderAGoalChipAndTheClimbHoldsTheBoard)
     mSim->step(0.5f);
     settle();
     EXPECT_NE(chipAt(0, 1), a);
-    EXPECT_EQ(chipAt(0, 9), rising);
+    EXPECT_EQ(chipAt(1, 9), rising);
 }
 
 TEST_F(BlockersTest, TheRisingChipsGoalCountsThem)
 {
     play("blocker_rising_lua");
-    EXPECT_EQ(rulesLine("goal 0"), "goal 0 6 0/6");
-    field().destroyChipAt(0, 9);
+    EXPECT_EQ(rulesLine("goal 0"), "goal 0 6 0/5");
+    field().destroyChipAt(1, 9);
     settle();
-    EXPECT_EQ(rulesLine("goal 0"), "goal 0 6 1/6");
+    EXPECT_EQ(rulesLine("goal 0"), "goal 0 6 1/5");
 }
 
 // --- Ice ---

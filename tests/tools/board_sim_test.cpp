@@ -296,7 +296,7 @@ TEST(BoardSimRules, ScriptedPlaysOfTheGoalLevelsMeetTheirGoals)
     TempDir dir;
     // Each script is a won play of its seed: the tighter levels are not won on every seed.
     const std::pair<std::string, int> plays[] = {{"goal_walls_lua", 1},        {"goal_tiles_lua", 3},
-                                                 {"goal_falling_lua", 3},      {"goal_strong_walls_lua", 2},
+                                                 {"goal_falling_lua", 3},      {"goal_strong_walls_lua", 5},
                                                  {"rules_no_limit_lua", 1}};
     for (const auto& [level, seed] : plays) {
         SCOPED_TRACE(level);
@@ -495,19 +495,19 @@ TEST(BoardSimBlockers, RisingChipsClimbARowPerMoveAndTheGoalCountsThem)
     TempDir dir;
     const BlockerPlay play = playBlockerLevel(dir, "blocker_rising_lua");
     ASSERT_EQ(play.boards.size(), 4u);
-    for (int column : {0, 2, 4, 6, 7, 8})
+    for (int column : {1, 2, 4, 6, 7})
         EXPECT_EQ(play.at(0, column, 9), "9") << column;
     EXPECT_EQ(play.at(0, 7, 8), "4");
-    EXPECT_EQ(play.goalsBefore[0], "goal 0 6 0/6");
+    EXPECT_EQ(play.goalsBefore[0], "goal 0 6 0/5");
     // After the first move: up a row, but under the wall.
-    for (int column : {0, 2, 4})
+    for (int column : {1, 2})
         EXPECT_EQ(play.at(1, column, 8), "9") << column;
     EXPECT_EQ(play.at(1, 7, 9), "9");
     for (size_t i = 0; i < play.boards.size(); ++i) {
         SCOPED_TRACE(i);
         int destroyed = -1;
-        ASSERT_EQ(std::sscanf(play.goalsBefore[i].c_str(), "goal 0 6 %d/6", &destroyed), 1);
-        EXPECT_EQ(play.count(i, "9") + destroyed, 6);
+        ASSERT_EQ(std::sscanf(play.goalsBefore[i].c_str(), "goal 0 6 %d/5", &destroyed), 1);
+        EXPECT_EQ(play.count(i, "9") + destroyed, 5);
         // Never more than a row a move: no rising chip above row 9 - i.
         for (int row = 1; row < 9 - static_cast<int>(i); ++row)
             for (int column = 0; column < 9; ++column)
@@ -601,7 +601,7 @@ TEST(BoardSimRules, BoostersBonusesAndTheEndRunPlayThroughTheRulesRun)
 {
     TempDir dir;
     const SimRun run = runBoardSim(dir, MEDIA + " rules_moves_lua --seed 1 --rules --stock 1,0,2,0 --boosters 1,1,1",
-                                   "step 20\nrules\nbonus 1\nbonus 2\nstep 3\nrules\nlevelend\nstep 60\nrules\n"
+                                   "step 20\nrules\nbonus 1\nbonus 2\nstep 3\nrules\nlevelend\nstep 90\nrules\n"
                                    "bonus 7\nquit\n");
     ASSERT_EQ(run.exitCode, 0);
     const std::vector<std::string> lines = splitLines(run.output);

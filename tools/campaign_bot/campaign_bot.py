@@ -16,7 +16,8 @@ is what the clock counts.
 
 Per level it prints wins/N, the median moves used over the wins, the median
 game seconds of the end-of-level run, the stars of the wins (at the win and
-after the run) and the score goal. Same seeds, same content, same figures.
+after the run), the score goal, and the median moves (or seconds) left at
+the win for the wins that end with three stars and for the others. Same seeds, same content, same figures.
 """
 
 import argparse
@@ -33,6 +34,8 @@ from concurrent.futures import ThreadPoolExecutor
 SIMPLE, CHAIN, DCHAIN, WALL, DWALL, CWALL, STRONG_WALL, FALLING_GOAL, CHIP_UP = 1, 2, 3, 4, 5, 6, 7, 8, 9
 DESTROY_COLOR = 12
 SPECIALS = set(range(13, 26))
+# The layers the end-of-level run sets off, including the bombs it converts chips into.
+BONUS_FIRST, BONUS_LAST = 10, 24
 ICE, CHAIN_BOMB, GENERATOR, MOSS = 27, 31, 32, 33
 # Layers that hold a chip in its cell.
 HELD = {CHAIN, DCHAIN, WALL, DWALL, CWALL, STRONG_WALL, 26, ICE, CHAIN_BOMB, GENERATOR, MOSS}
@@ -59,7 +62,8 @@ class Cell:
         if "+" in layers:
             layers = layers.split("+")[0]
         self.name = name
-        self.layers = [int(t) for t in layers.split("/")] if layers not in ("#", ".") else []
+        # A chip going off mid-run may have no layers left.
+        self.layers = [int(t) for t in layers.split("/") if t] if layers not in ("#", ".") else []
         suffix = name.rsplit("_", 1)
         self.colour = suffix[1] if len(suffix) == 2 and suffix[1] in COLOURS else None
 
@@ -68,6 +72,10 @@ class Cell:
 
     def matchable(self):
         return self.colour is not None and not (set(self.layers) & UNMATCHABLE)
+
+    def bonus(self):
+        """A chip the end-of-level run sets off."""
+        return any(BONUS_FIRST <= t <= BONUS_LAST for t in self.layers)
 
     def special(self):
         return bool(set(self.layers) & SPECIALS) or DESTROY_COLOR in self.layers
@@ -86,6 +94,8 @@ class Sim:
         self.moves_limit = None
         self.moves_left = None
         self.time_limit = None
+        self.time_left = None
+        self.levelend_state = None
         self.score = 0
         self.stars = 0
         self.goals = {}
@@ -130,8 +140,10 @@ class Sim:
             if self.moves_limit is None:
                 self.moves_limit = int(words[2]) + (int(words[4]) if len(words) > 4 else 0)
             self.moves_left = int(words[2]) + (int(words[4]) if len(words) > 4 else 0)
-        elif words[0] == "limit" and len(words) >= 3 and words[1] == "time" and self.time_limit is None:
-            self.time_limit = float(words[2])
+        elif words[0] == "limit" and len(words) >= 3 and words[1] == "time":
+            if self.time_limit is None:
+                self.time_limit = float(words[2])
+            self.time_left = float(words[2]) + (float(words[4]) if len(words) > 4 else 0.0)
         elif words[0] == "limit" and words[1] == "changed":
             self.moves_left = int(words[3])
         elif words[0] == "score":
@@ -145,6 +157,7 @@ class Sim:
                 self.goals_complete = True
         elif words[0] == "levelend":
             self.levelend_started = True
+            self.levelend_state = int(words[1])
             self.levelend_done = words[-1] == "1"
 
     def board(self):
@@ -324,17 +337,15 @@ def play(board_sim, media, level, seed, think, star_scores, max_moves=150, payou
             sim.send("settle")
         result = {"win": sim.goals_complete, "moves": moves, "payout": None, "time": round(sim.clock - start, 2), "trace": trace,
                   "win_stars": sim.stars, "stars": sim.stars, "score": sim.score, "script": list(sim.script)}
-        if sim.goals_complete and not payout:
-            sim.send("settle")
-            result["win_score"] = sim.score
-            result["win_stars"] = stars_of(sim.score, star_scores)
-        elif sim.goals_complete:
-            # The win starts the end-of-level run once the board is still.
-            sim.send("settle")
+        if sim.goals_complete:
+            sim.send("settle", "rules")
             # The panel's stars follow the score with a lag: count them here.
-            result["win_stars"] = stars_of(sim.score, star_scores)
             result["win_score"] = sim.score
-            sim.send("rules")
+            result["win_stars"] = stars_of(sim.score, star_scores)
+            # What the limit still held at the win: the payout pays for it.
+            result["left"] = sim.time_left if sim.time_limit is not None else sim.moves_left
+        if sim.goals_complete and payout:
+            # The win starts the end-of-level run once the board is still.
             t = 0.0
             while not sim.levelend_started and t < 10:
                 sim.send("step 0.25", "rules")
@@ -342,11 +353,25 @@ def play(board_sim, media, level, seed, think, star_scores, max_moves=150, payou
             if not sim.levelend_started:
                 sim.send("levelend", "rules")
             t = 0.0
+            # Where the run's seconds go: game seconds in each of its states,
+            # the bonus chips waiting when the detonations begin, and those
+            # with the ones the run's own lines add.
+            phases = {}
+            last = 0
             while not sim.levelend_done and t < 180:
+                state = sim.levelend_state
                 sim.send("step 0.25", "rules")
                 t += 0.25
+                phases[state] = phases.get(state, 0.0) + 0.25
+                if sim.levelend_state == 4:
+                    count = sum(1 for row in sim.board() for cell in row if cell.bonus())
+                    if "specials" not in result:
+                        result["specials"], result["made"] = count, 0
+                    result["made"] += max(0, count - last)
+                    last = count
             sim.send("settle")
             result["payout"] = t
+            result["phases"] = {str(k): v for k, v in sorted(phases.items(), key=lambda kv: kv[0] or 0)}
             result["stars"] = stars_of(sim.score, star_scores)
             result["score"] = sim.score
         return result
@@ -390,8 +415,9 @@ def main():
     levels = [name[:-4] if name.endswith("_lua") else name for name in args.levels] or campaign_levels(args.media)
     numbers = {name: i + 1 for i, name in enumerate(campaign_levels(args.media))}
     print("| level | limit; goal | wins /%d | median moves used | median payout s | stars at win (1/2/3) "
-          "| stars after payout (1/2/3) | one star lifted to three |" % args.seeds)
-    print("|---|---|---|---|---|---|---|---|")
+          "| stars after payout (1/2/3) | one star lifted to three | median left at win: three stars / fewer |"
+          % args.seeds)
+    print("|---|---|---|---|---|---|---|---|---|")
     with ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
         for level in levels:
             seeds = range(args.first, args.first + args.seeds)
@@ -412,9 +438,12 @@ def main():
             lifted = sum(1 for r in wins if r["win_stars"] <= 1 and r["stars"] == 3)
             moves = median([r["moves"] for r in wins])
             payout = median([r["payout"] for r in wins])
+            # Moves (or seconds) the wins saved, split by the stars they end with.
+            left = [median([r.get("left") for r in wins if (r["stars"] == 3) == three]) for three in (True, False)]
+            left_text = " / ".join("-" if v is None else f"{v:g}" for v in left)
             print(f"| {numbers.get(level, '-')} {level} | {limit}; {goal} | {len(wins)} | "
                   f"{'-' if moves is None else f'{moves:g}'} | {'-' if payout is None else f'{payout:.1f}'} | "
-                  f"{win_dist} | {end_dist} | {lifted} |", flush=True)
+                  f"{win_dist} | {end_dist} | {lifted} | {left_text} |", flush=True)
 
 
 def read_stars(media, level):
