@@ -18,6 +18,7 @@
 #include "object_factory.h"
 #include "particle_system.h"
 #include "platform/crash_handler_posix.h"
+#include "platform/free_memory.h"
 #include "platform/graphics_device_gl.h"
 #include "render_system.h"
 #include "resource_group_manager.h"
@@ -210,12 +211,21 @@ void Application::frameRender()
 {
     if (!initialised || !active)
         return;
-    if (jobManager->update() != 0)
+    if (jobManager->update() != 0) {
         renderWhileLoading();
-    else if (videoPlaying())
+        loadedScreenSettled = false;
+        return;
+    }
+    if (videoPlaying())
         videoPlayer->render();
     else
         render();
+    // The first whole frame after a load (or after start-up) has made the
+    // device textures of what was loaded and dropped their decoded pixels.
+    if (!loadedScreenSettled) {
+        loadedScreenSettled = true;
+        VQ::releaseFreeHeapPages();
+    }
 }
 
 void Application::renderWhileLoading()

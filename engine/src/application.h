@@ -84,6 +84,9 @@ public:
     std::atomic<bool> active{false};
     bool initialised = false;
     std::unique_ptr<VQ::MainWindow> window;
+    // False from start-up and from each loading frame until the next
+    // normal frame has been drawn.
+    bool loadedScreenSettled = false;
 
     std::unique_ptr<VQ::ConfigManager> configManager;
     std::unique_ptr<VQ::RenderSystem> renderSystem;

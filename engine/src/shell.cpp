@@ -12,6 +12,7 @@
 #include "file_system.h"
 #include "log_system.h"
 #include "memory_manager.h"
+#include "platform/free_memory.h"
 #include "platform/performance_counter.h"
 #include "platform/single_instance_posix.h"
 #include "render_system.h"
@@ -401,6 +402,7 @@ int runProgram(const ProgramHooks& hooks)
 {
     ShellState& shell = shellState();
     shell.hooks = hooks;
+    returnLargeBlocksAtOnce();
 
     // Before anything else, so that a second start neither recreates the
     // running copy's log nor starts engine threads it then abandons.

@@ -16,7 +16,11 @@
 #include "utils.h"
 
 BuyHeartWindow::BuyHeartWindow(MainMode* mode)
-    : DialogWindow("buy_heart_window_ui", "BuyHeartWindow", "gui"), mode(mode)
+    : DialogWindow("buy_heart_window_ui", "BuyHeartWindow", "gui", TreeWhenNeeded()), mode(mode)
+{
+}
+
+void BuyHeartWindow::onTreeBuilt()
 {
     timeText = sceneNode("#timeText");
     timeTextTitle = sceneNode("#timeTextTitle");

@@ -23,7 +23,8 @@ public:
     // A new heart comes this many seconds after the last change.
     static constexpr int64_t SECONDS_PER_LIFE = 1200;
 
-    // Built hidden, for the mode whose hearts it sells.
+    // For the mode whose hearts it sells; its tree is loaded when first
+    // shown.
     explicit BuyHeartWindow(MainMode* mode);
 
     // The countdown, the buy button and closing once a heart is there.
@@ -46,4 +47,7 @@ public:
     std::string requestKind;
     std::string requestParams;
     std::string requestText;
+
+private:
+    void onTreeBuilt() override;
 };

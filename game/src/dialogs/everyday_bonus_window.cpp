@@ -14,7 +14,12 @@ void showAmount(AE::ISceneNode* day, const char* name, int amount)
 
 }  // namespace
 
-EverydayBonusWindow::EverydayBonusWindow() : DialogWindow("everyday_bonus_window_ui", "EverydayBonusWindow", "gui")
+EverydayBonusWindow::EverydayBonusWindow() :
+    DialogWindow("everyday_bonus_window_ui", "EverydayBonusWindow", "gui", TreeWhenNeeded())
+{
+}
+
+void EverydayBonusWindow::onTreeBuilt()
 {
     bindButton("btnOk", this, &EverydayBonusWindow::close);
     const Store* store = Store::instancePtr();

@@ -7,8 +7,12 @@
 
 class EverydayBonusWindow : public DialogWindow {
 public:
-    // Fills "#day_1" to "#day_5" from the store.
+    // Its tree is loaded when first shown.
     EverydayBonusWindow();
 
     void close() { hide(); }
+
+private:
+    // Fills "#day_1" to "#day_5" from the store.
+    void onTreeBuilt() override;
 };

@@ -4,7 +4,9 @@
 #include "facebook_integration.h"
 #include "ui/ui_widget.h"
 
-FacebookRequestWnd::FacebookRequestWnd() : DialogWindow("requests_wnd_ui", "RequestsWnd", "gui")
+FacebookRequestWnd::FacebookRequestWnd() : DialogWindow("requests_wnd_ui", "RequestsWnd", "gui", TreeWhenNeeded()) {}
+
+void FacebookRequestWnd::onTreeBuilt()
 {
     attachRequestList(*this, *this);
     bindButton("btnOk", this, &FacebookRequestWnd::ok);
@@ -14,6 +16,7 @@ FacebookRequestWnd::FacebookRequestWnd() : DialogWindow("requests_wnd_ui", "Requ
 
 void FacebookRequestWnd::setRequests(const std::vector<SocialRequest>& requests)
 {
+    ensureTree();
     if (!list)
         return;
     list->clearItems();

@@ -12,7 +12,7 @@ struct SocialRequest;
 
 class FacebookRequestWnd : public DialogWindow, public CheckBoxListener {
 public:
-    // Built hidden, without rows.
+    // Without rows; its tree is loaded when first shown or given requests.
     FacebookRequestWnd();
 
     // The rows rebuilt from `requests`; a sender nobody knows gets none.
@@ -25,4 +25,7 @@ public:
     void ok();
     void selectAll() { toggleAll(); }
     void close() { hide(); }
+
+private:
+    void onTreeBuilt() override;
 };

@@ -16,7 +16,11 @@ constexpr size_t MAX_ROWS = 5;
 }  // namespace
 
 HelpRandomFriendsWnd::HelpRandomFriendsWnd() :
-    DialogWindow("help_random_friends_wnd_ui", "HelpRandomFriendsWnd", "gui")
+    DialogWindow("help_random_friends_wnd_ui", "HelpRandomFriendsWnd", "gui", TreeWhenNeeded())
+{
+}
+
+void HelpRandomFriendsWnd::onTreeBuilt()
 {
     attachRequestList(*this, *this);
     bindButton("btnOk", this, &HelpRandomFriendsWnd::ok);
@@ -26,6 +30,7 @@ HelpRandomFriendsWnd::HelpRandomFriendsWnd() :
 
 void HelpRandomFriendsWnd::open()
 {
+    ensureTree();
     FacebookIntegration* integration = FacebookIntegration::instancePtr();
     if (!list || !integration)
         return;

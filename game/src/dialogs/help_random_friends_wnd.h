@@ -10,7 +10,7 @@
 
 class HelpRandomFriendsWnd : public DialogWindow, public CheckBoxListener {
 public:
-    // Built hidden.
+    // Its tree is loaded when first opened.
     HelpRandomFriendsWnd();
 
     // The rows rebuilt; shown queued when there is any.
@@ -29,4 +29,7 @@ public:
     std::string preparedIds;
     std::string preparedParams;
     std::string preparedMessage;
+
+private:
+    void onTreeBuilt() override;
 };

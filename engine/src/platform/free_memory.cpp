@@ -1,0 +1,30 @@
+#include "platform/free_memory.h"
+
+#include <cstdlib>  // names the C library (__GLIBC__)
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace VQ {
+
+void returnLargeBlocksAtOnce()
+{
+#if defined(__GLIBC__)
+    // A fixed threshold: left to itself the allocator raises it to the size
+    // of each large block freed, and from then on serves blocks of that size
+    // from the heap, whose freed pages it keeps. Pictures are blocks of a
+    // mebibyte and more; smaller ones stay on the heap, where the frames'
+    // own buffers come and go without a system call.
+    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+#endif
+}
+
+void releaseFreeHeapPages()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+}  // namespace VQ
