@@ -4,7 +4,6 @@
 // the volume slider's scroll bar.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -15,7 +14,6 @@
 #include "dialogs/scroll_bar.h"
 #include "game_state_manager.h"
 #include "support/ui_scene_fixture.h"
-#include "ui/ui_manager.h"
 
 using namespace TestSupport;
 using namespace TestSupport::SceneXml;
@@ -193,99 +191,6 @@ TEST_F(DialogWindowsTest, ADeletedListenerIsNeverCalledByTheWindowsItListenedTo)
     }
     EXPECT_EQ(gone, 0);
     EXPECT_EQ(kept, 4);
-}
-
-namespace {
-
-// A window whose tree waits until it is first needed, counting its builds.
-class LateWindow : public DialogWindow {
-public:
-    LateWindow() : DialogWindow("tw_ui", "TW", "gui", TreeWhenNeeded()) {}
-    void onTreeBuilt() override
-    {
-        ++builds;
-        accept = requireWidget("btnAccept");
-    }
-    int builds = 0;
-    VQ::UIWidget* accept = nullptr;
-};
-
-// Opens a window (queued) once the window it listens to has closed.
-struct OpenOnHidden : DialogWindowListener {
-    explicit OpenOnHidden(DialogWindow& next) : next(next) {}
-    void onHidden(DialogWindow*) override { next.show(true); }
-    DialogWindow& next;
-};
-
-}  // namespace
-
-TEST_F(DialogWindowsTest, AWindowWhoseTreeWaitsIsKnownAtOnceAndBuildsItOnceWhenFirstShown)
-{
-    LateWindow late;
-    DialogWindow* eager = window("e");
-    const size_t roots = VQ::UIManager::instance()->roots().size();
-    // Known in the order of making, with nothing loaded and nothing to lay out.
-    EXPECT_EQ(mManager->windows, (std::vector<DialogWindow*>{&late, eager}));
-    late.refreshScene();
-    late.setButtonsEnabled(true, nullptr);
-    EXPECT_EQ(late.root, nullptr);
-    EXPECT_EQ(late.builds, 0);
-    EXPECT_FALSE(mManager->hasActiveWindow());
-
-    late.show(true);
-    ASSERT_NE(late.root, nullptr);
-    EXPECT_EQ(late.builds, 1);
-    EXPECT_EQ(VQ::UIManager::instance()->roots().size(), roots + 1);
-    EXPECT_EQ(late.state, DialogWindow::SHOWING);
-    EXPECT_EQ(mManager->shownStack, std::vector<DialogWindow*>{&late});
-    EXPECT_FALSE(late.accept->enabled);
-    late.onMarkerFinished(late.showMarker);
-    EXPECT_TRUE(late.accept->enabled);
-    late.hide();
-    late.onMarkerFinished(late.hideMarker);
-
-    // Shown again: the same tree.
-    VQ::UIWidget* tree = late.root;
-    late.show(false);
-    late.ensureTree();
-    EXPECT_EQ(late.root, tree);
-    EXPECT_EQ(late.builds, 1);
-    EXPECT_EQ(mManager->windows, (std::vector<DialogWindow*>{&late, eager}));
-}
-
-TEST_F(DialogWindowsTest, AWindowBuiltWhileAnotherClosesOrGivenUpUnbuiltLeavesNothingBehind)
-{
-    // Built inside the closing of another window, from its listener.
-    LateWindow late;
-    DialogWindow* first = window("a");
-    OpenOnHidden opener(late);
-    first->show(false);
-    first->onMarkerFinished(first->showMarker);
-    first->addListener(&opener);
-    first->hide();
-    first->onMarkerFinished(first->hideMarker);
-    ASSERT_NE(late.root, nullptr);
-    EXPECT_EQ(mManager->shownStack, std::vector<DialogWindow*>{&late});
-    EXPECT_EQ(late.state, DialogWindow::SHOWING);
-    first->removeListener(&opener);
-
-    // Given up, built or before anything built it: the manager drops and
-    // deletes both, and the built one's tree goes with the UI manager's next
-    // update. (ASan reports what would dangle.)
-    const size_t roots = VQ::UIManager::instance()->roots().size();
-    auto* built = new LateWindow();
-    built->show(false);
-    built->removalMark = true;
-    auto* never = new LateWindow();
-    never->removalMark = true;
-    const std::vector<DialogWindow*> given{built, never};
-    mManager->update(0.0f);
-    for (DialogWindow* gone : given)
-        EXPECT_EQ(std::count(mManager->windows.begin(), mManager->windows.end(), gone), 0);
-    VQ::UIManager::instance()->update(0.0f);
-    EXPECT_EQ(VQ::UIManager::instance()->roots().size(), roots);
-    mManager->update(0.0f);
-    EXPECT_EQ(mManager->shownStack, std::vector<DialogWindow*>{&late});
 }
 
 TEST_F(DialogWindowsTest, ButtonsActOnlyOnAShownWindow)

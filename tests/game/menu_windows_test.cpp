@@ -112,9 +112,6 @@ TEST_F(MenuWindowsTest, ASliderIgnoresTheMouseWhileTheHelpIsAboveItsMenu)
 TEST_F(MenuWindowsTest, TheEverydayGiftsAreTheStoresFiveDays)
 {
     EverydayBonusWindow gifts;
-    // Its tree, and so the days, come with its first showing.
-    EXPECT_EQ(gifts.root, nullptr);
-    gifts.show(false);
     const char* expected[][2] = {{"50", ""}, {"100", ""}, {"150", ""}, {"200", ""}, {"250", "5"}};
     for (int d = 1; d <= 5; ++d) {
         AE::ISceneNode* day = gifts.sceneNode(VQ::formatString("#day_%d", d));
@@ -179,7 +176,7 @@ TEST_F(MenuWindowsTest, TheOptionsCheckBoxesActAtOnceAndOnlyTheVolumesGoBack)
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(box->isChecked);
     box->isChecked = false;
-    options.onScroll(options.sliders->music.get(), 0.1f);
+    options.onScroll(options.sliders.music.get(), 0.1f);
     mManager->update(0.0f);
     EXPECT_EQ(profile().gameCursor, 0);
     options.close();

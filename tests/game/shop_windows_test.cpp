@@ -226,11 +226,11 @@ TEST_F(ShopWindowsTest, TheHeartShopCountsDownSellsAHeartAndClosesOnceOneIsThere
 {
     MainMode mode("");
     BuyHeartWindow heart(&mode);
+    EXPECT_EQ(textOf(heart.sceneNode("#heart_price")), "-11");
     mode.lives = 0;
     mode.lastLifeChange = NOW - 1000;
     heart.show(false);
     finishShow(heart);
-    EXPECT_EQ(textOf(heart.sceneNode("#heart_price")), "-11");
     heart.update(0.0f);
     EXPECT_EQ(textOf(heart.timeText), "03:20");
     EXPECT_TRUE(heart.timeText->enabled);

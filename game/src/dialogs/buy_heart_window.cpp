@@ -16,11 +16,7 @@
 #include "utils.h"
 
 BuyHeartWindow::BuyHeartWindow(MainMode* mode)
-    : DialogWindow("buy_heart_window_ui", "BuyHeartWindow", "gui", TreeWhenNeeded()), mode(mode)
-{
-}
-
-void BuyHeartWindow::onTreeBuilt()
+    : DialogWindow("buy_heart_window_ui", "BuyHeartWindow", "gui"), mode(mode)
 {
     timeText = sceneNode("#timeText");
     timeTextTitle = sceneNode("#timeTextTitle");

@@ -23,8 +23,7 @@ public:
     // A new heart comes this many seconds after the last change.
     static constexpr int64_t SECONDS_PER_LIFE = 1200;
 
-    // For the mode whose hearts it sells; its tree is loaded when first
-    // shown.
+    // Built hidden, for the mode whose hearts it sells.
     explicit BuyHeartWindow(MainMode* mode);
 
     // The countdown, the buy button and closing once a heart is there.
@@ -47,7 +46,4 @@ public:
     std::string requestKind;
     std::string requestParams;
     std::string requestText;
-
-private:
-    void onTreeBuilt() override;
 };

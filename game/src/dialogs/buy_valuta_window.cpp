@@ -130,11 +130,7 @@ bool BuyValutaWindow::priceText(const StoreOffer& offer, std::string& text)
     return false;
 }
 
-BuyValutaWindow::BuyValutaWindow() : DialogWindow("buy_valuta_window_ui", "BuyValutaWindow", "gui", TreeWhenNeeded())
-{
-}
-
-void BuyValutaWindow::onTreeBuilt()
+BuyValutaWindow::BuyValutaWindow() : DialogWindow("buy_valuta_window_ui", "BuyValutaWindow", "gui")
 {
     bindButton("btnClose", this, &BuyValutaWindow::close);
     list = dynamic_cast<VQ::UISceneList*>(requireWidget("list"));
@@ -150,7 +146,6 @@ BuyValutaWindow::~BuyValutaWindow()
 
 void BuyValutaWindow::open(int kind, bool queued)
 {
-    ensureTree();
     if (list)
         list->setScrollPosition(0.0f);
     const std::vector<StoreOffer> products =

@@ -54,7 +54,7 @@ public:
     // kinds below 4 a whole number, none from 4 on (returns false).
     static bool priceText(const StoreOffer& offer, std::string& text);
 
-    // Its tree is loaded when first opened.
+    // Built hidden.
     BuyValutaWindow();
     ~BuyValutaWindow() override;
 
@@ -68,9 +68,6 @@ public:
     AE::ISceneNode* actionTimeText = nullptr;
     // 1 silver, 2 gold, 3 stars.
     int page = 1;
-
-private:
-    void onTreeBuilt() override;
 };
 
 class BuyValutaWindowSingleton : public BuyValutaWindow, public VQ::Singleton<BuyValutaWindowSingleton> {

@@ -1,7 +1,5 @@
 #include "dialogs/dialog_window.h"
 
-#include <utility>
-
 #include "animationeditor/scene_node.h"
 #include "animationeditor/text_scene_node.h"
 #include "dialogs/dialog_window_manager.h"
@@ -57,24 +55,6 @@ void DialogWindow::removeListener(DialogWindowListener* listener)
 DialogWindow::DialogWindow(const std::string& script, const std::string& table, const std::string& child)
 {
     loadTree(script, table, child);
-}
-
-DialogWindow::DialogWindow(const std::string& script, const std::string& table, const std::string& child,
-                           TreeWhenNeeded) :
-    scriptName(script), pendingTable(table), pendingChild(child)
-{
-    // Known from its construction on, in the order windows are made.
-    DialogWindowManager::instance()->registerWindow(this);
-}
-
-void DialogWindow::ensureTree()
-{
-    if (root || pendingTable.empty())
-        return;
-    const std::string table = std::exchange(pendingTable, std::string());
-    const std::string child = std::exchange(pendingChild, std::string());
-    loadTree(scriptName, table, child);
-    onTreeBuilt();
 }
 
 void DialogWindow::loadTree(const std::string& script, const std::string& table, const std::string& child)
@@ -151,7 +131,6 @@ bool DialogWindow::isTopmost() const
 
 void DialogWindow::show(bool queued)
 {
-    ensureTree();
     if (!root || state == SHOWN || state == SHOWING)
         return;
     if (queued) {

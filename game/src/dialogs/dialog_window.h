@@ -49,19 +49,10 @@ public:
     // A window whose UI script the game does not have yet: no tree, never
     // shown, unknown to the manager.
     DialogWindow() = default;
-    // The tree of a window most sessions never open costs its pictures and
-    // widgets from start-up on: such a window is known to the manager at once
-    // and loads its tree when first shown or filled (ensureTree).
-    struct TreeWhenNeeded {};
-    DialogWindow(const std::string& script, const std::string& table, const std::string& child, TreeWhenNeeded);
     // The UI manager deletes the tree at its next update.
     ~DialogWindow() override;
     DialogWindow(const DialogWindow&) = delete;
     DialogWindow& operator=(const DialogWindow&) = delete;
-
-    // Loads a tree that was put off, then lets the window take its widgets
-    // (onTreeBuilt); nothing once it has one.
-    void ensureTree();
 
     // Completes showing and hiding.
     void onMarkerFinished(AE::Marker* marker) override;
@@ -115,14 +106,7 @@ protected:
     // What the loading constructor does, for a window that learns only at
     // run time whether it can have a tree.
     void loadTree(const std::string& script, const std::string& table, const std::string& child);
-    // Once the put-off tree is loaded: the window binds its buttons and finds
-    // its nodes.
-    virtual void onTreeBuilt() {}
 
 private:
-    // The table and the scene's widget of a tree not loaded yet; empty once
-    // it is.
-    std::string pendingTable;
-    std::string pendingChild;
     static void connectClicked(VQ::UIWidget* widget, std::unique_ptr<VQ::IFunction> function);
 };

@@ -14,12 +14,7 @@ void showAmount(AE::ISceneNode* day, const char* name, int amount)
 
 }  // namespace
 
-EverydayBonusWindow::EverydayBonusWindow() :
-    DialogWindow("everyday_bonus_window_ui", "EverydayBonusWindow", "gui", TreeWhenNeeded())
-{
-}
-
-void EverydayBonusWindow::onTreeBuilt()
+EverydayBonusWindow::EverydayBonusWindow() : DialogWindow("everyday_bonus_window_ui", "EverydayBonusWindow", "gui")
 {
     bindButton("btnOk", this, &EverydayBonusWindow::close);
     const Store* store = Store::instancePtr();

@@ -7,12 +7,8 @@
 
 class EverydayBonusWindow : public DialogWindow {
 public:
-    // Its tree is loaded when first shown.
+    // Fills "#day_1" to "#day_5" from the store.
     EverydayBonusWindow();
 
     void close() { hide(); }
-
-private:
-    // Fills "#day_1" to "#day_5" from the store.
-    void onTreeBuilt() override;
 };

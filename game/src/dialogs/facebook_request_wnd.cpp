@@ -4,9 +4,7 @@
 #include "facebook_integration.h"
 #include "ui/ui_widget.h"
 
-FacebookRequestWnd::FacebookRequestWnd() : DialogWindow("requests_wnd_ui", "RequestsWnd", "gui", TreeWhenNeeded()) {}
-
-void FacebookRequestWnd::onTreeBuilt()
+FacebookRequestWnd::FacebookRequestWnd() : DialogWindow("requests_wnd_ui", "RequestsWnd", "gui")
 {
     attachRequestList(*this, *this);
     bindButton("btnOk", this, &FacebookRequestWnd::ok);
@@ -16,7 +14,6 @@ void FacebookRequestWnd::onTreeBuilt()
 
 void FacebookRequestWnd::setRequests(const std::vector<SocialRequest>& requests)
 {
-    ensureTree();
     if (!list)
         return;
     list->clearItems();

@@ -12,7 +12,7 @@ struct SocialRequest;
 
 class FacebookRequestWnd : public DialogWindow, public CheckBoxListener {
 public:
-    // Without rows; its tree is loaded when first shown or given requests.
+    // Built hidden, without rows.
     FacebookRequestWnd();
 
     // The rows rebuilt from `requests`; a sender nobody knows gets none.
@@ -25,7 +25,4 @@ public:
     void ok();
     void selectAll() { toggleAll(); }
     void close() { hide(); }
-
-private:
-    void onTreeBuilt() override;
 };

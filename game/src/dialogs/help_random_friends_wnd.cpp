@@ -16,11 +16,7 @@ constexpr size_t MAX_ROWS = 5;
 }  // namespace
 
 HelpRandomFriendsWnd::HelpRandomFriendsWnd() :
-    DialogWindow("help_random_friends_wnd_ui", "HelpRandomFriendsWnd", "gui", TreeWhenNeeded())
-{
-}
-
-void HelpRandomFriendsWnd::onTreeBuilt()
+    DialogWindow("help_random_friends_wnd_ui", "HelpRandomFriendsWnd", "gui")
 {
     attachRequestList(*this, *this);
     bindButton("btnOk", this, &HelpRandomFriendsWnd::ok);
@@ -30,7 +26,6 @@ void HelpRandomFriendsWnd::onTreeBuilt()
 
 void HelpRandomFriendsWnd::open()
 {
-    ensureTree();
     FacebookIntegration* integration = FacebookIntegration::instancePtr();
     if (!list || !integration)
         return;

@@ -10,7 +10,7 @@
 
 class HelpRandomFriendsWnd : public DialogWindow, public CheckBoxListener {
 public:
-    // Its tree is loaded when first opened.
+    // Built hidden.
     HelpRandomFriendsWnd();
 
     // The rows rebuilt; shown queued when there is any.
@@ -29,7 +29,4 @@ public:
     std::string preparedIds;
     std::string preparedParams;
     std::string preparedMessage;
-
-private:
-    void onTreeBuilt() override;
 };

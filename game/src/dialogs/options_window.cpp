@@ -27,17 +27,13 @@ void resetPlayerProgress()
 }
 
 OptionsWindow::OptionsWindow() :
-    DialogWindow("options_window_ui", "OptionsWindow", "gui", TreeWhenNeeded()),
+    DialogWindow("options_window_ui", "OptionsWindow", "gui"),
+    sliders(*this, this),
     messageWindow(new FacebookMessageWnd()),
+    facebookText(sceneNode("#facebook_btn_text")),
     resetQuestion(new ResetQuestionWindow())
 {
     resetQuestion->addListener(this);
-}
-
-void OptionsWindow::onTreeBuilt()
-{
-    sliders = std::make_unique<VolumeSliders>(*this, this);
-    facebookText = sceneNode("#facebook_btn_text");
     setSceneText(facebookText, "FACEBOOK_BTN_TEXT_CONNECT", true);
     if (AE::ISceneNode* button = sceneNode("facebook_btn"))
         button->setEnabled(false);
@@ -54,7 +50,6 @@ OptionsWindow::~OptionsWindow()
 
 void OptionsWindow::open()
 {
-    ensureTree();
     const PlayerProfile* profile = GameProperties::instance()->profile();
     if (VQ::UICheckBox* box = checkBox(root, "checkFullScreen"))
         box->isChecked = profile->fullscreen != 0;
@@ -62,14 +57,14 @@ void OptionsWindow::open()
         box->isChecked = profile->gameCursor != 0;
     if (AE::Marker* marker = scene->getMarker("main_menu"))
         marker->start(true);
-    sliders->takeFromProfile();
+    sliders.takeFromProfile();
     show(true);
 }
 
 void OptionsWindow::update(float dt)
 {
     (void)dt;
-    sliders->update(isTopmost());
+    sliders.update(isTopmost());
     PlayerProfile* profile = GameProperties::instance()->profile();
     if (const VQ::UICheckBox* box = checkBox(root, "checkFullScreen"); box && box->isChecked != (profile->fullscreen != 0))
         profile->fullscreen = box->isChecked ? 1 : 0;
@@ -80,7 +75,7 @@ void OptionsWindow::update(float dt)
 
 void OptionsWindow::onScroll(ScrollBar* bar, float value)
 {
-    sliders->onScroll(bar, value);
+    sliders.onScroll(bar, value);
 }
 
 void OptionsWindow::onHidden(DialogWindow* window)
@@ -107,6 +102,6 @@ void OptionsWindow::close()
 {
     if (state != SHOWN)
         return;
-    sliders->restore();
+    sliders.restore();
     hide();
 }

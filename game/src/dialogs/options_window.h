@@ -8,8 +8,6 @@
 #include "dialogs/volume_sliders.h"
 #include "singleton.h"
 
-#include <memory>
-
 class FacebookMessageWnd;
 class ResetQuestionWindow;
 
@@ -18,8 +16,8 @@ class OptionsWindow : public DialogWindow,
                       public DialogWindowListener,
                       public ScrollBarListener {
 public:
-    // Builds its social message window and its reset question, hidden; its
-    // own tree is loaded when first opened.
+    // Builds the window, its social message window and its reset question,
+    // all hidden.
     OptionsWindow();
     // Gives up the message window and the question.
     ~OptionsWindow() override;
@@ -37,13 +35,10 @@ public:
     void accept();
     void close();
 
-    std::unique_ptr<VolumeSliders> sliders;  // with the tree
+    VolumeSliders sliders;
     FacebookMessageWnd* messageWindow;  // owned until marked
-    AE::ISceneNode* facebookText = nullptr;  // "#facebook_btn_text"; may be null
+    AE::ISceneNode* facebookText;       // "#facebook_btn_text"; may be null
     ResetQuestionWindow* resetQuestion;  // owned until marked
-
-private:
-    void onTreeBuilt() override;
 };
 
 // The progress of the current profile back to the start, the tutorial to
