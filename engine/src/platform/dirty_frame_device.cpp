@@ -36,6 +36,11 @@ struct Box {
     }
 };
 
+bool meets(const GfxViewport& a, const GfxViewport& b)
+{
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
 Box boxOf(const GfxViewport& v)
 {
     return Box{int32_t(v.x), int32_t(v.y), int32_t(v.x + v.width), int32_t(v.y + v.height)};
@@ -421,8 +426,13 @@ void DirtyFrameDevice::replay(const std::vector<Item>& items, const GfxViewport*
 {
     if (scissor)
         mBelow->setScissor(scissor);
-    for (const Item& item : items)
-        replayItem(item);
+    const bool cut = scissor && mDrawPlaces.size() == items.size();
+    for (size_t i = 0; i < items.size(); ++i) {
+        // A draw that lies wholly outside the rectangle leaves it as it is.
+        if (cut && mDrawPlaces[i].known && !meets(mDrawPlaces[i].rect, *scissor))
+            continue;
+        replayItem(items[i]);
+    }
     if (scissor)
         mBelow->setScissor(nullptr);
 }
@@ -440,8 +450,10 @@ bool DirtyFrameDevice::sameDraw(const std::vector<Item>& a, const Item& x, const
 
 namespace {
 
-// At most this many rectangles are redrawn, each in a pass of its own.
-constexpr size_t kMaxRects = 4;
+// At most this many rectangles are redrawn, each in a pass of its own; two
+// are joined where that adds fewer pixels than a pass costs in its own work.
+constexpr size_t kMaxRects = 16;
+constexpr uint64_t kJoinPixels = 16384;
 
 uint64_t area(const Box& b)
 {
@@ -466,10 +478,6 @@ void addBox(std::vector<Box>& boxes, Box box)
             addBox(boxes, box);
             return;
         }
-    if (boxes.size() < kMaxRects) {
-        boxes.push_back(box);
-        return;
-    }
     size_t best = 0;
     uint64_t bestGrowth = UINT64_MAX;
     for (size_t i = 0; i < boxes.size(); ++i) {
@@ -480,6 +488,10 @@ void addBox(std::vector<Box>& boxes, Box box)
             bestGrowth = growth;
             best = i;
         }
+    }
+    if (boxes.size() < kMaxRects && bestGrowth >= kJoinPixels) {
+        boxes.push_back(box);
+        return;
     }
     box.add(boxes[best]);
     boxes.erase(boxes.begin() + ptrdiff_t(best));
@@ -597,6 +609,23 @@ bool DirtyFrameDevice::placeChangedPrimitives(const Item& now, const Item& befor
     return true;
 }
 
+void DirtyFrameDevice::placeAllDraws()
+{
+    mDrawPlaces.assign(mFrame.size(), DrawPlace{});
+    std::vector<GfxViewport> rects;
+    for (size_t i = 0; i < mFrame.size(); ++i) {
+        const Item& item = mFrame[i];
+        if (item.kind != Kind::Triangles && item.kind != Kind::Lines)
+            continue;
+        rects.clear();
+        if (!placeDraw(mFrame, item, rects))
+            continue;
+        mDrawPlaces[i].known = true;
+        if (!rects.empty())
+            mDrawPlaces[i].rect = rects.front();
+    }
+}
+
 bool DirtyFrameDevice::dirtyRects(std::vector<GfxViewport>& rects) const
 {
     rects.clear();
@@ -660,8 +689,10 @@ DeviceResult DirtyFrameDevice::present()
         } else if (rects.empty()) {
             mLastRedraw = Redraw::Nothing;
         } else {
+            placeAllDraws();
             for (const GfxViewport& r : rects)
                 replay(mFrame, &r);
+            mDrawPlaces.clear();
             mLastRedraw = Redraw::Part;
             mLastRects = std::move(rects);
         }

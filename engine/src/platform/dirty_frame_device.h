@@ -153,6 +153,7 @@ private:
     // The rectangles to redraw (none: nothing changed); false when the whole
     // frame must be redrawn.
     bool dirtyRects(std::vector<GfxViewport>& rects) const;
+    void placeAllDraws();
     void forgetState();
 
     std::unique_ptr<GraphicsDevice> mBelow;
@@ -170,6 +171,12 @@ private:
     int32_t mCurrentUpload = -1;
     Redraw mLastRedraw = Redraw::Full;
     std::vector<GfxViewport> mLastRects;
+    // Where each draw of the frame being replayed lands, while it is.
+    struct DrawPlace {
+        bool known = false;
+        GfxViewport rect;  // empty: nowhere
+    };
+    std::vector<DrawPlace> mDrawPlaces;
     std::map<const void*, std::vector<uint8_t>> mIndexBytes;
 };
 
