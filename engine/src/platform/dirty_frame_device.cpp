@@ -15,7 +15,7 @@ namespace {
 constexpr int32_t kMargin = 2;
 
 struct Box {
-    int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0; // x1, y1 exclusive
+    int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // x1, y1 exclusive
     bool empty() const { return x1 <= x0 || y1 <= y0; }
     void add(const Box& o)
     {
@@ -46,7 +46,7 @@ Box boxOf(const GfxViewport& v)
     return Box{int32_t(v.x), int32_t(v.y), int32_t(v.x + v.width), int32_t(v.y + v.height)};
 }
 
-} // namespace
+}  // namespace
 
 DirtyFrameDevice::DrawState::DrawState()
 {
@@ -498,7 +498,7 @@ void addBox(std::vector<Box>& boxes, Box box)
     addBox(boxes, box);
 }
 
-} // namespace
+}  // namespace
 
 bool DirtyFrameDevice::placeVertices(const std::vector<Item>& frame, const Item& item, const uint32_t* vertices,
                                      size_t count, std::vector<GfxViewport>& rects) const
@@ -705,4 +705,4 @@ DeviceResult DirtyFrameDevice::present()
     return mBelow->present();
 }
 
-} // namespace VQ
+}  // namespace VQ

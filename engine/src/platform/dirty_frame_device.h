@@ -160,7 +160,7 @@ private:
     GfxSurface* mBackBuffer = nullptr;
     uint32_t mWidth = 0, mHeight = 0;
     DrawState mState;
-    DrawState mApplied; // what the device below holds
+    DrawState mApplied;  // what the device below holds
     bool mAppliedKnown = false;
     std::map<const void*, uint64_t> mVersions;
     uint64_t mNextVersion = 1;
@@ -180,4 +180,4 @@ private:
     std::map<const void*, std::vector<uint8_t>> mIndexBytes;
 };
 
-} // namespace VQ
+}  // namespace VQ

@@ -200,7 +200,7 @@ TEST_F(DirtyFrameRecording, WhatCannotBeComparedOrPlacedRedrawsTheWholeFrame)
     struct Case {
         const char* what;
         std::function<void(DirtyFrameRecording&)> frame;
-        bool nextFull; // the frame after an unchanged one is whole too
+        bool nextFull;  // the frame after an unchanged one is whole too
     };
     GfxTexture* texture = mDevice->createTexture(4, 4, GfxFormat::A8R8G8B8, false);
     GfxTexture* target = mDevice->createTexture(16, 16, GfxFormat::X8R8G8B8, true);
@@ -302,4 +302,4 @@ INSTANTIATE_TEST_SUITE_P(BackBuffer, DirtyFrameGL, ::testing::Bool(), [](const :
     return info.param ? "Window" : "OffScreen";
 });
 
-} // namespace
+}  // namespace
