@@ -158,7 +158,6 @@ private:
 
     std::unique_ptr<GraphicsDevice> mBelow;
     GfxSurface* mBackBuffer = nullptr;
-    uint32_t mWidth = 0, mHeight = 0;
     DrawState mState;
     DrawState mApplied;  // what the device below holds
     bool mAppliedKnown = false;

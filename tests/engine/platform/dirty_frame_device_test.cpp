@@ -185,10 +185,14 @@ TEST_F(DirtyFrameRecording, AChangedDrawRedrawsItsOldAndNewPlacesOnly)
             for (size_t j = i + 1; j < rects.size(); ++j)
                 EXPECT_FALSE(overlaps(rects[i], float(rects[j].x), float(rects[j].y),
                                       float(rects[j].x + rects[j].width), float(rects[j].y + rects[j].height)));
-        // Everything is drawn again, the clear too, each cut to the rectangles.
+        // What is drawn again, the clear too, is cut to the rectangles.
         ASSERT_FALSE(mBelow->draws().empty());
         for (const auto& d : mBelow->draws())
             EXPECT_TRUE(d.scissored);
+        // A pass leaves out the draws that lie wholly outside its rectangle.
+        if (ownBatch) {
+            EXPECT_EQ(mBelow->draws().size(), rects.size());
+        }
         ASSERT_FALSE(mBelow->clears().empty());
         for (const auto& c : mBelow->clears())
             EXPECT_TRUE(c.scissored);
