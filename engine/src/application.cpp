@@ -18,6 +18,7 @@
 #include "object_factory.h"
 #include "particle_system.h"
 #include "platform/crash_handler_posix.h"
+#include "platform/dirty_frame_device.h"
 #include "platform/free_memory.h"
 #include "platform/graphics_device_gl.h"
 #include "render_system.h"
@@ -167,7 +168,7 @@ void Application::initEngine()
 void Application::startRenderer()
 {
     // The window's OpenGL context is current: the device draws through it.
-    renderSystem->setDevice(createGraphicsDeviceGL());
+    renderSystem->setDevice(std::make_unique<DirtyFrameDevice>(createGraphicsDeviceGL()));
     renderSystem->setViewportHook(
         [this](const Vector2f& size, const Vector2f& offset) { onViewportSet(size, offset); });
     renderSystem->setCursorHook([this](float scale) { drawCursor(scale); });

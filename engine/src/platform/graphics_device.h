@@ -298,6 +298,10 @@ public:
     // target.
     virtual void setViewport(const GfxViewport& viewport) = 0;
     virtual GfxViewport viewport() const = 0;
+    // Draws and clears change only the pixels of `rect` (on the current
+    // target, row 0 at the top) until it is set to null; a device without it
+    // changes them all, which a caller must accept.
+    virtual void setScissor(const GfxViewport* /*rect*/) {}
     // Colour as 0xAARRGGBB. Write masks do not apply to a clear.
     virtual void clear(uint32_t flags, uint32_t argb, float z, uint32_t stencil) = 0;
     // Copies `sourceRect` of the colour surface `source` stretched over the

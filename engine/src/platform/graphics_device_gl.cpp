@@ -357,6 +357,7 @@ public:
     void setRenderTarget(GfxSurface* colour, GfxSurface* depth) override;
     void setViewport(const GfxViewport& viewport) override;
     GfxViewport viewport() const override { return mViewport; }
+    void setScissor(const GfxViewport* rect) override;
     void clear(uint32_t flags, uint32_t argb, float z, uint32_t stencil) override;
     void copySurface(GfxSurface* source, const GfxViewport& sourceRect, GfxSurface* target) override;
     void setRenderState(RenderState state, uint32_t value) override;
@@ -1010,6 +1011,20 @@ void GraphicsDeviceGL::setViewport(const GfxViewport& viewport)
         return;
     mViewport = viewport;
     applyGLViewport();
+}
+
+void GraphicsDeviceGL::setScissor(const GfxViewport* rect)
+{
+    if (!mCreated)
+        return;
+    if (!rect) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    const uint32_t targetHeight = mColourTarget ? mColourTarget->height() : 0;
+    const GLint y = drawingIntoWindow() ? GLint(targetHeight) - GLint(rect->y + rect->height) : GLint(rect->y);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(GLint(rect->x), y, GLsizei(rect->width), GLsizei(rect->height));
 }
 
 void GraphicsDeviceGL::copySurface(GfxSurface* source, const GfxViewport& sourceRect, GfxSurface* target)

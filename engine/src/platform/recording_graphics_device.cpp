@@ -300,7 +300,7 @@ void RecordingGraphicsDevice::setRenderTarget(GfxSurface* colour, GfxSurface* de
 
 void RecordingGraphicsDevice::clear(uint32_t flags, uint32_t argb, float z, uint32_t stencil)
 {
-    mClears.push_back(ClearRecord{flags, argb, z, stencil, mColourTarget});
+    mClears.push_back(ClearRecord{flags, argb, z, stencil, mColourTarget, mScissored, mScissor});
 }
 
 void RecordingGraphicsDevice::setRenderState(RenderState state, uint32_t value)
@@ -342,6 +342,8 @@ void RecordingGraphicsDevice::record(DrawRecord&& draw)
     draw.colourTarget = mColourTarget;
     draw.depthTarget = mDepthTarget;
     draw.viewport = mViewport;
+    draw.scissored = mScissored;
+    draw.scissor = mScissor;
     std::copy(std::begin(mTextures), std::end(mTextures), std::begin(draw.textures));
     draw.states = mStates;
     draw.pixelShader = mPixelShader;

@@ -27,6 +27,8 @@ public:
         const GfxSurface* colourTarget = nullptr;
         const GfxSurface* depthTarget = nullptr;
         GfxViewport viewport;
+        bool scissored = false;
+        GfxViewport scissor;
         const GfxTexture* textures[MAX_TEXTURE_STAGES] = {};
         DeviceStateBlock states;
         uint32_t pixelShader = 0;
@@ -47,6 +49,8 @@ public:
         float z = 0;
         uint32_t stencil = 0;
         const GfxSurface* target = nullptr;
+        bool scissored = false;
+        GfxViewport scissor;
     };
 
     struct CopyRecord {
@@ -133,6 +137,11 @@ public:
     void setRenderTarget(GfxSurface* colour, GfxSurface* depth) override;
     void setViewport(const GfxViewport& viewport) override { mViewport = viewport; }
     GfxViewport viewport() const override { return mViewport; }
+    void setScissor(const GfxViewport* rect) override
+    {
+        mScissored = rect != nullptr;
+        mScissor = rect ? *rect : GfxViewport{};
+    }
     void clear(uint32_t flags, uint32_t argb, float z, uint32_t stencil) override;
     void copySurface(GfxSurface* source, const GfxViewport& sourceRect, GfxSurface* target) override
     {
@@ -194,6 +203,8 @@ private:
     GfxSurface* mColourTarget = nullptr;
     GfxSurface* mDepthTarget = nullptr;
     GfxViewport mViewport;
+    bool mScissored = false;
+    GfxViewport mScissor;
     GfxTexture* mTextures[MAX_TEXTURE_STAGES] = {};
     Buffer* mStream = nullptr;
     uint32_t mStreamFormat = 0;

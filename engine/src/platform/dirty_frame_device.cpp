@@ -1,0 +1,708 @@
+#include "platform/dirty_frame_device.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "vertex_layout.h"
+
+namespace VQ {
+
+namespace {
+
+// Rasterisation rules, the half-pixel shift and line ends reach a little past
+// the vertices' own extent.
+constexpr int32_t kMargin = 2;
+
+struct Box {
+    int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // x1, y1 exclusive
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+    void add(const Box& o)
+    {
+        if (o.empty())
+            return;
+        if (empty()) {
+            *this = o;
+            return;
+        }
+        x0 = std::min(x0, o.x0);
+        y0 = std::min(y0, o.y0);
+        x1 = std::max(x1, o.x1);
+        y1 = std::max(y1, o.y1);
+    }
+    Box cut(const Box& o) const
+    {
+        return Box{std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+    }
+};
+
+bool meets(const GfxViewport& a, const GfxViewport& b)
+{
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+Box boxOf(const GfxViewport& v)
+{
+    return Box{int32_t(v.x), int32_t(v.y), int32_t(v.x + v.width), int32_t(v.y + v.height)};
+}
+
+}  // namespace
+
+DirtyFrameDevice::DrawState::DrawState()
+{
+    for (Matrix4& t : transforms)
+        t = Matrix4::identity();
+}
+
+bool DirtyFrameDevice::DrawState::operator==(const DrawState& o) const
+{
+    return std::memcmp(states.render, o.states.render, sizeof(states.render)) == 0 &&
+           std::memcmp(states.stage, o.states.stage, sizeof(states.stage)) == 0 &&
+           std::equal(std::begin(textures), std::end(textures), std::begin(o.textures)) &&
+           std::equal(std::begin(textureVersions), std::end(textureVersions), std::begin(o.textureVersions)) &&
+           pixelShader == o.pixelShader && vertexShader == o.vertexShader &&
+           std::memcmp(constants, o.constants, sizeof(constants)) == 0 &&
+           std::memcmp(transforms, o.transforms, sizeof(transforms)) == 0 && viewport.x == o.viewport.x &&
+           viewport.y == o.viewport.y && viewport.width == o.viewport.width && viewport.height == o.viewport.height &&
+           stream == o.stream && vertexFormat == o.vertexFormat && indices == o.indices &&
+           indexVersion == o.indexVersion;
+}
+
+DirtyFrameDevice::DirtyFrameDevice(std::unique_ptr<GraphicsDevice> below)
+    : mBelow(std::move(below))
+{
+}
+
+void DirtyFrameDevice::forgetState()
+{
+    mFrame.clear();
+    mLast.clear();
+    mLastUsable = false;
+    mGivenUp = false;
+    mCurrentUpload = -1;
+    mAppliedKnown = false;
+    mState = DrawState();
+}
+
+DeviceResult DirtyFrameDevice::create(uint32_t w, uint32_t h, VertexProcessing vp)
+{
+    const DeviceResult result = mBelow->create(w, h, vp);
+    forgetState();
+    mState.viewport = mBelow->viewport();
+    return result;
+}
+
+DeviceResult DirtyFrameDevice::reset(uint32_t w, uint32_t h)
+{
+    giveUp();
+    const DeviceResult result = mBelow->reset(w, h);
+    forgetState();
+    mState.viewport = mBelow->viewport();
+    return result;
+}
+
+GfxTexture* DirtyFrameDevice::createTexture(uint32_t width, uint32_t height, GfxFormat format, bool renderTarget)
+{
+    GfxTexture* t = mBelow->createTexture(width, height, format, renderTarget);
+    if (t)
+        mVersions[t] = mNextVersion++;
+    return t;
+}
+
+uint8_t* DirtyFrameDevice::lockTexture(GfxTexture* texture, bool discard, uint32_t& pitch)
+{
+    if (heldBackUses(texture))
+        giveUp();
+    return mBelow->lockTexture(texture, discard, pitch);
+}
+
+void DirtyFrameDevice::unlockTexture(GfxTexture* texture)
+{
+    if (heldBackUses(texture))
+        giveUp();
+    mBelow->unlockTexture(texture);
+    mVersions[texture] = mNextVersion++;
+}
+
+bool DirtyFrameDevice::uploadRgba(GfxTexture* texture, const uint8_t* pixels)
+{
+    if (heldBackUses(texture))
+        giveUp();
+    mVersions[texture] = mNextVersion++;
+    return mBelow->uploadRgba(texture, pixels);
+}
+
+GfxBuffer* DirtyFrameDevice::createVertexBuffer(uint32_t bytes)
+{
+    return mBelow->createVertexBuffer(bytes);
+}
+
+GfxBuffer* DirtyFrameDevice::createIndexBuffer(uint32_t bytes)
+{
+    GfxBuffer* b = mBelow->createIndexBuffer(bytes);
+    if (b)
+        mVersions[b] = mNextVersion++;
+    return b;
+}
+
+void DirtyFrameDevice::unlockBuffer(GfxBuffer* buffer, uint32_t bytesUsed)
+{
+    if (!buffer)
+        return;
+    if (buffer->isIndexBuffer()) {
+        if (heldBackUses(buffer))
+            giveUp();
+        mBelow->unlockBuffer(buffer, bytesUsed);
+        mVersions[buffer] = mNextVersion++;
+        // Kept to tell which primitives a changed draw's changed vertices belong
+        // to.
+        if (const uint8_t* data = mBelow->lockBuffer(buffer, false))
+            mIndexBytes[buffer].assign(data, data + buffer->size());
+        else
+            mIndexBytes.erase(buffer);
+        return;
+    }
+    // The bytes were written where the device below's lock pointed; they are
+    // kept here and handed down again when the frame is drawn.
+    const uint32_t bytes = std::min(bytesUsed, buffer->size());
+    if (mGivenUp) {
+        mBelow->unlockBuffer(buffer, bytesUsed);
+        return;
+    }
+    uint8_t* data = mBelow->lockBuffer(buffer, false);
+    Item item;
+    item.kind = Kind::Upload;
+    item.buffer = buffer;
+    item.a = bytesUsed;
+    if (data)
+        item.bytes.assign(data, data + bytes);
+    else
+        item.comparable = false;
+    if (bytes > 0)
+        mCurrentUpload = int32_t(mFrame.size());
+    add(std::move(item));
+}
+
+void DirtyFrameDevice::release(GfxResource* resource)
+{
+    if (heldBackUses(resource))
+        giveUp();
+    mVersions.erase(resource);
+    mIndexBytes.erase(resource);
+    mAppliedKnown = false;
+    mBelow->release(resource);
+}
+
+GfxSurface* DirtyFrameDevice::getBackBuffer()
+{
+    GfxSurface* s = mBelow->getBackBuffer();
+    if (s)
+        mBackBuffer = s;
+    return s;
+}
+
+void DirtyFrameDevice::setRenderTarget(GfxSurface* colour, GfxSurface* depth)
+{
+    if (!colour || colour != mBackBuffer)
+        giveUp();
+    if (colour)
+        mState.viewport = GfxViewport{0, 0, colour->width(), colour->height()};
+    Item item;
+    item.kind = Kind::Target;
+    item.colour = colour;
+    item.depth = depth;
+    add(std::move(item));
+}
+
+void DirtyFrameDevice::clear(uint32_t flags, uint32_t argb, float z, uint32_t stencil)
+{
+    Item item;
+    item.kind = Kind::Clear;
+    item.a = flags;
+    item.b = argb;
+    item.c = stencil;
+    item.z = z;
+    add(std::move(item));
+}
+
+void DirtyFrameDevice::copySurface(GfxSurface* source, const GfxViewport& sourceRect, GfxSurface* target)
+{
+    giveUp();
+    mBelow->copySurface(source, sourceRect, target);
+}
+
+void DirtyFrameDevice::setStageState(uint32_t stage, StageState state, uint32_t value)
+{
+    if (stage < MAX_TEXTURE_STAGES && state < StageState::Count)
+        mState.states.stage[stage][uint32_t(state)] = value;
+}
+
+void DirtyFrameDevice::setTexture(uint32_t stage, GfxTexture* texture)
+{
+    if (stage < MAX_TEXTURE_STAGES)
+        mState.textures[stage] = texture;
+}
+
+void DirtyFrameDevice::setStreamSource(GfxBuffer* vertexBuffer, uint32_t vertexFormat)
+{
+    mState.stream = vertexBuffer;
+    mState.vertexFormat = vertexFormat;
+}
+
+void DirtyFrameDevice::setVertexShaderConstant(uint32_t firstRegister, const float* values, uint32_t registerCount)
+{
+    if (!values || firstRegister >= MAX_VERTEX_SHADER_CONSTANTS)
+        return;
+    const uint32_t count = std::min(registerCount, MAX_VERTEX_SHADER_CONSTANTS - firstRegister);
+    std::memcpy(mState.constants + firstRegister * 4, values, sizeof(float) * 4 * count);
+}
+
+bool DirtyFrameDevice::deletePixelShader(uint32_t handle)
+{
+    if (!mFrame.empty())
+        giveUp();
+    mAppliedKnown = false;
+    return mBelow->deletePixelShader(handle);
+}
+
+bool DirtyFrameDevice::deleteVertexShader(uint32_t handle)
+{
+    if (!mFrame.empty())
+        giveUp();
+    mAppliedKnown = false;
+    return mBelow->deleteVertexShader(handle);
+}
+
+bool DirtyFrameDevice::readPixels(std::vector<uint32_t>& argb, uint32_t& width, uint32_t& height)
+{
+    if (!mFrame.empty())
+        giveUp();
+    return mBelow->readPixels(argb, width, height);
+}
+
+void DirtyFrameDevice::drawIndexedTriangleList(uint32_t numVertices, uint32_t startIndex, uint32_t triangleCount)
+{
+    drawItem(Kind::Triangles, numVertices, startIndex, triangleCount);
+}
+
+void DirtyFrameDevice::drawLineList(uint32_t startVertex, uint32_t lineCount)
+{
+    drawItem(Kind::Lines, startVertex, lineCount, 0);
+}
+
+void DirtyFrameDevice::drawItem(Kind kind, uint32_t a, uint32_t b, uint32_t c)
+{
+    Item item;
+    item.kind = kind;
+    item.a = a;
+    item.b = b;
+    item.c = c;
+    item.state = mState;
+    for (uint32_t i = 0; i < MAX_TEXTURE_STAGES; ++i) {
+        GfxTexture* t = mState.textures[i];
+        if (!t)
+            continue;
+        const auto it = mVersions.find(t);
+        item.state.textureVersions[i] = it == mVersions.end() ? 0 : it->second;
+        // A render texture's picture changes without an upload.
+        if (t->renderTarget())
+            item.comparable = false;
+    }
+    if (mState.indices) {
+        const auto it = mVersions.find(mState.indices);
+        item.state.indexVersion = it == mVersions.end() ? 0 : it->second;
+    }
+    if (!mGivenUp) {
+        const uint32_t stride = describeVertexLayout(mState.vertexFormat).stride;
+        const uint64_t first = kind == Kind::Triangles ? uint64_t(b) / 6 * 4 : uint64_t(a);
+        const uint64_t count = kind == Kind::Triangles ? uint64_t(a) : uint64_t(b) * 2;
+        item.upload = mCurrentUpload;
+        item.first = uint32_t(first * stride);
+        item.size = uint32_t(count * stride);
+        if (mCurrentUpload < 0 || mFrame[size_t(mCurrentUpload)].buffer != mState.stream ||
+            !mFrame[size_t(mCurrentUpload)].comparable ||
+            first * stride + count * stride > mFrame[size_t(mCurrentUpload)].bytes.size())
+            item.comparable = false;
+    }
+    add(std::move(item));
+}
+
+void DirtyFrameDevice::add(Item&& item)
+{
+    if (mGivenUp)
+        replayItem(item);
+    else
+        mFrame.push_back(std::move(item));
+}
+
+void DirtyFrameDevice::giveUp()
+{
+    if (mGivenUp)
+        return;
+    replay(mFrame, nullptr);
+    mFrame.clear();
+    mCurrentUpload = -1;
+    mGivenUp = true;
+}
+
+bool DirtyFrameDevice::heldBackUses(const void* resource) const
+{
+    if (mGivenUp || !resource)
+        return false;
+    for (const Item& item : mFrame) {
+        if (item.buffer == resource || item.colour == resource || item.depth == resource ||
+            item.state.stream == resource || item.state.indices == resource)
+            return true;
+        for (const GfxTexture* t : item.state.textures)
+            if (t == resource)
+                return true;
+    }
+    return false;
+}
+
+void DirtyFrameDevice::applyState(const DrawState& s)
+{
+    const bool all = !mAppliedKnown;
+    for (uint32_t i = 0; i < uint32_t(RenderState::Count); ++i)
+        if (all || s.states.render[i] != mApplied.states.render[i])
+            mBelow->setRenderState(RenderState(i), s.states.render[i]);
+    for (uint32_t st = 0; st < MAX_TEXTURE_STAGES; ++st) {
+        for (uint32_t i = 0; i < uint32_t(StageState::Count); ++i)
+            if (all || s.states.stage[st][i] != mApplied.states.stage[st][i])
+                mBelow->setStageState(st, StageState(i), s.states.stage[st][i]);
+        if (all || s.textures[st] != mApplied.textures[st])
+            mBelow->setTexture(st, s.textures[st]);
+    }
+    if (all || s.pixelShader != mApplied.pixelShader)
+        mBelow->setPixelShader(s.pixelShader);
+    if (all || s.vertexShader != mApplied.vertexShader)
+        mBelow->setVertexShader(s.vertexShader);
+    if (all || std::memcmp(s.constants, mApplied.constants, sizeof(s.constants)) != 0)
+        mBelow->setVertexShaderConstant(0, s.constants, MAX_VERTEX_SHADER_CONSTANTS);
+    for (uint32_t i = 0; i < 3; ++i)
+        if (all || std::memcmp(&s.transforms[i], &mApplied.transforms[i], sizeof(Matrix4)) != 0)
+            mBelow->setTransform(TransformKind(i), s.transforms[i]);
+    const GfxViewport& v = s.viewport;
+    const GfxViewport& w = mApplied.viewport;
+    if (all || v.x != w.x || v.y != w.y || v.width != w.width || v.height != w.height)
+        mBelow->setViewport(v);
+    if (all || s.stream != mApplied.stream || s.vertexFormat != mApplied.vertexFormat)
+        mBelow->setStreamSource(s.stream, s.vertexFormat);
+    if (all || s.indices != mApplied.indices)
+        mBelow->setIndices(s.indices);
+    mApplied = s;
+    mAppliedKnown = true;
+}
+
+void DirtyFrameDevice::replayItem(const Item& item)
+{
+    switch (item.kind) {
+    case Kind::Target:
+        mBelow->setRenderTarget(item.colour, item.depth);
+        if (item.colour)
+            mApplied.viewport = GfxViewport{0, 0, item.colour->width(), item.colour->height()};
+        break;
+    case Kind::Upload:
+        if (uint8_t* data = mBelow->lockBuffer(item.buffer, false);
+            data && !item.bytes.empty() && data != item.bytes.data())
+            std::memcpy(data, item.bytes.data(), item.bytes.size());
+        mBelow->unlockBuffer(item.buffer, item.a);
+        break;
+    case Kind::Clear:
+        mBelow->clear(item.a, item.b, item.z, item.c);
+        break;
+    case Kind::Triangles:
+        applyState(item.state);
+        mBelow->drawIndexedTriangleList(item.a, item.b, item.c);
+        break;
+    case Kind::Lines:
+        applyState(item.state);
+        mBelow->drawLineList(item.a, item.b);
+        break;
+    }
+}
+
+void DirtyFrameDevice::replay(const std::vector<Item>& items, const GfxViewport* scissor)
+{
+    if (scissor)
+        mBelow->setScissor(scissor);
+    const bool cut = scissor && mDrawPlaces.size() == items.size();
+    for (size_t i = 0; i < items.size(); ++i) {
+        // A draw that lies wholly outside the rectangle leaves it as it is.
+        if (cut && mDrawPlaces[i].known && !meets(mDrawPlaces[i].rect, *scissor))
+            continue;
+        replayItem(items[i]);
+    }
+    if (scissor)
+        mBelow->setScissor(nullptr);
+}
+
+bool DirtyFrameDevice::sameDraw(const std::vector<Item>& a, const Item& x, const std::vector<Item>& b,
+                                const Item& y) const
+{
+    if (!x.comparable || !y.comparable || x.a != y.a || x.b != y.b || x.c != y.c || x.size != y.size ||
+        !(x.state == y.state))
+        return false;
+    const uint8_t* xs = a[size_t(x.upload)].bytes.data() + x.first;
+    const uint8_t* ys = b[size_t(y.upload)].bytes.data() + y.first;
+    return std::memcmp(xs, ys, x.size) == 0;
+}
+
+namespace {
+
+// At most this many rectangles are redrawn, each in a pass of its own; two
+// are joined where that adds fewer pixels than a pass costs in its own work.
+constexpr size_t kMaxRects = 16;
+constexpr uint64_t kJoinPixels = 16384;
+
+uint64_t area(const Box& b)
+{
+    return b.empty() ? 0 : uint64_t(b.x1 - b.x0) * uint64_t(b.y1 - b.y0);
+}
+
+bool overlap(const Box& a, const Box& b)
+{
+    return !a.cut(b).empty();
+}
+
+// Adds a box to a set of boxes that never overlap (a pixel redrawn twice
+// would be blended twice), joining boxes where they would.
+void addBox(std::vector<Box>& boxes, Box box)
+{
+    if (box.empty())
+        return;
+    for (size_t i = 0; i < boxes.size(); ++i)
+        if (overlap(boxes[i], box)) {
+            box.add(boxes[i]);
+            boxes.erase(boxes.begin() + ptrdiff_t(i));
+            addBox(boxes, box);
+            return;
+        }
+    size_t best = 0;
+    uint64_t bestGrowth = UINT64_MAX;
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        Box joined = boxes[i];
+        joined.add(box);
+        const uint64_t growth = area(joined) - area(boxes[i]) - area(box);
+        if (growth < bestGrowth) {
+            bestGrowth = growth;
+            best = i;
+        }
+    }
+    if (boxes.size() < kMaxRects && bestGrowth >= kJoinPixels) {
+        boxes.push_back(box);
+        return;
+    }
+    box.add(boxes[best]);
+    boxes.erase(boxes.begin() + ptrdiff_t(best));
+    addBox(boxes, box);
+}
+
+}  // namespace
+
+bool DirtyFrameDevice::placeVertices(const std::vector<Item>& frame, const Item& item, const uint32_t* vertices,
+                                     size_t count, std::vector<GfxViewport>& rects) const
+{
+    const DrawState& s = item.state;
+    const VertexLayout layout = describeVertexLayout(s.vertexFormat);
+    if (!item.comparable || s.vertexShader != 0 || !layout.has(VC_POSITION) || layout.stride == 0)
+        return false;
+    const std::vector<uint8_t>& bytes = frame[size_t(item.upload)].bytes;
+    const Matrix4 m = s.transforms[0] * s.transforms[1] * s.transforms[2];
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const uint64_t at = uint64_t(vertices[i]) * layout.stride;
+        if (at + layout.stride > bytes.size())
+            return false;
+        float p[3];
+        std::memcpy(p, bytes.data() + at + layout.offsets[VC_POSITION], sizeof(p));
+        float clip[4];
+        m.transformPoint(p[0], p[1], p[2], clip);
+        // Behind the eye or not a number: its place on screen is unknown.
+        if (!(clip[3] > 1e-6f) || !std::isfinite(clip[0]) || !std::isfinite(clip[1]))
+            return false;
+        const float x = float(s.viewport.x) + (clip[0] / clip[3] + 1.0f) * 0.5f * float(s.viewport.width);
+        const float y = float(s.viewport.y) + (1.0f - clip[1] / clip[3]) * 0.5f * float(s.viewport.height);
+        if (i == 0) {
+            x0 = x1 = x;
+            y0 = y1 = y;
+        } else {
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
+        }
+    }
+    const float limit = 1e6f;
+    if (!(x0 > -limit && x1 < limit && y0 > -limit && y1 < limit))
+        return false;
+    if (count == 0)
+        return true;
+    Box box{int32_t(std::floor(x0)) - kMargin, int32_t(std::floor(y0)) - kMargin, int32_t(std::ceil(x1)) + kMargin,
+            int32_t(std::ceil(y1)) + kMargin};
+    box = box.cut(boxOf(s.viewport));
+    if (!box.empty())
+        rects.push_back(
+            GfxViewport{uint32_t(box.x0), uint32_t(box.y0), uint32_t(box.x1 - box.x0), uint32_t(box.y1 - box.y0)});
+    return true;
+}
+
+bool DirtyFrameDevice::placeDraw(const std::vector<Item>& frame, const Item& item,
+                                 std::vector<GfxViewport>& rects) const
+{
+    if (!item.comparable)
+        return false;
+    const uint32_t stride = describeVertexLayout(item.state.vertexFormat).stride;
+    if (stride == 0)
+        return false;
+    std::vector<uint32_t> vertices(item.size / stride);
+    for (uint32_t i = 0; i < vertices.size(); ++i)
+        vertices[i] = item.first / stride + i;
+    return placeVertices(frame, item, vertices.data(), vertices.size(), rects);
+}
+
+bool DirtyFrameDevice::placeChangedPrimitives(const Item& now, const Item& before,
+                                              std::vector<GfxViewport>& rects) const
+{
+    if (!now.comparable || !before.comparable || now.kind != before.kind || now.a != before.a || now.b != before.b ||
+        now.c != before.c || !(now.state == before.state))
+        return false;
+    const uint32_t stride = describeVertexLayout(now.state.vertexFormat).stride;
+    const std::vector<uint8_t>& a = mFrame[size_t(now.upload)].bytes;
+    const std::vector<uint8_t>& b = mLast[size_t(before.upload)].bytes;
+    const auto differs = [&](uint32_t v) {
+        const uint64_t at = uint64_t(v) * stride;
+        return at + stride > a.size() || at + stride > b.size() ||
+               std::memcmp(a.data() + at, b.data() + at, stride) != 0;
+    };
+    const auto place = [&](const uint32_t* vertices, size_t count) {
+        for (size_t i = 0; i < count; ++i)
+            if (differs(vertices[i]))
+                return placeVertices(mFrame, now, vertices, count, rects) &&
+                       placeVertices(mLast, before, vertices, count, rects);
+        return true;
+    };
+    if (now.kind == Kind::Lines) {
+        for (uint32_t line = 0; line < now.b; ++line) {
+            const uint32_t ends[2] = {now.a + 2 * line, now.a + 2 * line + 1};
+            if (!place(ends, 2))
+                return false;
+        }
+        return true;
+    }
+    // The same index data in both frames: its version is the one both drew with.
+    const auto version = mVersions.find(now.state.indices);
+    const auto indices = mIndexBytes.find(now.state.indices);
+    if (version == mVersions.end() || version->second != now.state.indexVersion || indices == mIndexBytes.end())
+        return false;
+    const std::vector<uint8_t>& index = indices->second;
+    for (uint32_t t = 0; t < now.c; ++t) {
+        const uint64_t at = (uint64_t(now.b) + 3 * uint64_t(t)) * sizeof(uint16_t);
+        if (at + 3 * sizeof(uint16_t) > index.size())
+            return false;
+        uint16_t corner[3];
+        std::memcpy(corner, index.data() + at, sizeof(corner));
+        const uint32_t vertices[3] = {corner[0], corner[1], corner[2]};
+        if (!place(vertices, 3))
+            return false;
+    }
+    return true;
+}
+
+void DirtyFrameDevice::placeAllDraws()
+{
+    mDrawPlaces.assign(mFrame.size(), DrawPlace{});
+    std::vector<GfxViewport> rects;
+    for (size_t i = 0; i < mFrame.size(); ++i) {
+        const Item& item = mFrame[i];
+        if (item.kind != Kind::Triangles && item.kind != Kind::Lines)
+            continue;
+        rects.clear();
+        if (!placeDraw(mFrame, item, rects))
+            continue;
+        mDrawPlaces[i].known = true;
+        if (!rects.empty())
+            mDrawPlaces[i].rect = rects.front();
+    }
+}
+
+bool DirtyFrameDevice::dirtyRects(std::vector<GfxViewport>& rects) const
+{
+    rects.clear();
+    if (!mLastUsable || !mBackBuffer || mFrame.size() != mLast.size())
+        return false;
+    std::vector<GfxViewport> changed;
+    for (size_t i = 0; i < mFrame.size(); ++i) {
+        const Item& x = mFrame[i];
+        const Item& y = mLast[i];
+        if (x.kind != y.kind)
+            return false;
+        switch (x.kind) {
+        case Kind::Target:
+            if (x.colour != y.colour || x.depth != y.depth)
+                return false;
+            break;
+        case Kind::Upload:
+            break;
+        case Kind::Clear:
+            if (x.a != y.a || x.b != y.b || x.c != y.c || std::memcmp(&x.z, &y.z, sizeof(float)) != 0)
+                return false;
+            break;
+        case Kind::Triangles:
+        case Kind::Lines: {
+            if (sameDraw(mFrame, x, mLast, y))
+                break;
+            const size_t kept = changed.size();
+            if (placeChangedPrimitives(x, y, changed))
+                break;
+            changed.resize(kept);
+            if (!placeDraw(mFrame, x, changed) || !placeDraw(mLast, y, changed))
+                return false;
+            break;
+        }
+        }
+    }
+    const Box whole{0, 0, int32_t(mBackBuffer->width()), int32_t(mBackBuffer->height())};
+    std::vector<Box> boxes;
+    for (const GfxViewport& r : changed)
+        addBox(boxes, boxOf(r).cut(whole));
+    uint64_t covered = 0;
+    for (const Box& b : boxes) {
+        covered += area(b);
+        rects.push_back(GfxViewport{uint32_t(b.x0), uint32_t(b.y0), uint32_t(b.x1 - b.x0), uint32_t(b.y1 - b.y0)});
+    }
+    // Nearly the whole frame: one pass without a scissor does the same work.
+    return covered < area(whole);
+}
+
+DeviceResult DirtyFrameDevice::present()
+{
+    mLastRects.clear();
+    if (mGivenUp) {
+        mLastUsable = false;
+        mLastRedraw = Redraw::Full;
+    } else {
+        std::vector<GfxViewport> rects;
+        if (!dirtyRects(rects)) {
+            replay(mFrame, nullptr);
+            mLastRedraw = Redraw::Full;
+        } else if (rects.empty()) {
+            mLastRedraw = Redraw::Nothing;
+        } else {
+            placeAllDraws();
+            for (const GfxViewport& r : rects)
+                replay(mFrame, &r);
+            mDrawPlaces.clear();
+            mLastRedraw = Redraw::Part;
+            mLastRects = std::move(rects);
+        }
+        mLast.swap(mFrame);
+        mLastUsable = true;
+    }
+    mFrame.clear();
+    mGivenUp = false;
+    mCurrentUpload = -1;
+    return mBelow->present();
+}
+
+}  // namespace VQ

@@ -1,0 +1,182 @@
+#pragma once
+// A device in front of another that holds back each frame drawn onto the back
+// buffer until present, compares it with the frame before, and lets the
+// device below rasterise only where the two differ. The back buffer keeps its
+// pixels from one present to the next (the device below guarantees it), and
+// the same draws in the same order with the same states and data give the
+// same pixels: outside the draws that changed, last frame's pixels are
+// already this frame's. A software rasteriser spends nearly all of an idle
+// frame filling pixels, most of which did not change.
+//
+// Whatever it cannot compare or place (drawing into render textures, copies,
+// read-back, an upload of a texture the frame already drew with, a reset)
+// makes it draw the frame in full, and the next frame in full too.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/graphics_device.h"
+
+namespace VQ {
+
+class DirtyFrameDevice : public GraphicsDevice {
+public:
+    explicit DirtyFrameDevice(std::unique_ptr<GraphicsDevice> below);
+
+    // How the last present drew its frame.
+    enum class Redraw { Full, Part, Nothing };
+    Redraw lastRedraw() const { return mLastRedraw; }
+    // The rectangles redrawn by a Part redraw (back-buffer pixels, row 0 at
+    // the top); they never overlap.
+    const std::vector<GfxViewport>& lastRedrawRects() const { return mLastRects; }
+    GraphicsDevice& below() { return *mBelow; }
+
+    DeviceResult create(uint32_t w, uint32_t h, VertexProcessing vp) override;
+    DeviceCaps caps() const override { return mBelow->caps(); }
+    GfxFormat backBufferFormat() const override { return mBelow->backBufferFormat(); }
+    bool queryDisplayFormat(GfxFormat& format) override { return mBelow->queryDisplayFormat(format); }
+    DeviceResult testCooperativeLevel() override { return mBelow->testCooperativeLevel(); }
+    DeviceResult reset(uint32_t w, uint32_t h) override;
+    DeviceResult present() override;
+    void beginScene() override { mBelow->beginScene(); }
+    void endScene() override { mBelow->endScene(); }
+
+    GfxTexture* createTexture(uint32_t width, uint32_t height, GfxFormat format, bool renderTarget) override;
+    uint8_t* lockTexture(GfxTexture* texture, bool discard, uint32_t& pitch) override;
+    void unlockTexture(GfxTexture* texture) override;
+    bool uploadRgba(GfxTexture* texture, const uint8_t* pixels) override;
+    GfxSurface* createDepthStencilSurface(uint32_t width, uint32_t height, GfxFormat format) override
+    {
+        return mBelow->createDepthStencilSurface(width, height, format);
+    }
+    GfxBuffer* createVertexBuffer(uint32_t bytes) override;
+    GfxBuffer* createIndexBuffer(uint32_t bytes) override;
+    uint8_t* lockBuffer(GfxBuffer* buffer, bool discard) override { return mBelow->lockBuffer(buffer, discard); }
+    void unlockBuffer(GfxBuffer* buffer, uint32_t bytesUsed) override;
+    void release(GfxResource* resource) override;
+
+    GfxSurface* getBackBuffer() override;
+    GfxSurface* getBackBufferDepthStencil() override { return mBelow->getBackBufferDepthStencil(); }
+    void setRenderTarget(GfxSurface* colour, GfxSurface* depth) override;
+    void setViewport(const GfxViewport& viewport) override { mState.viewport = viewport; }
+    GfxViewport viewport() const override { return mState.viewport; }
+    void clear(uint32_t flags, uint32_t argb, float z, uint32_t stencil) override;
+    void copySurface(GfxSurface* source, const GfxViewport& sourceRect, GfxSurface* target) override;
+
+    void setRenderState(RenderState state, uint32_t value) override { mState.states.render[uint32_t(state)] = value; }
+    uint32_t renderState(RenderState state) const override { return mState.states.get(state); }
+    void setStageState(uint32_t stage, StageState state, uint32_t value) override;
+    uint32_t stageState(uint32_t stage, StageState state) const override { return mState.states.get(stage, state); }
+    void setTexture(uint32_t stage, GfxTexture* texture) override;
+    void setTransform(TransformKind kind, const Matrix4& matrix) override
+    {
+        mState.transforms[uint32_t(kind)] = matrix;
+    }
+    void setStreamSource(GfxBuffer* vertexBuffer, uint32_t vertexFormat) override;
+    void setIndices(GfxBuffer* indexBuffer) override { mState.indices = indexBuffer; }
+
+    void drawIndexedTriangleList(uint32_t numVertices, uint32_t startIndex, uint32_t triangleCount) override;
+    void drawLineList(uint32_t startVertex, uint32_t lineCount) override;
+
+    uint32_t createPixelShader(const char* source, std::string& errors) override
+    {
+        return mBelow->createPixelShader(source, errors);
+    }
+    uint32_t createVertexShader(const char* source, uint32_t vertexFormat, std::string& errors) override
+    {
+        return mBelow->createVertexShader(source, vertexFormat, errors);
+    }
+    bool deletePixelShader(uint32_t handle) override;
+    bool deleteVertexShader(uint32_t handle) override;
+    void setPixelShader(uint32_t handle) override { mState.pixelShader = handle; }
+    void setVertexShader(uint32_t handle) override { mState.vertexShader = handle; }
+    void setVertexShaderConstant(uint32_t firstRegister, const float* values, uint32_t registerCount) override;
+    bool readPixels(std::vector<uint32_t>& argb, uint32_t& width, uint32_t& height) override;
+
+private:
+    // Everything a draw's pixels depend on besides its vertices and what lies
+    // beneath it.
+    struct DrawState {
+        DeviceStateBlock states;
+        GfxTexture* textures[MAX_TEXTURE_STAGES] = {};
+        uint64_t textureVersions[MAX_TEXTURE_STAGES] = {};
+        uint32_t pixelShader = 0;
+        uint32_t vertexShader = 0;
+        float constants[MAX_VERTEX_SHADER_CONSTANTS * 4] = {};
+        Matrix4 transforms[3];
+        GfxViewport viewport;
+        GfxBuffer* stream = nullptr;
+        uint32_t vertexFormat = 0;
+        GfxBuffer* indices = nullptr;
+        uint64_t indexVersion = 0;
+
+        DrawState();
+        bool operator==(const DrawState& o) const;
+    };
+    enum class Kind : uint8_t { Target, Upload, Clear, Triangles, Lines };
+    struct Item {
+        Kind kind = Kind::Clear;
+        // Target: colour, depth. Clear: flags, argb, z, stencil. Draws: the
+        // call's three numbers. Upload: the buffer and its bytes.
+        GfxSurface* colour = nullptr;
+        GfxSurface* depth = nullptr;
+        GfxBuffer* buffer = nullptr;
+        uint32_t a = 0, b = 0, c = 0;
+        float z = 0;
+        DrawState state;
+        std::vector<uint8_t> bytes;
+        // Draws: where their vertices sit in the frame's uploads.
+        int32_t upload = -1;
+        uint32_t first = 0, size = 0;
+        bool comparable = true;
+    };
+
+    void add(Item&& item);
+    void drawItem(Kind kind, uint32_t a, uint32_t b, uint32_t c);
+    // Draws what is held back in full, and everything until present as it comes.
+    void giveUp();
+    void replay(const std::vector<Item>& items, const GfxViewport* scissor);
+    void replayItem(const Item& item);
+    void applyState(const DrawState& s);
+    bool heldBackUses(const void* resource) const;
+    // The screen box of some of a draw's vertices (numbered from its upload's
+    // start); false when it cannot be told.
+    bool placeVertices(const std::vector<Item>& frame, const Item& item, const uint32_t* vertices, size_t count,
+                       std::vector<GfxViewport>& rects) const;
+    bool placeDraw(const std::vector<Item>& frame, const Item& item, std::vector<GfxViewport>& rects) const;
+    // Of two draws alike but for their vertices, the boxes of the primitives
+    // whose vertices differ; false when that cannot be told.
+    bool placeChangedPrimitives(const Item& now, const Item& before, std::vector<GfxViewport>& rects) const;
+    bool sameDraw(const std::vector<Item>& a, const Item& x, const std::vector<Item>& b, const Item& y) const;
+    // The rectangles to redraw (none: nothing changed); false when the whole
+    // frame must be redrawn.
+    bool dirtyRects(std::vector<GfxViewport>& rects) const;
+    void placeAllDraws();
+    void forgetState();
+
+    std::unique_ptr<GraphicsDevice> mBelow;
+    GfxSurface* mBackBuffer = nullptr;
+    DrawState mState;
+    DrawState mApplied;  // what the device below holds
+    bool mAppliedKnown = false;
+    std::map<const void*, uint64_t> mVersions;
+    uint64_t mNextVersion = 1;
+    std::vector<Item> mFrame;
+    std::vector<Item> mLast;
+    bool mLastUsable = false;
+    bool mGivenUp = false;
+    int32_t mCurrentUpload = -1;
+    Redraw mLastRedraw = Redraw::Full;
+    std::vector<GfxViewport> mLastRects;
+    // Where each draw of the frame being replayed lands, while it is.
+    struct DrawPlace {
+        bool known = false;
+        GfxViewport rect;  // empty: nowhere
+    };
+    std::vector<DrawPlace> mDrawPlaces;
+    std::map<const void*, std::vector<uint8_t>> mIndexBytes;
+};
+
+}  // namespace VQ

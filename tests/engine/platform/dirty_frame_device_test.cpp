@@ -1,0 +1,309 @@
+// Frames held back and redrawn only where they changed: on the recording
+// device, what reaches the device below; on OpenGL, that the pixels of a
+// partial redraw are those of a full one.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/dirty_frame_device.h"
+#include "platform/graphics_device_gl.h"
+#include "platform/recording_graphics_device.h"
+#include "support/gl_test_context.h"
+#include "vertex_layout.h"
+
+using namespace VQ;
+
+namespace {
+
+constexpr uint32_t W = 64;
+constexpr uint32_t H = 64;
+
+struct Quad {
+    float x0, y0, x1, y1;
+    uint32_t argb;
+};
+// One upload and one draw each.
+using Batch = std::vector<Quad>;
+
+// Draws frames of coloured quads in pixel coordinates, blended, as the
+// renderer does: one upload and one indexed draw a batch.
+class Painter {
+public:
+    explicit Painter(GraphicsDevice& device)
+        : mDevice(device)
+    {
+        mBack = device.getBackBuffer();
+        mDepth = device.getBackBufferDepthStencil();
+        mVertices = device.createVertexBuffer(4 * 64 * kStride);
+        mIndices = device.createIndexBuffer(6 * 64 * sizeof(uint16_t));
+        auto* index = reinterpret_cast<uint16_t*>(device.lockBuffer(mIndices, false));
+        for (uint16_t q = 0; q < 64; ++q) {
+            const uint16_t v = uint16_t(q * 4);
+            const uint16_t quad[6] = {v, uint16_t(v + 1), uint16_t(v + 2), uint16_t(v + 2), uint16_t(v + 3), v};
+            std::memcpy(index + q * 6, quad, sizeof(quad));
+        }
+        device.unlockBuffer(mIndices, 6 * 64 * sizeof(uint16_t));
+    }
+    ~Painter()
+    {
+        mDevice.release(mVertices);
+        mDevice.release(mIndices);
+        mDevice.release(mBack);
+        mDevice.release(mDepth);
+    }
+
+    void frame(const std::vector<Batch>& batches, uint32_t clearArgb = 0xFF101020u)
+    {
+        mDevice.setRenderTarget(mBack, mDepth);
+        mDevice.clear(CLEAR_TARGET | CLEAR_ZBUFFER | CLEAR_STENCIL, clearArgb, 1.0f, 0);
+        Matrix4 projection = Matrix4::identity();
+        projection.m[0][0] = 2.0f / float(W);
+        projection.m[3][0] = -1.0f;
+        projection.m[1][1] = -2.0f / float(H);
+        projection.m[3][1] = 1.0f;
+        mDevice.setTransform(TransformKind::Projection, projection);
+        mDevice.setRenderState(RenderState::CullMode, uint32_t(Cull::None));
+        mDevice.setRenderState(RenderState::ZEnable, 0);
+        mDevice.setRenderState(RenderState::AlphaBlendEnable, 1);
+        mDevice.setRenderState(RenderState::SrcBlend, uint32_t(Blend::SrcAlpha));
+        mDevice.setRenderState(RenderState::DestBlend, uint32_t(Blend::InvSrcAlpha));
+        mDevice.setTexture(0, nullptr);
+        mDevice.setStreamSource(mVertices, VERTEX_FORMAT_DEFAULT);
+        mDevice.setIndices(mIndices);
+        for (const Batch& batch : batches) {
+            uint8_t* bytes = mDevice.lockBuffer(mVertices, true);
+            for (size_t q = 0; q < batch.size(); ++q) {
+                const Quad& d = batch[q];
+                const float corners[4][2] = {{d.x0, d.y0}, {d.x1, d.y0}, {d.x1, d.y1}, {d.x0, d.y1}};
+                for (int c = 0; c < 4; ++c) {
+                    uint8_t* v = bytes + (q * 4 + size_t(c)) * kStride;
+                    const float position[3] = {corners[c][0], corners[c][1], 0.0f};
+                    const float uv[2] = {0.0f, 0.0f};
+                    std::memcpy(v, position, sizeof(position));
+                    std::memcpy(v + 12, &d.argb, 4);
+                    std::memcpy(v + 16, uv, sizeof(uv));
+                }
+            }
+            mDevice.unlockBuffer(mVertices, uint32_t(batch.size() * 4 * kStride));
+            mDevice.drawIndexedTriangleList(uint32_t(batch.size() * 4), 0, uint32_t(batch.size() * 2));
+        }
+    }
+
+private:
+    static constexpr uint32_t kStride = 24;
+    GraphicsDevice& mDevice;
+    GfxSurface* mBack = nullptr;
+    GfxSurface* mDepth = nullptr;
+    GfxBuffer* mVertices = nullptr;
+    GfxBuffer* mIndices = nullptr;
+};
+
+bool overlaps(const GfxViewport& r, float x0, float y0, float x1, float y1)
+{
+    return float(r.x)<x1&& float(r.x + r.width)> x0 && float(r.y)<y1&& float(r.y + r.height)> y0;
+}
+
+bool covers(const std::vector<GfxViewport>& rects, float x0, float y0, float x1, float y1)
+{
+    // Every pixel centre of the box lies in one of the rectangles.
+    for (float y = y0 + 0.5f; y < y1; y += 1.0f)
+        for (float x = x0 + 0.5f; x < x1; x += 1.0f) {
+            bool in = false;
+            for (const GfxViewport& r : rects)
+                in =
+                    in || (x >= float(r.x) && x < float(r.x + r.width) && y >= float(r.y) && y < float(r.y + r.height));
+            if (!in)
+                return false;
+        }
+    return true;
+}
+
+class DirtyFrameRecording : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto below = std::make_unique<RecordingGraphicsDevice>();
+        mBelow = below.get();
+        mDevice = std::make_unique<DirtyFrameDevice>(std::move(below));
+        ASSERT_EQ(mDevice->create(W, H, VertexProcessing::Hardware), DeviceResult::Ok);
+        mPainter = std::make_unique<Painter>(*mDevice);
+    }
+    void TearDown() override { mPainter.reset(); }
+
+public:
+    void show(const std::vector<Batch>& batches, uint32_t clearArgb = 0xFF101020u)
+    {
+        mBelow->clearRecords();
+        mPainter->frame(batches, clearArgb);
+        mDevice->present();
+    }
+
+    RecordingGraphicsDevice* mBelow = nullptr;
+    std::unique_ptr<DirtyFrameDevice> mDevice;
+    std::unique_ptr<Painter> mPainter;
+};
+
+const Quad kLeft{2, 2, 10, 10, 0x80FF0000u};
+const Quad kRight{40, 30, 50, 40, 0xFF00FF00u};
+
+TEST_F(DirtyFrameRecording, AnUnchangedFrameRasterisesNothingButIsStillPresented)
+{
+    show({{kLeft, kRight}});
+    EXPECT_EQ(mDevice->lastRedraw(), DirtyFrameDevice::Redraw::Full);
+    EXPECT_EQ(mBelow->draws().size(), 1u);
+    const uint32_t presents = mBelow->presentCount();
+    show({{kLeft, kRight}});
+    EXPECT_EQ(mDevice->lastRedraw(), DirtyFrameDevice::Redraw::Nothing);
+    EXPECT_TRUE(mBelow->draws().empty());
+    EXPECT_TRUE(mBelow->clears().empty());
+    EXPECT_EQ(mBelow->presentCount(), presents + 1);
+}
+
+TEST_F(DirtyFrameRecording, AChangedDrawRedrawsItsOldAndNewPlacesOnly)
+{
+    // Within one batch (its changed quad alone) and as a batch of its own.
+    for (const bool ownBatch : {false, true}) {
+        SCOPED_TRACE(ownBatch);
+        const Quad moved{20, 44, 30, 54, 0xFF0000FFu};
+        const auto frame = [&](const Quad& right) {
+            return ownBatch ? std::vector<Batch>{{kLeft}, {right}} : std::vector<Batch>{{kLeft, right}};
+        };
+        show(frame(kRight));
+        show(frame(kRight));
+        show(frame(moved));
+        ASSERT_EQ(mDevice->lastRedraw(), DirtyFrameDevice::Redraw::Part);
+        const std::vector<GfxViewport>& rects = mDevice->lastRedrawRects();
+        EXPECT_TRUE(covers(rects, kRight.x0, kRight.y0, kRight.x1, kRight.y1));
+        EXPECT_TRUE(covers(rects, moved.x0, moved.y0, moved.x1, moved.y1));
+        for (const GfxViewport& r : rects)
+            EXPECT_FALSE(overlaps(r, kLeft.x0, kLeft.y0, kLeft.x1, kLeft.y1));
+        for (size_t i = 0; i < rects.size(); ++i)
+            for (size_t j = i + 1; j < rects.size(); ++j)
+                EXPECT_FALSE(overlaps(rects[i], float(rects[j].x), float(rects[j].y),
+                                      float(rects[j].x + rects[j].width), float(rects[j].y + rects[j].height)));
+        // What is drawn again, the clear too, is cut to the rectangles.
+        ASSERT_FALSE(mBelow->draws().empty());
+        for (const auto& d : mBelow->draws())
+            EXPECT_TRUE(d.scissored);
+        // A pass leaves out the draws that lie wholly outside its rectangle.
+        if (ownBatch) {
+            EXPECT_EQ(mBelow->draws().size(), rects.size());
+        }
+        ASSERT_FALSE(mBelow->clears().empty());
+        for (const auto& c : mBelow->clears())
+            EXPECT_TRUE(c.scissored);
+    }
+}
+
+TEST_F(DirtyFrameRecording, WhatCannotBeComparedOrPlacedRedrawsTheWholeFrame)
+{
+    struct Case {
+        const char* what;
+        std::function<void(DirtyFrameRecording&)> frame;
+        bool nextFull;  // the frame after an unchanged one is whole too
+    };
+    GfxTexture* texture = mDevice->createTexture(4, 4, GfxFormat::A8R8G8B8, false);
+    GfxTexture* target = mDevice->createTexture(16, 16, GfxFormat::X8R8G8B8, true);
+    const std::vector<Case> cases = {
+        {"another clear colour", [](DirtyFrameRecording& t) { t.mPainter->frame({{kLeft}}, 0xFF000000u); }, false},
+        {"another number of draws",
+         [](DirtyFrameRecording& t) {
+             t.mPainter->frame({{kLeft}, {kRight}});
+         },
+         false},
+        {"drawing into a render texture",
+         [&](DirtyFrameRecording& t) {
+             t.mPainter->frame({{kLeft}});
+             t.mDevice->setRenderTarget(target->surface(), nullptr);
+             t.mDevice->clear(CLEAR_TARGET, 0, 1.0f, 0);
+         },
+         true},
+        {"a texture the frame drew with, uploaded before present",
+         [&](DirtyFrameRecording& t) {
+             t.mPainter->frame({{kLeft}});
+             t.mDevice->setTexture(0, texture);
+             t.mDevice->drawIndexedTriangleList(4, 0, 2);
+             uint32_t pitch = 0;
+             t.mDevice->lockTexture(texture, true, pitch);
+             t.mDevice->unlockTexture(texture);
+         },
+         true},
+        {"a vertex shader",
+         [](DirtyFrameRecording& t) {
+             t.mDevice->setVertexShader(7);
+             t.mPainter->frame({{Quad{3, 3, 9, 9, 0xFFFFFFFFu}}});
+             t.mDevice->setVertexShader(0);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        show({{kLeft}});
+        show({{kLeft}});
+        ASSERT_EQ(mDevice->lastRedraw(), DirtyFrameDevice::Redraw::Nothing);
+        mBelow->clearRecords();
+        c.frame(*this);
+        mDevice->present();
+        EXPECT_EQ(mDevice->lastRedraw(), DirtyFrameDevice::Redraw::Full);
+        for (const auto& d : mBelow->draws())
+            EXPECT_FALSE(d.scissored);
+        show({{kLeft}});
+        if (c.nextFull) {
+            EXPECT_EQ(mDevice->lastRedraw(), DirtyFrameDevice::Redraw::Full);
+        }
+    }
+    mDevice->release(texture);
+    mDevice->release(target);
+}
+
+// Either back buffer: off-screen, or the window's own framebuffer.
+class DirtyFrameGL : public ::testing::TestWithParam<bool> {};
+
+TEST_P(DirtyFrameGL, APartialRedrawGivesTheFullRedrawsPixels)
+{
+    // Blended quads overlapping a changed one and lying under it.
+    const Batch under{{0, 0, 64, 20, 0xFF203040u}, {5, 5, 30, 30, 0x80FF8000u}};
+    const Batch before{{10, 10, 26, 26, 0x90FFFFFFu}, {40, 40, 60, 60, 0xFF00FF00u}};
+    const Batch after{{14, 8, 30, 24, 0x6000FFFFu}, {40, 40, 60, 60, 0xFF00FF00u}};
+    const Batch over{{0, 16, 64, 22, 0x40FF00FFu}};
+
+    std::vector<uint32_t> partial, full;
+    uint32_t w = 0, h = 0;
+    {
+        TestSupport::GLTestContext context(int(W), int(H), GetParam());
+        ASSERT_TRUE(context.ok()) << context.error();
+        DirtyFrameDevice device(createGraphicsDeviceGL());
+        ASSERT_EQ(device.create(W, H, VertexProcessing::Hardware), DeviceResult::Ok);
+        {
+            Painter painter(device);
+            for (const Batch* middle : {&before, &before, &after}) {
+                painter.frame({under, *middle, over});
+                device.present();
+            }
+            EXPECT_EQ(device.lastRedraw(), DirtyFrameDevice::Redraw::Part);
+            ASSERT_TRUE(device.readPixels(partial, w, h));
+        }
+    }
+    {
+        TestSupport::GLTestContext context(int(W), int(H), GetParam());
+        ASSERT_TRUE(context.ok()) << context.error();
+        std::unique_ptr<GraphicsDevice> device = createGraphicsDeviceGL();
+        ASSERT_EQ(device->create(W, H, VertexProcessing::Hardware), DeviceResult::Ok);
+        Painter painter(*device);
+        painter.frame({under, after, over});
+        device->present();
+        ASSERT_TRUE(device->readPixels(full, w, h));
+    }
+    ASSERT_EQ(partial.size(), full.size());
+    EXPECT_TRUE(partial == full);
+}
+
+INSTANTIATE_TEST_SUITE_P(BackBuffer, DirtyFrameGL, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
+    return info.param ? "Window" : "OffScreen";
+});
+
+}  // namespace
