@@ -17,6 +17,8 @@ import subprocess
 import sys
 import tempfile
 
+import headless_driver
+
 # Each screen: the commands that reach it from the start, then the seconds
 # of game time left for it to settle before the frames are counted.
 SCREENS = [
@@ -27,21 +29,9 @@ SCREENS = [
 ]
 
 
-def process_cpu(pid):
-    fields = open(f"/proc/{pid}/stat").read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
-
-
 class Driver:
     def __init__(self, binary, root, scratch, stderr=subprocess.DEVNULL):
-        runtime = os.path.join(scratch, "runtime")
-        os.mkdir(runtime, 0o700)
-        env = dict(os.environ, SDL_VIDEODRIVER="offscreen", ALSOFT_DRIVERS="null",
-                   XDG_RUNTIME_DIR=runtime, XDG_DATA_HOME=os.path.join(scratch, "data"))
-        env.setdefault("LP_NUM_THREADS", "2")
-        self.game = subprocess.Popen([binary, "--seed", "1", "--now", "1700000000"], cwd=root, env=env,
-                                     text=True, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                     stderr=stderr)
+        self.game = headless_driver.start(binary, root, scratch, stderr)
 
     def run(self, commands):
         """Runs the commands, then waits for a state line, which the driver
@@ -71,9 +61,9 @@ def measure(binary, root, screen, frames):
         driver = Driver(binary, root, scratch)
         try:
             driver.run(commands + [f"wait {settle}"])
-            before = process_cpu(driver.game.pid)
+            before = headless_driver.process_cpu(driver.game.pid)
             driver.run([f"wait {frames / 60.0}"])
-            after = process_cpu(driver.game.pid)
+            after = headless_driver.process_cpu(driver.game.pid)
         finally:
             driver.close()
     return (after - before) * 1000.0 / frames

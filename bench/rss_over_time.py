@@ -17,9 +17,10 @@
 import argparse
 import os
 import statistics
-import subprocess
 import sys
 import tempfile
+
+import headless_driver
 
 MARK = "text rss-bench-mark"
 REPLY = "text rss-bench-mark "
@@ -64,14 +65,8 @@ def memory(pid):
 def run_once(driver, media, phase, seconds):
     prologue, body = phase_script(phase, seconds)
     with tempfile.TemporaryDirectory() as scratch:
-        runtime = os.path.join(scratch, "runtime")
-        os.mkdir(runtime, 0o700)
         os.symlink(media, os.path.join(scratch, "media"))
-        env = dict(os.environ, SDL_VIDEODRIVER="offscreen", ALSOFT_DRIVERS="null", XDG_RUNTIME_DIR=runtime,
-                   XDG_DATA_HOME=os.path.join(scratch, "data"))
-        env.setdefault("LP_NUM_THREADS", "2")
-        game = subprocess.Popen([driver, "--seed", "1", "--now", "1700000000"], cwd=scratch, env=env, text=True,
-                                stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        game = headless_driver.start(driver, scratch, scratch)
         samples = []
         failed = None
 

@@ -8,33 +8,26 @@
 # Usage: bench/start_to_menu.py BUILD_DIR [RUNS]   (from the source folder)
 import os
 import statistics
-import subprocess
 import sys
 import tempfile
 import time
+
+import headless_driver
 
 SCRIPT = "click 10 10\nwait 0.1\nclick 10 10\nuntil MainMenu\n"
 
 
 def run_once(driver, root):
     with tempfile.TemporaryDirectory() as scratch:
-        runtime = os.path.join(scratch, "runtime")
-        os.mkdir(runtime, 0o700)
-        env = dict(os.environ, SDL_VIDEODRIVER="offscreen", ALSOFT_DRIVERS="null",
-                   XDG_RUNTIME_DIR=runtime, XDG_DATA_HOME=os.path.join(scratch, "data"))
-        env.setdefault("LP_NUM_THREADS", "2")
         start = time.monotonic()
-        game = subprocess.Popen([driver, "--seed", "1", "--now", "1700000000"], cwd=root, env=env, text=True,
-                                stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        game = headless_driver.start(driver, root, scratch)
         game.stdin.write(SCRIPT)
         game.stdin.flush()
         result = None
         for line in game.stdout:
             if line.startswith("state MainMenu"):
                 wall = time.monotonic() - start
-                fields = open(f"/proc/{game.pid}/stat").read().rsplit(")", 1)[1].split()
-                cpu = (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
-                result = (wall, cpu)
+                result = (wall, headless_driver.process_cpu(game.pid))
                 break
             if line.startswith("timeout"):
                 break
