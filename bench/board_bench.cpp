@@ -9,8 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include "board/random_seed.h"
 #include "board_sim.h"
-#include "random_seed.h"
 #include "scratch_folder.h"
 
 namespace {

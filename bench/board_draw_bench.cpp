@@ -13,11 +13,11 @@
 #include <sstream>
 #include <string>
 
+#include "board/game_field.h"
+#include "board/random_seed.h"
+#include "board/view/game_field_renderer.h"
 #include "board_sim.h"
-#include "game_field.h"
-#include "game_field_renderer.h"
 #include "platform/recording_graphics_device.h"
-#include "random_seed.h"
 #include "render_system.h"
 #include "scratch_folder.h"
 

@@ -17,10 +17,10 @@
 #include <thread>
 
 #include "board_sim.h"
-#include "game_level.h"
-#include "game_state_manager.h"
+#include "flow/game_level.h"
+#include "flow/game_state_manager.h"
+#include "flow/main_mode.h"
 #include "job_manager.h"
-#include "main_mode.h"
 #include "platform/recording_graphics_device.h"
 #include "render_system.h"
 #include "scratch_folder.h"

@@ -13,8 +13,8 @@
 #include "bench_engine.h"
 #include "config_manager.h"
 #include "file_system.h"
-#include "main_mode.h"
-#include "main_mode_map_state.h"
+#include "flow/main_mode.h"
+#include "flow/main_mode_map_state.h"
 #include "ui/ui_font_manager.h"
 #include "xml_cached_files_manager.h"
 

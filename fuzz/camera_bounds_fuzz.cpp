@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "map_camera.h"
+#include "flow/map_camera.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -8,9 +8,9 @@
 #include <fstream>
 #include <string>
 
+#include "flow/main_mode.h"
 #include "fuzz_support.h"
-#include "main_mode.h"
-#include "platform_config.h"
+#include "meta/platform_config.h"
 
 namespace {
 std::string gScriptPath;

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "behavior.h"
-#include "chip_manager.h"
-#include "chip_selector.h"
+#include "board/behavior.h"
+#include "board/chip_manager.h"
+#include "board/chip_selector.h"
 #include "fatal_error.h"
 #include "file_system.h"
 #include "fuzz_support.h"

@@ -11,9 +11,9 @@
 #include <sstream>
 #include <string>
 
+#include "board/game_field.h"
 #include "board_sim.h"
 #include "fuzz_support.h"
-#include "game_field.h"
 
 namespace {
 

@@ -25,14 +25,14 @@
 
 #include "animationeditor/vector_stream.h"
 #include "file_system.h"
+#include "flow/main_mode.h"
 #include "fuzz_support.h"
-#include "game_properties.h"
-#include "game_time.h"
-#include "main_mode.h"
-#include "platform_config.h"
-#include "save_file.h"
-#include "tutorial/tutorial_registry.h"
+#include "meta/game_properties.h"
+#include "meta/game_time.h"
+#include "meta/platform_config.h"
+#include "meta/save_file.h"
 #include "tutorial/tutorial_lesson.h"
+#include "tutorial/tutorial_registry.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "animationeditor/scene_node.h"
-#include "drawable.h"
-#include "game_state_manager.h"
-#include "scene_layout.h"
+#include "board/drawable.h"
+#include "flow/game_state_manager.h"
+#include "flow/scene_layout.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -10,11 +10,11 @@
 #include <memory>
 #include <string>
 
-#include "chip.h"
+#include "board/chip.h"
 #include "fatal_error.h"
 #include "file_system.h"
 #include "fuzz_support.h"
-#include "game_event.h"
+#include "tutorial/game_event.h"
 #include "tutorial/tutorial_registry.h"
 
 namespace {

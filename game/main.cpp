@@ -1,6 +1,6 @@
 // The program's entry: the engine's shell runs the game.
 
-#include "game_program.h"
+#include "flow/game_program.h"
 
 int main()
 {

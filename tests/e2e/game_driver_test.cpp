@@ -15,7 +15,7 @@
 #include <sstream>
 #include <thread>
 
-#include "player_profile.h"
+#include "meta/player_profile.h"
 #include "save_fixtures_core.h"
 #include "support/game_sandbox.h"
 #include "support/picture.h"

@@ -5,7 +5,7 @@
 
 #include <signal.h>
 
-#include "player_profile.h"
+#include "meta/player_profile.h"
 #include "save_fixtures_core.h"
 #include "support/game_sandbox.h"
 

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "action.h"
+#include "board/action.h"
+#include "board/chip.h"
 #include "board_fixture.h"
-#include "chip.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "board/behavior.h"
+#include "board/chip.h"
+#include "board/game_field.h"
 #include "board_fixture.h"
-#include "behavior.h"
-#include "chip.h"
-#include "game_field.h"
 #include "support/test_support.h"
 
 #include "test_drawable.h"

@@ -10,20 +10,20 @@
 
 #include "animationeditor/scene_node.h"
 #include "animationeditor/text_scene_node.h"
+#include "board/chip.h"
+#include "board/chip_manager.h"
+#include "board/field_tasks.h"
+#include "board/game_field.h"
+#include "board/move_hint.h"
+#include "board/task_manager.h"
 #include "board_sim_fixture.h"
-#include "chip.h"
-#include "chip_manager.h"
-#include "field_tasks.h"
-#include "game_field.h"
+#include "flow/game_level.h"
 #include "game_helpers/chain_bomb_helper.h"
 #include "game_helpers/chip_generator_helper.h"
 #include "game_helpers/chip_up_helper.h"
 #include "game_helpers/goals_helper.h"
 #include "game_helpers/ice_helper.h"
-#include "game_level.h"
 #include "level_rules.h"
-#include "move_hint.h"
-#include "task_manager.h"
 
 using BoardSimFixture::BoardSimTest;
 

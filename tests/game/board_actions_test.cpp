@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "board/board_tasks.h"
+#include "board/chip_manager.h"
+#include "board/color_tasks.h"
+#include "board/field_tasks.h"
 #include "board_play_fixture.h"
-#include "board_tasks.h"
-#include "chip_manager.h"
-#include "color_tasks.h"
-#include "field_tasks.h"
 #include "support/shipped_content_fixture.h"
 
 using BoardFixture::makeLayer;

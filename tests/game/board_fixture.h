@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "behavior.h"
-#include "chip.h"
-#include "chip_selector.h"
-#include "game_field.h"
+#include "board/behavior.h"
+#include "board/chip.h"
+#include "board/chip_selector.h"
+#include "board/game_field.h"
 
 namespace BoardFixture {
 

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "board/chip_appearence.h"
+#include "board/mode.h"
+#include "board/move_hint.h"
+#include "board/task.h"
+#include "board/task_manager.h"
 #include "board_fixture.h"
-#include "chip_appearence.h"
-#include "game_level.h"
-#include "mode.h"
-#include "move_hint.h"
-#include "task.h"
-#include "task_manager.h"
+#include "flow/game_level.h"
 
 namespace BoardPlayFixture {
 

@@ -9,12 +9,12 @@
 #include <set>
 #include <sstream>
 
+#include "board/drawable.h"
+#include "board/move_hint.h"
+#include "board/task_manager.h"
 #include "board_sim_fixture.h"
-#include "drawable.h"
-#include "move_hint.h"
 #include "particle_emitter.h"
 #include "particle_fx.h"
-#include "task_manager.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "board/chip.h"
+#include "board/chip_manager.h"
+#include "board/chip_selector.h"
+#include "board/game_field.h"
+#include "board/random_seed.h"
 #include "board_sim.h"
-#include "chip.h"
-#include "chip_manager.h"
-#include "chip_selector.h"
-#include "game_field.h"
-#include "random_seed.h"
 #include "support/sound_fixtures.h"
 #include "support/test_support.h"
 

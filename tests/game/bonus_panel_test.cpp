@@ -13,13 +13,16 @@
 #include <vector>
 
 #include "animationeditor/scene_node.h"
+#include "board/board_tasks.h"
+#include "board/chip.h"
+#include "board/chip_manager.h"
+#include "board/chip_prototype.h"
+#include "board/game_field.h"
+#include "board/task.h"
+#include "board/task_manager.h"
 #include "board_sim_fixture.h"
-#include "board_tasks.h"
-#include "chip.h"
-#include "chip_manager.h"
-#include "chip_prototype.h"
 #include "dialogs/buy_bonus_window.h"
-#include "game_field.h"
+#include "flow/game_level.h"
 #include "game_helpers/bonus.h"
 #include "game_helpers/bonus_chip_helper.h"
 #include "game_helpers/bonus_gold_helper.h"
@@ -28,11 +31,8 @@
 #include "game_helpers/limit_helper.h"
 #include "game_helpers/passive_bonus.h"
 #include "game_helpers/progress_helper.h"
-#include "game_level.h"
+#include "meta/player_profile.h"
 #include "planted_level.h"
-#include "player_profile.h"
-#include "task.h"
-#include "task_manager.h"
 
 using BoardSimFixture::BoardSimTest;
 

@@ -8,18 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "board/chip.h"
+#include "board/chip_manager.h"
+#include "board/chip_prototype.h"
+#include "board/chip_selector.h"
+#include "board/game_field.h"
+#include "board/task.h"
+#include "board/task_manager.h"
 #include "board_sim_fixture.h"
-#include "planted_level.h"
-#include "chip.h"
-#include "chip_manager.h"
-#include "chip_prototype.h"
-#include "chip_selector.h"
-#include "game_field.h"
+#include "flow/game_level.h"
 #include "game_helpers/bonus_chip_helper.h"
 #include "game_helpers/bonus_gold_helper.h"
-#include "game_level.h"
-#include "task.h"
-#include "task_manager.h"
+#include "planted_level.h"
 
 using BoardSimFixture::BoardSimTest;
 

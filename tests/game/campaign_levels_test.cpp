@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "board/move_hint.h"
 #include "board_sim_fixture.h"
+#include "flow/main_mode.h"
 #include "lua_script_2.h"
-#include "main_mode.h"
-#include "move_hint.h"
 
 namespace {
 

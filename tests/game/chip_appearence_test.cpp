@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "animation.h"
+#include "board/chip_appearence.h"
+#include "board/move_hint.h"
 #include "board_fixture.h"
-#include "chip_appearence.h"
-#include "move_hint.h"
 
 using namespace BoardFixture;
 

@@ -4,20 +4,20 @@
 #include <memory>
 #include <string>
 
-#include "chip.h"
-#include "chip_manager.h"
-#include "chip_selector.h"
-#include "drawable.h"
+#include "board/chip.h"
+#include "board/chip_manager.h"
+#include "board/chip_selector.h"
+#include "board/drawable.h"
 #include "object_factory.h"
 #include "particle_system.h"
-#include "xml_cached_files_manager.h"
-#include "sprite.h"
-#include "sprite_manager.h"
-#include "texture_manager.h"
 #include "random.h"
 #include "sound_system/sound_manager.h"
+#include "sprite.h"
+#include "sprite_manager.h"
 #include "support/content_fixture.h"
 #include "support/sound_fixtures.h"
+#include "texture_manager.h"
+#include "xml_cached_files_manager.h"
 
 using namespace TestSupport;
 

@@ -3,8 +3,8 @@
 #include <utility>
 #include <vector>
 
+#include "board/chip_selector.h"
 #include "board_fixture.h"
-#include "chip_selector.h"
 
 namespace {
 

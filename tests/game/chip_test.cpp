@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "board/chip.h"
+#include "board/chip_prototype.h"
+#include "board/chip_selector.h"
 #include "board_fixture.h"
-#include "chip.h"
-#include "chip_prototype.h"
-#include "chip_selector.h"
 
 namespace {
 

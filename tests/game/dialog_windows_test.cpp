@@ -12,7 +12,7 @@
 #include "dialogs/confirm_window.h"
 #include "dialogs/dialog_window_manager.h"
 #include "dialogs/scroll_bar.h"
-#include "game_state_manager.h"
+#include "flow/game_state_manager.h"
 #include "support/ui_scene_fixture.h"
 
 using namespace TestSupport;

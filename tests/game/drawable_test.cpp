@@ -6,13 +6,13 @@
 #include <memory>
 
 #include "../engine/animationeditor/scene_test_nodes.h"
-#include "board_renderer.h"
-#include "chip_manager.h"
-#include "drawable.h"
-#include "drawables_group.h"
-#include "game_field.h"
-#include "game_level.h"
-#include "game_state_manager.h"
+#include "board/board_renderer.h"
+#include "board/chip_manager.h"
+#include "board/drawable.h"
+#include "board/drawables_group.h"
+#include "board/game_field.h"
+#include "flow/game_level.h"
+#include "flow/game_state_manager.h"
 #include "sprite.h"
 #include "support/shipped_content_fixture.h"
 

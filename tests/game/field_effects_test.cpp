@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "../engine/animationeditor/scene_test_nodes.h"
-#include "field_effects.h"
-#include "scene_path_effect.h"
+#include "board/view/field_effects.h"
+#include "board/view/scene_path_effect.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "board/board_renderer.h"
+#include "board/board_tasks.h"
+#include "board/color_tasks.h"
+#include "board/field_swap_chips_task.h"
+#include "board/field_tasks.h"
+#include "board/game_field.h"
 #include "board_play_fixture.h"
-#include "board_renderer.h"
-#include "board_tasks.h"
-#include "color_tasks.h"
-#include "field_swap_chips_task.h"
-#include "field_tasks.h"
-#include "game_field.h"
 
 using BoardFixture::makeLayer;
 using BoardPlayFixture::PlayBoard;

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "board_fixture.h"
-#include "game_event.h"
+#include "tutorial/game_event.h"
 #include "tutorial/tutorial_registry.h"
 
 namespace {

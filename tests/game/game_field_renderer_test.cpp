@@ -7,11 +7,11 @@
 
 #include <memory>
 
+#include "board/view/field_effects.h"
+#include "board/view/game_field_renderer.h"
 #include "board_sim_fixture.h"
 #include "dialogs/dialog_window_manager.h"
-#include "field_effects.h"
-#include "game_field_renderer.h"
-#include "game_level.h"
+#include "flow/game_level.h"
 #include "platform/recording_graphics_device.h"
 #include "random.h"
 #include "render_system.h"

@@ -4,16 +4,16 @@
 #include <cmath>
 #include <utility>
 
+#include "board/board_tasks.h"
+#include "board/drawable.h"
+#include "board/field_tasks.h"
+#include "board/game_field.h"
+#include "board/move_hint.h"
+#include "board/task_manager.h"
 #include "board_sim_fixture.h"
-#include "board_tasks.h"
-#include "drawable.h"
-#include "field_tasks.h"
-#include "game_field.h"
-#include "move_hint.h"
 #include "sound_system/sound_manager.h"
 #include "sound_system/sound_oal.h"
 #include "support/test_support.h"
-#include "task_manager.h"
 
 using namespace BoardSimFixture;
 

@@ -3,9 +3,9 @@
 #include <filesystem>
 
 #include "animationeditor/vector_stream.h"
-#include "facebook_message_dispatcher.h"
-#include "game_properties.h"
-#include "save_file.h"
+#include "meta/facebook_message_dispatcher.h"
+#include "meta/game_properties.h"
+#include "meta/save_file.h"
 #include "support/save_fixture.h"
 #include "tutorial/tutorial_registry.h"
 

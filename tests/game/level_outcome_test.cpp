@@ -8,13 +8,13 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "game_state.h"
-#include "game_state_manager.h"
-#include "main_mode.h"
-#include "main_mode_map_state.h"
-#include "movie_state.h"
-#include "player_profile.h"
-#include "store.h"
+#include "flow/game_state.h"
+#include "flow/game_state_manager.h"
+#include "flow/main_mode.h"
+#include "flow/main_mode_map_state.h"
+#include "flow/movie_state.h"
+#include "meta/player_profile.h"
+#include "meta/store.h"
 #include "support/game_sandbox.h"
 #include "support/save_fixture.h"
 

@@ -10,17 +10,17 @@
 
 #include "animationeditor/marker.h"
 #include "animationeditor/scene_node.h"
+#include "board/game_field.h"
+#include "board/task_manager.h"
 #include "board_sim_fixture.h"
-#include "game_event.h"
-#include "game_field.h"
+#include "flow/game_level.h"
+#include "flow/main_mode.h"
 #include "game_helpers/goals_helper.h"
 #include "game_helpers/ice_helper.h"
 #include "game_helpers/limit_helper.h"
 #include "game_helpers/progress_helper.h"
-#include "game_level.h"
-#include "main_mode.h"
 #include "support/test_support.h"
-#include "task_manager.h"
+#include "tutorial/game_event.h"
 #include "tutorial/tutorial_registry.h"
 
 using BoardSimFixture::BoardSimTest;

@@ -8,9 +8,9 @@
 #include <tuple>
 
 #include "animationeditor/vector_stream.h"
-#include "main_mode.h"
-#include "platform_config.h"
-#include "remote_storage.h"
+#include "flow/main_mode.h"
+#include "meta/platform_config.h"
+#include "meta/remote_storage.h"
 #include "support/save_fixture.h"
 
 using namespace TestSupport;

@@ -10,10 +10,10 @@
 #include "animationeditor/marker.h"
 #include "animationeditor/movie_camera.h"
 #include "animationeditor/scene_node.h"
-#include "main_mode.h"
-#include "main_mode_map_state.h"
-#include "map_button.h"
-#include "map_camera.h"
+#include "flow/main_mode.h"
+#include "flow/main_mode_map_state.h"
+#include "flow/map_button.h"
+#include "flow/map_camera.h"
 
 namespace {
 

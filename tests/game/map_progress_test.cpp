@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "animationeditor/scene_node.h"
-#include "main_mode.h"
-#include "main_mode_map_state.h"
-#include "player_profile.h"
-#include "store.h"
+#include "flow/main_mode.h"
+#include "flow/main_mode_map_state.h"
+#include "meta/player_profile.h"
+#include "meta/store.h"
 #include "support/save_fixture.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "board/move_hint.h"
 #include "board_fixture.h"
-#include "move_hint.h"
 
 using namespace BoardFixture;
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "drawable.h"
+#include "board/drawable.h"
 #include "engine/particle_fixture.h"
 
 using namespace ParticleFixture;

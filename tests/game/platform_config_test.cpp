@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform_config.h"
+#include "meta/platform_config.h"
 #include "support/content_fixture.h"
 
 using namespace TestSupport;

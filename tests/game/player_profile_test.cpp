@@ -4,8 +4,8 @@
 #include <climits>
 #include <map>
 
-#include "game_properties.h"
-#include "progress_saver.h"
+#include "meta/game_properties.h"
+#include "meta/progress_saver.h"
 #include "save_fixtures_core.h"
 #include "support/save_fixture.h"
 

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "game_properties.h"
-#include "progress_saver.h"
+#include "meta/game_properties.h"
+#include "meta/progress_saver.h"
 #include "support/save_fixture.h"
 
 using namespace TestSupport;

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "save_file.h"
+#include "meta/save_file.h"
 #include "support/save_fixture.h"
 
 using namespace TestSupport;

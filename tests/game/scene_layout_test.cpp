@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "../engine/animationeditor/scene_test_nodes.h"
-#include "game_state_manager.h"
+#include "flow/game_state_manager.h"
+#include "flow/scene_layout.h"
 #include "render_system.h"
-#include "scene_layout.h"
 #include "ui/ui_scene_node.h"
 
 namespace {

@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "behavior.h"
-#include "chip.h"
-#include "game_properties.h"
-#include "progress_saver.h"
-#include "store.h"
+#include "board/behavior.h"
+#include "board/chip.h"
+#include "meta/game_properties.h"
+#include "meta/progress_saver.h"
+#include "meta/store.h"
 #include "support/save_fixture.h"
 
 using namespace TestSupport;

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "task.h"
-#include "task_manager.h"
+#include "board/task.h"
+#include "board/task_manager.h"
 
 namespace {
 

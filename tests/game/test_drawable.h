@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "drawable.h"
+#include "board/drawable.h"
 
 class TestDrawable : public Drawable {
 public:

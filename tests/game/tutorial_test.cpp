@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "game_event.h"
-#include "game_state_manager.h"
-#include "player_profile.h"
 #include "animationeditor/vector_stream.h"
-#include "chip.h"
+#include "board/chip.h"
+#include "flow/game_state_manager.h"
+#include "meta/player_profile.h"
 #include "support/ui_scene_fixture.h"
+#include "tutorial/game_event.h"
 #include "tutorial/tutorial_lessons.h"
 #include "tutorial/tutorial_registry.h"
 #include "tutorial/tutorial_window.h"

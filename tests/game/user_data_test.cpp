@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "chip.h"
-#include "user_data.h"
+#include "board/chip.h"
+#include "board/user_data.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "back_buffer_png.h"
-#include "game_program.h"
+#include "flow/game_program.h"
 #include "platform/window_sdl.h"
 
 namespace {

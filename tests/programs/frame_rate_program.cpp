@@ -4,8 +4,8 @@
 #include <chrono>
 #include <cstdio>
 
-#include "game_application.h"
-#include "game_program.h"
+#include "flow/game_application.h"
+#include "flow/game_program.h"
 
 namespace {
 

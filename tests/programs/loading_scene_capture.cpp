@@ -11,9 +11,9 @@
 #include <thread>
 
 #include "back_buffer_png.h"
+#include "flow/game_application.h"
+#include "flow/game_program.h"
 #include "function.h"
-#include "game_application.h"
-#include "game_program.h"
 #include "job_manager.h"
 #include "platform/window_sdl.h"
 

@@ -30,11 +30,11 @@
 #include <vector>
 
 #include "file_system.h"
-#include "game_properties.h"
-#include "game_time.h"
 #include "log_system.h"
-#include "platform_config.h"
-#include "save_file.h"
+#include "meta/game_properties.h"
+#include "meta/game_time.h"
+#include "meta/platform_config.h"
+#include "meta/save_file.h"
 
 namespace {
 

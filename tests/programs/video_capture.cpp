@@ -15,9 +15,9 @@
 
 #include "back_buffer_png.h"
 #include "file_system.h"
-#include "game_program.h"
-#include "game_state.h"
-#include "game_state_manager.h"
+#include "flow/game_program.h"
+#include "flow/game_state.h"
+#include "flow/game_state_manager.h"
 #include "platform/window_sdl.h"
 #include "video_player.h"
 #include "video_surface.h"

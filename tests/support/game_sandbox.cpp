@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "animationeditor/vector_stream.h"
-#include "game_properties.h"
-#include "player_profile.h"
+#include "meta/game_properties.h"
+#include "meta/player_profile.h"
 #include "save_fixtures_core.h"
 
 namespace fs = std::filesystem;

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "animationeditor/vector_stream.h"
-#include "game_time.h"
+#include "meta/game_time.h"
 #include "tutorial/tutorial_registry.h"
 
 namespace TestSupport {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "game_properties.h"
-#include "platform_config.h"
-#include "player_profile.h"
-#include "progress_saver.h"
+#include "meta/game_properties.h"
+#include "meta/platform_config.h"
+#include "meta/player_profile.h"
+#include "meta/progress_saver.h"
 #include "save_fixtures_core.h"
 #include "support/content_fixture.h"
 

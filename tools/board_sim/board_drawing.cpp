@@ -1,14 +1,14 @@
 #include "board_drawing.h"
 
-#include "board_renderer.h"
+#include "board/board_renderer.h"
 #include "config_manager.h"
 #include "game_helpers/game_helper.h"
 #include "platform/graphics_device_gl.h"
 #include "programs/back_buffer_png.h"
-#include "support/gl_test_context.h"
 #include "render_system.h"
 #include "sprite.h"
 #include "sprite_manager.h"
+#include "support/gl_test_context.h"
 #include "ui/ui_manager.h"
 
 BoardDrawing::BoardDrawing()

@@ -34,10 +34,10 @@
 #include <ostream>
 #include <string>
 
+#include "board/board_renderer.h"
 #include "board_drawing.h"
-#include "board_renderer.h"
-#include "game_state_manager.h"
-#include "game_level.h"
+#include "flow/game_level.h"
+#include "flow/game_state_manager.h"
 #include "headless_engine.h"
 #include "recording_mode.h"
 

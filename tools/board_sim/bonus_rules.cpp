@@ -1,13 +1,13 @@
 #include "bonus_rules.h"
 
+#include "flow/game_state_manager.h"
+#include "flow/main_mode.h"
 #include "game_helpers/bonus_chip_helper.h"
 #include "game_helpers/bonus_gold_helper.h"
 #include "game_helpers/level_end_helper.h"
 #include "game_helpers/passive_bonus.h"
-#include "game_state_manager.h"
 #include "log_system.h"
-#include "main_mode.h"
-#include "player_profile.h"
+#include "meta/player_profile.h"
 
 BonusRules::BonusRules(std::ostream& out, MainMode& mode)
     : mOut(out), mMode(mode), mProfile(std::make_unique<PlayerProfile>())

@@ -1,16 +1,16 @@
 #include "level_rules.h"
 
-#include "behavior.h"
-#include "chip.h"
+#include "board/behavior.h"
+#include "board/chip.h"
+#include "flow/game_level.h"
+#include "flow/main_mode.h"
 #include "game_helpers/chain_bomb_helper.h"
 #include "game_helpers/chip_generator_helper.h"
 #include "game_helpers/chip_up_helper.h"
 #include "game_helpers/goals_helper.h"
 #include "game_helpers/ice_helper.h"
 #include "game_helpers/progress_helper.h"
-#include "game_level.h"
 #include "log_system.h"
-#include "main_mode.h"
 
 LevelRules::LevelRules(std::ostream& out, GameLevel& level, MainMode& mode) : mOut(out), mLevel(level), mMode(mode)
 {

@@ -13,9 +13,9 @@
 #include <iostream>
 #include <string>
 
+#include "board/game_field.h"
+#include "board/random_seed.h"
 #include "board_sim.h"
-#include "game_field.h"
-#include "random_seed.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "chip.h"
-#include "chip_selector.h"
-#include "game_field.h"
+#include "board/chip.h"
+#include "board/chip_selector.h"
+#include "board/game_field.h"
 #include "lua_context.h"
 
 namespace {

@@ -12,10 +12,10 @@
 #include <memory>
 #include <ostream>
 
+#include "board/mode.h"
 #include "bonus_rules.h"
+#include "flow/main_mode.h"
 #include "level_rules.h"
-#include "main_mode.h"
-#include "mode.h"
 
 class RecordingMode : public Mode {
 public:

@@ -6,8 +6,8 @@
 #include "animationeditor/scene_node.h"
 #include "chip.h"
 #include "fatal_error.h"
+#include "flow/game_state_manager.h"
 #include "game_field.h"
-#include "game_state_manager.h"
 #include "layer_sound.h"
 
 int behaviorTypeFromName(const std::string& name)

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "scene_path_effect.h"
 #include "task.h"
+#include "view/scene_path_effect.h"
 
 class Chip;
 class GameField;

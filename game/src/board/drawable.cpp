@@ -8,14 +8,14 @@
 #include "animationeditor/scene_node.h"
 #include "chip_manager.h"
 #include "fatal_error.h"
-#include "field_scene.h"
-#include "game_state_manager.h"
-#include "lua_script_2.h"
+#include "flow/game_state_manager.h"
 #include "log_system.h"
+#include "lua_script_2.h"
 #include "particle_fx.h"
 #include "particle_system.h"
 #include "sprite.h"
 #include "sprite_manager.h"
+#include "view/field_scene.h"
 
 ParticleFXDrawable::ParticleFXDrawable(const std::string& effectName, int layerValue)
     : ParticleFXDrawable(effectName, layerValue, Deferred())

@@ -13,7 +13,7 @@
 #include "chip_selector.h"
 #include "drawable.h"
 #include "fatal_error.h"
-#include "game_level.h"
+#include "flow/game_level.h"
 #include "log_system.h"
 #include "lua_context.h"
 #include "lua_script_2.h"

@@ -3,10 +3,10 @@
 // reported to the mode, and the move found is shown after `hintPeriod`.
 
 #include "board_renderer.h"
-#include "game_level.h"
 #include "chip.h"
 #include "chip_appearence.h"
 #include "file_system.h"
+#include "flow/game_level.h"
 #include "game_field.h"
 #include "log_system.h"
 #include "mode.h"

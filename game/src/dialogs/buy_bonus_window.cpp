@@ -1,13 +1,13 @@
 #include "dialogs/buy_bonus_window.h"
 
 #include "animationeditor/scene_node.h"
+#include "flow/game_state_manager.h"
 #include "game_helpers/goals_helper.h"
-#include "game_state_manager.h"
-#include "game_time.h"
-#include "player_profile.h"
-#include "progress_saver.h"
-#include "ui/text_manager.h"
 #include "log_system.h"
+#include "meta/game_time.h"
+#include "meta/player_profile.h"
+#include "meta/progress_saver.h"
+#include "ui/text_manager.h"
 #include "utils.h"
 
 namespace {

@@ -4,15 +4,15 @@
 
 #include "animationeditor/scene_node.h"
 #include "dialogs/buy_valuta_window.h"
-#include "facebook_integration.h"
-#include "game_properties.h"
-#include "game_time.h"
-#include "main_mode.h"
-#include "player_profile.h"
-#include "progress_saver.h"
+#include "flow/main_mode.h"
+#include "log_system.h"
+#include "meta/facebook_integration.h"
+#include "meta/game_properties.h"
+#include "meta/game_time.h"
+#include "meta/player_profile.h"
+#include "meta/progress_saver.h"
 #include "ui/text_manager.h"
 #include "ui/ui_widget.h"
-#include "log_system.h"
 #include "utils.h"
 
 BuyHeartWindow::BuyHeartWindow(MainMode* mode)

@@ -1,9 +1,9 @@
 #include "dialogs/buy_moves_time_window.h"
 
 #include "animationeditor/scene_node.h"
-#include "game_state_manager.h"
-#include "sprite_manager.h"
+#include "flow/game_state_manager.h"
 #include "log_system.h"
+#include "sprite_manager.h"
 #include "utils.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "dialogs/dialog_window.h"
+#include "meta/store.h"
 #include "singleton.h"
-#include "store.h"
 #include "ui/ui_scene_list.h"
 
 namespace AE {

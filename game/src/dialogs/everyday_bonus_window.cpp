@@ -1,8 +1,8 @@
 #include "dialogs/everyday_bonus_window.h"
 
 #include "animationeditor/scene_node.h"
-#include "store.h"
 #include "log_system.h"
+#include "meta/store.h"
 #include "utils.h"
 
 namespace {

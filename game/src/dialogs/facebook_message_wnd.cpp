@@ -1,8 +1,8 @@
 #include "dialogs/facebook_message_wnd.h"
 
 #include "animationeditor/scene_node.h"
-#include "facebook_data_saver.h"
-#include "facebook_integration.h"
+#include "meta/facebook_data_saver.h"
+#include "meta/facebook_integration.h"
 #include "ui/ui_widget.h"
 
 FacebookMessageWnd::FacebookMessageWnd() : DialogWindow("facebook_message_wnd_ui", "FacebookMessageWnd", "gui")

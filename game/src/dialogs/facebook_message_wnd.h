@@ -4,7 +4,7 @@
 // connection. Owned by the options window and the level windows.
 
 #include "dialogs/dialog_window.h"
-#include "facebook_message_dispatcher.h"
+#include "meta/facebook_message_dispatcher.h"
 
 namespace VQ {
 class UIWidget;

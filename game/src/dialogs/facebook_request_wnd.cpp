@@ -1,7 +1,7 @@
 #include "dialogs/facebook_request_wnd.h"
 
 #include "animationeditor/scene_node.h"
-#include "facebook_integration.h"
+#include "meta/facebook_integration.h"
 #include "ui/ui_widget.h"
 
 FacebookRequestWnd::FacebookRequestWnd() : DialogWindow("requests_wnd_ui", "RequestsWnd", "gui")

@@ -2,7 +2,7 @@
 
 #include "animationeditor/scene_node.h"
 #include "animationeditor/text_scene_node.h"
-#include "localized_format.h"
+#include "flow/localized_format.h"
 
 
 FailLevelWindow::FailLevelWindow() : DialogWindow("fail_level_window_ui", "FailLevelWindow", "gui")

@@ -4,11 +4,11 @@
 #include "animationeditor/scene_node.h"
 #include "dialogs/dialog_window.h"
 #include "dialogs/play_level_window.h"
-#include "facebook_integration.h"
-#include "game_properties.h"
-#include "game_time.h"
-#include "main_mode.h"
-#include "player_profile.h"
+#include "flow/main_mode.h"
+#include "meta/facebook_integration.h"
+#include "meta/game_properties.h"
+#include "meta/game_time.h"
+#include "meta/player_profile.h"
 #include "ui/ui_widget.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "animationeditor/scene_node.h"
-#include "facebook_integration.h"
+#include "meta/facebook_integration.h"
 #include "ui/text_manager.h"
 #include "ui/ui_widget.h"
 #include "utils.h"

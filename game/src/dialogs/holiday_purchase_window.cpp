@@ -5,9 +5,9 @@
 #include "animationeditor/scene_node.h"
 #include "animationeditor/sprite_scene_node.h"
 #include "dialogs/buy_valuta_window.h"
-#include "sprite_manager.h"
-#include "store.h"
 #include "log_system.h"
+#include "meta/store.h"
+#include "sprite_manager.h"
 #include "utils.h"
 
 HolidayPurchaseWindow::HolidayPurchaseWindow()

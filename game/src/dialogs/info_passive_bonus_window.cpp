@@ -8,11 +8,11 @@
 #include "dialogs/buy_valuta_window.h"
 #include "dialogs/play_level_window.h"
 #include "game_helpers/passive_bonus.h"
-#include "game_properties.h"
-#include "game_time.h"
-#include "player_profile.h"
-#include "progress_saver.h"
-#include "store.h"
+#include "meta/game_properties.h"
+#include "meta/game_time.h"
+#include "meta/player_profile.h"
+#include "meta/progress_saver.h"
+#include "meta/store.h"
 #include "ui/ui_widget.h"
 
 namespace {

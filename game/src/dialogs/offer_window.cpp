@@ -8,12 +8,12 @@
 #include "dialogs/buy_valuta_window.h"
 #include "dialogs/dialog_window_manager.h"
 #include "game_helpers/bonus.h"
-#include "player_profile.h"
-#include "progress_saver.h"
+#include "log_system.h"
+#include "meta/player_profile.h"
+#include "meta/progress_saver.h"
 #include "sprite_manager.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_widget.h"
-#include "log_system.h"
 #include "utils.h"
 
 namespace {

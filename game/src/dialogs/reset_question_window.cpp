@@ -4,10 +4,10 @@
 
 #include "animationeditor/scene_node.h"
 #include "fatal_error.h"
-#include "game_time.h"
 #include "input_manager.h"
-#include "render_system.h"
 #include "log_system.h"
+#include "meta/game_time.h"
+#include "render_system.h"
 #include "utils.h"
 
 ResetQuestionWindow::ResetQuestionWindow() :

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "facebook_message_dispatcher.h"
+#include "meta/facebook_message_dispatcher.h"
 #include "ui/ui_scene_list.h"
 
 namespace AE {

@@ -2,9 +2,9 @@
 
 #include "dialogs/dialog_window.h"
 #include "fatal_error.h"
-#include "game_properties.h"
-#include "player_profile.h"
-#include "progress_saver.h"
+#include "meta/game_properties.h"
+#include "meta/player_profile.h"
+#include "meta/progress_saver.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 
 #include "animationeditor/marker.h"
 #include "animationeditor/scene_node.h"
-#include "game_event.h"
-#include "game_state.h"
+#include "flow/game_state.h"
+#include "tutorial/game_event.h"
 
 namespace VQ {
 class UIWidget;

@@ -1,10 +1,10 @@
-#include "game_program.h"
+#include "flow/game_program.h"
 
-#include "facebook_data_saver.h"
-#include "game_application.h"
-#include "game_constants.h"
-#include "game_properties.h"
-#include "platform_config.h"
+#include "flow/game_application.h"
+#include "meta/facebook_data_saver.h"
+#include "meta/game_constants.h"
+#include "meta/game_properties.h"
+#include "meta/platform_config.h"
 
 namespace {
 

@@ -1,17 +1,17 @@
-#include "game_state_manager.h"
+#include "flow/game_state_manager.h"
 
+#include "board/game_field.h"
+#include "board/mode.h"
 #include "config_manager.h"
+#include "flow/game_level.h"
+#include "flow/logo_game_state.h"
+#include "flow/main_menu.h"
+#include "flow/movie_state.h"
 #include "function.h"
-#include "game_field.h"
-#include "game_level.h"
-#include "game_properties.h"
 #include "job_manager.h"
 #include "lex_binded_function_manager.h"
 #include "log_system.h"
-#include "logo_game_state.h"
-#include "main_menu.h"
-#include "mode.h"
-#include "movie_state.h"
+#include "meta/game_properties.h"
 
 namespace {
 

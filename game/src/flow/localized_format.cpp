@@ -1,6 +1,6 @@
-#include "localized_format.h"
+#include "flow/localized_format.h"
 
-#include "main_mode.h"
+#include "flow/main_mode.h"
 #include "ui/text_manager.h"
 
 std::string substituteOne(const std::string& format, const std::string& value)

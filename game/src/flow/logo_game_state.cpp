@@ -1,4 +1,4 @@
-#include "logo_game_state.h"
+#include "flow/logo_game_state.h"
 
 #include <pugixml.hpp>
 
@@ -9,7 +9,7 @@
 #include "fatal_error.h"
 #include "file.h"
 #include "file_system.h"
-#include "game_state_manager.h"
+#include "flow/game_state_manager.h"
 #include "input_manager.h"
 #include "log_system.h"
 #include "png_image.h"

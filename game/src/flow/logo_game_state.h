@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "game_state.h"
+#include "flow/game_state.h"
 #include "vector2.h"
 
 namespace VQ {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "dialogs/dialog_window.h"
-#include "facebook_message_dispatcher.h"
-#include "game_state.h"
+#include "flow/game_state.h"
+#include "meta/facebook_message_dispatcher.h"
 
 namespace AE {
 class ISceneNode;

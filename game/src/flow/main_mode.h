@@ -9,11 +9,11 @@
 #include <utility>
 #include <vector>
 
+#include "board/mode.h"
 #include "dialogs/dialog_window.h"
-#include "facebook_message_dispatcher.h"
+#include "flow/movie_state.h"
 #include "game_helpers/limit_helper.h"
-#include "mode.h"
-#include "movie_state.h"
+#include "meta/facebook_message_dispatcher.h"
 
 class BonusChipHelper;
 class BonusGoldHelper;

@@ -13,9 +13,9 @@
 
 #include "animationeditor/marker.h"
 #include "dialogs/dialog_window.h"
-#include "game_state.h"
-#include "map_button.h"
-#include "map_camera.h"
+#include "flow/game_state.h"
+#include "flow/map_button.h"
+#include "flow/map_camera.h"
 #include "vector2.h"
 
 namespace AE {

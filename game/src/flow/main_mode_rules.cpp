@@ -4,10 +4,14 @@
 
 #include <lua.hpp>
 
-#include "chip.h"
+#include "board/chip.h"
+#include "board/game_field.h"
+#include "board/task.h"
+#include "board/task_manager.h"
 #include "dialogs/fail_level_window.h"
-#include "game_event.h"
-#include "game_field.h"
+#include "flow/game_level.h"
+#include "flow/game_state_manager.h"
+#include "flow/main_mode.h"
 #include "game_helpers/bonus_chip_helper.h"
 #include "game_helpers/bonus_gold_helper.h"
 #include "game_helpers/chain_bomb_helper.h"
@@ -20,14 +24,10 @@
 #include "game_helpers/passive_bonus.h"
 #include "game_helpers/progress_helper.h"
 #include "game_helpers/score_text_helper.h"
-#include "game_level.h"
-#include "game_state_manager.h"
 #include "input_manager.h"
 #include "lua_context.h"
-#include "main_mode.h"
 #include "platform/input_sdl.h"
-#include "task.h"
-#include "task_manager.h"
+#include "tutorial/game_event.h"
 #include "tutorial/tutorial_registry.h"
 #include "ui/ui_widget.h"
 

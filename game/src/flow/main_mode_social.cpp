@@ -1,10 +1,10 @@
 // The game mode's part of the social layer: a logout forgets the friends
 // asked for lives, and the friends' requests go to the map.
-#include "facebook_message_dispatcher.h"
-#include "game_properties.h"
-#include "main_mode.h"
-#include "main_mode_map_state.h"
-#include "player_profile.h"
+#include "flow/main_mode.h"
+#include "flow/main_mode_map_state.h"
+#include "meta/facebook_message_dispatcher.h"
+#include "meta/game_properties.h"
+#include "meta/player_profile.h"
 
 void MainMode::onMessage(const SocialMessage* message)
 {

@@ -1,11 +1,11 @@
-#include "map_button.h"
+#include "flow/map_button.h"
 
 #include <string>
 
 #include "animationeditor/movie_camera.h"
 #include "animationeditor/scene_node.h"
 #include "dialogs/dialog_window_manager.h"
-#include "game_state_manager.h"
+#include "flow/game_state_manager.h"
 #include "input_manager.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "map_camera.h"
+#include "flow/map_camera.h"
 
 #include <algorithm>
 #include <charconv>

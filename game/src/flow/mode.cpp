@@ -1,8 +1,8 @@
-#include "mode.h"
+#include "board/mode.h"
 
-#include "game_properties.h"
-#include "main_mode.h"
-#include "platform_config.h"
+#include "flow/main_mode.h"
+#include "meta/game_properties.h"
+#include "meta/platform_config.h"
 
 void Mode::activate()
 {

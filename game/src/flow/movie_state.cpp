@@ -1,14 +1,14 @@
-#include "movie_state.h"
+#include "flow/movie_state.h"
 
 #include <memory>
 
 #include "animationeditor/scene_node.h"
+#include "flow/game_state_manager.h"
+#include "flow/scene_layout.h"
 #include "function.h"
-#include "game_state_manager.h"
 #include "input_manager.h"
 #include "job_manager.h"
 #include "log_system.h"
-#include "scene_layout.h"
 #include "ui/ui_manager.h"
 #include "utils.h"
 #include "video_player.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "animationeditor/marker.h"
-#include "game_state.h"
+#include "flow/game_state.h"
 
 namespace AE {
 class ISceneNode;

@@ -1,11 +1,11 @@
-#include "scene_layout.h"
+#include "flow/scene_layout.h"
 
 #include <cctype>
 #include <cstdlib>
 
 #include "animationeditor/scene_node.h"
-#include "field_scene.h"
-#include "game_state_manager.h"
+#include "board/view/field_scene.h"
+#include "flow/game_state_manager.h"
 #include "render_system.h"
 #include "ui/ui_scene_node.h"
 

@@ -1,4 +1,4 @@
-#include "scene_markers.h"
+#include "flow/scene_markers.h"
 
 #include "animationeditor/marker.h"
 #include "animationeditor/scene_node.h"

@@ -3,21 +3,21 @@
 #include <algorithm>
 
 #include "animationeditor/scene_node.h"
-#include "board_renderer.h"
-#include "chip.h"
-#include "chip_manager.h"
-#include "field_scene.h"
-#include "game_field.h"
+#include "board/board_renderer.h"
+#include "board/chip.h"
+#include "board/chip_manager.h"
+#include "board/game_field.h"
+#include "board/task_manager.h"
+#include "board/view/field_scene.h"
+#include "flow/game_level.h"
+#include "flow/game_state_manager.h"
 #include "game_helpers/bonus_gold_helper.h"
 #include "game_helpers/goals_helper.h"
 #include "game_helpers/helper_sound.h"
-#include "game_level.h"
-#include "game_properties.h"
-#include "game_state_manager.h"
+#include "meta/game_properties.h"
+#include "meta/player_profile.h"
 #include "particle_system.h"
-#include "player_profile.h"
 #include "random.h"
-#include "task_manager.h"
 
 namespace {
 

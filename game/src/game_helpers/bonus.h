@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "field_effects.h"
-#include "game_field_effect.h"
-#include "task.h"
+#include "board/game_field_effect.h"
+#include "board/task.h"
+#include "board/view/field_effects.h"
 
 namespace AE {
 class ISceneNode;

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "game_helper.h"
-#include "task.h"
+#include "board/task.h"
+#include "game_helpers/game_helper.h"
 
 namespace AE {
 class ISceneNode;

@@ -6,14 +6,14 @@
 
 #include "animationeditor/scene_node.h"
 #include "animationeditor/text_scene_node.h"
-#include "behavior.h"
-#include "board_renderer.h"
-#include "chip.h"
-#include "chip_manager.h"
-#include "field_scene.h"
-#include "game_field.h"
-#include "game_level.h"
-#include "task_manager.h"
+#include "board/behavior.h"
+#include "board/board_renderer.h"
+#include "board/chip.h"
+#include "board/chip_manager.h"
+#include "board/game_field.h"
+#include "board/task_manager.h"
+#include "board/view/field_scene.h"
+#include "flow/game_level.h"
 
 ChainBombHelper::ChainBombHelper() : destroyScene(loadFieldScene("chain_bomb_destroy_scene_xml")) {}
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "behavior.h"
-#include "chip.h"
-#include "chip_manager.h"
-#include "game_field.h"
-#include "task_manager.h"
+#include "board/behavior.h"
+#include "board/chip.h"
+#include "board/chip_manager.h"
+#include "board/game_field.h"
+#include "board/task_manager.h"
 
 namespace {
 

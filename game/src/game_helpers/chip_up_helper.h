@@ -5,8 +5,8 @@
 
 #include <map>
 
+#include "board/task.h"
 #include "game_helpers/game_helper.h"
-#include "task.h"
 
 class Chip;
 struct FieldCell;

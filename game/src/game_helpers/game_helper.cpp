@@ -1,10 +1,10 @@
 #include "game_helpers/game_helper.h"
 
-#include "game_field.h"
-#include "game_level.h"
-#include "game_state_manager.h"
+#include "board/game_field.h"
+#include "board/task_manager.h"
 #include "dialogs/dialog_window_manager.h"
-#include "task_manager.h"
+#include "flow/game_level.h"
+#include "flow/game_state_manager.h"
 #include "tutorial/tutorial_registry.h"
 
 GameLevel* currentGameLevel()

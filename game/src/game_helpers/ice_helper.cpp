@@ -6,14 +6,14 @@
 #include <deque>
 #include <vector>
 
-#include "behavior.h"
-#include "board_renderer.h"
-#include "chip.h"
-#include "chip_manager.h"
-#include "field_effects.h"
-#include "game_field.h"
+#include "board/behavior.h"
+#include "board/board_renderer.h"
+#include "board/chip.h"
+#include "board/chip_manager.h"
+#include "board/game_field.h"
+#include "board/task_manager.h"
+#include "board/view/field_effects.h"
 #include "lua_context.h"
-#include "task_manager.h"
 
 namespace {
 

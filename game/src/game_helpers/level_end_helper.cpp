@@ -2,21 +2,21 @@
 
 #include <algorithm>
 
-#include "behavior.h"
-#include "board_renderer.h"
-#include "chip.h"
-#include "chip_manager.h"
-#include "field_scene.h"
-#include "game_field.h"
+#include "board/behavior.h"
+#include "board/board_renderer.h"
+#include "board/chip.h"
+#include "board/chip_manager.h"
+#include "board/game_field.h"
+#include "board/task_manager.h"
+#include "board/view/field_scene.h"
+#include "flow/game_level.h"
 #include "game_helpers/bonus.h"
 #include "game_helpers/bonus_chip_helper.h"
 #include "game_helpers/helper_sound.h"
 #include "game_helpers/limit_helper.h"
-#include "game_level.h"
 #include "log_system.h"
-#include "player_profile.h"
+#include "meta/player_profile.h"
 #include "random.h"
-#include "task_manager.h"
 #include "tutorial/tutorial_registry.h"
 
 namespace {

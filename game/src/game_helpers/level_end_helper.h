@@ -8,7 +8,7 @@
 #include <set>
 #include <vector>
 
-#include "field_effects.h"
+#include "board/view/field_effects.h"
 #include "game_helpers/game_helper.h"
 
 namespace AE {

@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <set>
 
-#include "behavior.h"
-#include "chip.h"
-#include "chip_manager.h"
-#include "game_field.h"
+#include "board/behavior.h"
+#include "board/chip.h"
+#include "board/chip_manager.h"
+#include "board/game_field.h"
+#include "board/move_hint.h"
+#include "flow/game_level.h"
 #include "game_helpers/bonus.h"
 #include "game_helpers/bonus_chip_helper.h"
 #include "game_helpers/limit_helper.h"
-#include "game_level.h"
 #include "log_system.h"
-#include "move_hint.h"
-#include "player_profile.h"
+#include "meta/player_profile.h"
 #include "random.h"
 #include "tutorial/tutorial_registry.h"
 

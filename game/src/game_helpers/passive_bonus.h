@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "field_effects.h"
+#include "board/view/field_effects.h"
 #include "game_helpers/game_helper.h"
 
 class GoalsHelper;

@@ -5,10 +5,10 @@
 
 #include "animationeditor/scene_node.h"
 #include "animationeditor/text_scene_node.h"
-#include "board_renderer.h"
-#include "game_field.h"
-#include "game_level.h"
-#include "game_state_manager.h"
+#include "board/board_renderer.h"
+#include "board/game_field.h"
+#include "flow/game_level.h"
+#include "flow/game_state_manager.h"
 #include "log_system.h"
 
 int scoreMarkerLimit(const std::string& name)

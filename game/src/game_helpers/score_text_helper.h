@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "animationeditor/marker.h"
-#include "game_field_effect.h"
+#include "board/game_field_effect.h"
 #include "game_helpers/game_helper.h"
 
 namespace AE {

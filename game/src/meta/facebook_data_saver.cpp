@@ -1,6 +1,6 @@
-#include "facebook_data_saver.h"
+#include "meta/facebook_data_saver.h"
 
-#include "save_file.h"
+#include "meta/save_file.h"
 
 void FacebookDataSaver::save()
 {

@@ -1,10 +1,10 @@
-#include "facebook_data_streamer.h"
+#include "meta/facebook_data_streamer.h"
 
 #include <chrono>
 #include <mutex>
 #include <thread>
 
-#include "facebook_integration.h"
+#include "meta/facebook_integration.h"
 #include "sprite.h"
 #include "sprite_manager.h"
 

@@ -1,10 +1,10 @@
-#include "facebook_integration.h"
+#include "meta/facebook_integration.h"
 
 #include <algorithm>
 #include <sstream>
 
-#include "facebook_data_streamer.h"
 #include "log_system.h"
+#include "meta/facebook_data_streamer.h"
 #include "pugixml.hpp"
 #include "sprite.h"
 #include "sprite_manager.h"

@@ -12,9 +12,9 @@
 #include <mutex>
 #include <vector>
 
-#include "facebook_message_dispatcher.h"
+#include "meta/facebook_message_dispatcher.h"
+#include "meta/social_records.h"
 #include "singleton.h"
-#include "social_records.h"
 
 class FacebookIntegrationBase {
 public:

@@ -1,9 +1,9 @@
-#include "facebook_message_dispatcher.h"
+#include "meta/facebook_message_dispatcher.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "facebook_integration.h"
+#include "meta/facebook_integration.h"
 
 FacebookMessageListener::~FacebookMessageListener()
 {

@@ -4,8 +4,8 @@
 
 #include <vector>
 
+#include "meta/social_records.h"
 #include "singleton.h"
-#include "social_records.h"
 
 class FacebookMessageListener {
 public:

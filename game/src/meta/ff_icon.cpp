@@ -1,4 +1,4 @@
-#include "ff_icon.h"
+#include "meta/ff_icon.h"
 
 #include "animationeditor/marker.h"
 #include "animationeditor/scene_node.h"

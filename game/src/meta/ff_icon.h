@@ -2,7 +2,7 @@
 // The social login indicator: the scene "loading_fb_xml", updated and drawn
 // by the application every frame, its markers telling the login's outcome.
 
-#include "facebook_message_dispatcher.h"
+#include "meta/facebook_message_dispatcher.h"
 
 namespace AE {
 class ISceneNode;

@@ -1,1 +1,1 @@
-#include "game_constants.h"
+#include "meta/game_constants.h"

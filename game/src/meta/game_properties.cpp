@@ -1,4 +1,4 @@
-#include "game_properties.h"
+#include "meta/game_properties.h"
 
 #include <sys/stat.h>
 
@@ -9,12 +9,12 @@
 #include <system_error>
 
 #include "animationeditor/vector_stream.h"
-#include "facebook_message_dispatcher.h"
 #include "log_system.h"
+#include "meta/facebook_message_dispatcher.h"
+#include "meta/platform_config.h"
+#include "meta/save_file.h"
+#include "meta/save_section.h"
 #include "platform/crash_safe_file.h"
-#include "platform_config.h"
-#include "save_file.h"
-#include "save_section.h"
 #include "tutorial/tutorial_registry.h"
 
 namespace {

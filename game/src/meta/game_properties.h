@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "mode.h"
-#include "player_profile.h"
-#include "save_section.h"
+#include "board/mode.h"
+#include "meta/player_profile.h"
+#include "meta/save_section.h"
 #include "singleton.h"
 
 class GameProperties : public VQ::Singleton<GameProperties> {

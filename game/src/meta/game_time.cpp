@@ -1,4 +1,4 @@
-#include "game_time.h"
+#include "meta/game_time.h"
 
 #include <ctime>
 

@@ -1,4 +1,4 @@
-#include "platform_config.h"
+#include "meta/platform_config.h"
 
 #include "fatal_error.h"
 #include "log_system.h"

@@ -1,14 +1,14 @@
-#include "player_profile.h"
+#include "meta/player_profile.h"
 
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 
-#include "game_properties.h"
-#include "game_time.h"
 #include "log_system.h"
-#include "progress_saver.h"
-#include "save_section.h"
+#include "meta/game_properties.h"
+#include "meta/game_time.h"
+#include "meta/progress_saver.h"
+#include "meta/save_section.h"
 #include "sound_system/sound_manager.h"
 
 namespace {

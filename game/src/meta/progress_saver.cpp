@@ -1,6 +1,6 @@
-#include "progress_saver.h"
+#include "meta/progress_saver.h"
 
-#include "game_properties.h"
+#include "meta/game_properties.h"
 
 bool ProgressSaver::saveNow()
 {

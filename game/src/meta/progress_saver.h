@@ -3,7 +3,7 @@
 // progress at once, and the listener that binds the profile to the remote
 // storage's user.
 
-#include "remote_storage.h"
+#include "meta/remote_storage.h"
 #include "singleton.h"
 
 class ProgressSaver : public VQ::Singleton<ProgressSaver>, public RemoteStorageListener {

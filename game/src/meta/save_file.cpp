@@ -1,4 +1,4 @@
-#include "save_file.h"
+#include "meta/save_file.h"
 
 #include <sys/stat.h>
 
@@ -7,10 +7,10 @@
 #include <memory>
 #include <vector>
 
-#include "game_constants.h"
 #include "log_system.h"
+#include "meta/game_constants.h"
+#include "meta/platform_config.h"
 #include "platform/crash_safe_file.h"
-#include "platform_config.h"
 #include "utils.h"
 
 namespace SaveFile {

@@ -1,4 +1,4 @@
-#include "save_section.h"
+#include "meta/save_section.h"
 
 #include <cstring>
 

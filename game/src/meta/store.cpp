@@ -1,14 +1,14 @@
-#include "store.h"
+#include "meta/store.h"
 
 #include <algorithm>
 #include <climits>
 
-#include "behavior.h"
-#include "chip.h"
-#include "game_properties.h"
-#include "game_time.h"
+#include "board/behavior.h"
+#include "board/chip.h"
 #include "log_system.h"
-#include "progress_saver.h"
+#include "meta/game_properties.h"
+#include "meta/game_time.h"
+#include "meta/progress_saver.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "chip.h"
+#include "board/chip.h"
 
 class PlayLevelWindow;
 

@@ -1,8 +1,8 @@
 #include "tutorial/tutorial_registry.h"
 
-#include "game_event.h"
-#include "game_properties.h"
-#include "save_section.h"
+#include "meta/game_properties.h"
+#include "meta/save_section.h"
+#include "tutorial/game_event.h"
 
 std::unique_ptr<TutorialRegistry>& TutorialRegistry::holder()
 {

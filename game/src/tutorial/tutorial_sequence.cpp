@@ -2,8 +2,8 @@
 
 #include <utility>
 
+#include "board/lua_array.h"
 #include "fatal_error.h"
-#include "lua_array.h"
 #include "lua_script_2.h"
 #include "tutorial/tutorial_lessons.h"
 

@@ -1,14 +1,14 @@
-#include "distortion_strategy.h"
+#include "view/distortion_strategy.h"
 
 #include <algorithm>
 
 #include "fatal_error.h"
 #include "game_field.h"
-#include "game_field_renderer.h"
 #include "random.h"
 #include "render_system.h"
 #include "sprite.h"
 #include "sprite_manager.h"
+#include "view/game_field_renderer.h"
 
 DistortionStrategy::DistortionStrategy(const char* table)
     : sprite(VQ::SpriteManager<VQ::Sprite>::instance()->createSpriteFromScript("normalmaps_sprites", table,

@@ -1,19 +1,19 @@
-#include "field_effects.h"
+#include "view/field_effects.h"
 
 #include <algorithm>
 
 #include "behavior.h"
 #include "chip.h"
-#include "field_scene.h"
+#include "flow/game_level.h"
+#include "flow/game_state_manager.h"
 #include "game_field.h"
-#include "game_level.h"
-#include "game_state_manager.h"
 #include "log_system.h"
 #include "particle_fx.h"
 #include "particle_system.h"
 #include "sound_system/sound_manager.h"
 #include "sprite.h"
 #include "sprite_manager.h"
+#include "view/field_scene.h"
 
 namespace {
 

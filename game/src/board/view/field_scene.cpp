@@ -1,4 +1,4 @@
-#include "field_scene.h"
+#include "view/field_scene.h"
 
 #include <cctype>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "game_field_renderer.h"
+#include "view/game_field_renderer.h"
 
 #include <lua.hpp>
 
@@ -11,11 +11,10 @@
 #include "dialogs/dialog_window_manager.h"
 #include "drawable.h"
 #include "fatal_error.h"
-#include "field_scene.h"
+#include "flow/game_level.h"
+#include "flow/game_state_manager.h"
 #include "font.h"
 #include "game_field.h"
-#include "game_level.h"
-#include "game_state_manager.h"
 #include "log_system.h"
 #include "lua_script_2.h"
 #include "move_hint.h"
@@ -23,6 +22,7 @@
 #include "particle_system.h"
 #include "sprite.h"
 #include "sprite_manager.h"
+#include "view/field_scene.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 
 #include "animationeditor/scene_node.h"
 #include "board_renderer.h"
-#include "distortion_strategy.h"
 #include "render_system.h"
+#include "view/distortion_strategy.h"
 
 namespace VQ {
 class Animation;

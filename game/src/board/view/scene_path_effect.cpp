@@ -1,10 +1,10 @@
-#include "scene_path_effect.h"
+#include "view/scene_path_effect.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "field_scene.h"
 #include "log_system.h"
+#include "view/field_scene.h"
 
 ScenePathEffect::ScenePathEffect(const std::string& sceneName, const std::string& markerName)
     : ScenePathEffect(loadFieldScene(sceneName), sceneName, markerName)
