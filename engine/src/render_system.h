@@ -239,50 +239,100 @@ private:
     bool placeSceneOnBackBuffer();
     void moveSceneIntoTexture();
 
-    // Where data lands on the target, in normalised device coordinates.
+    // The coverage grid's cells on each axis (see CoverageGrid).
+    static constexpr int GRID_COLUMNS = 128;
+    static constexpr int GRID_ROWS = 64;
+    // Where data lands: the bounds of its vertices after the transform, in
+    // cells of the coverage grid (see CoverageGrid), x to the right and y up.
     struct ViewRect {
         float x0, y0, x1, y1;
     };
-    // The state a batch is drawn with, and where its vertices are.
-    struct BatchLane {
+    // The whole cells a rectangle touches, first and last on each axis.
+    struct CellSpan {
+        int32_t x0, y0, x1, y1;
+    };
+    // The state a batch is drawn with; draws of equal state may share one.
+    struct DrawState {
         TextureBase* texture = nullptr;
-        bool textured = false;
         int32_t primitiveKind = PRIMITIVE_QUADS;
         int32_t blendMode = BLEND_ALPHA;
         int32_t addressMode = ADDRESS_WRAP;
+        bool textured = false;
         bool opaque = false;
+    };
+    // A map of where the later lane's draws land: GRID_COLUMNS x GRID_ROWS
+    // cells over the view, a cell set where a draw (with the view's margin)
+    // may touch it. A draw whose cells are all clear overlaps none of those
+    // draws, however many there are, for the price of two words a row.
+    class CoverageGrid {
+    public:
+        void clear();
+        void mark(const CellSpan& cells);
+        bool touches(const CellSpan& cells) const;
+
+    private:
+        // The columns of one row, 64 to a word.
+        struct Row {
+            uint64_t words[2] = {};
+        };
+        static_assert(GRID_COLUMNS == 128);
+        Row mRows[GRID_ROWS];
+        // The rows marked since the last clear.
+        int mLow = GRID_ROWS;
+        int mHigh = -1;
+    };
+    struct BatchLane {
+        DrawState state;
+        // Whether data of this texture and blend draws opaque at full
+        // vertex alpha (see drawsOpaque).
+        bool opaqueAtFullAlpha = false;
         uint32_t first = 0;
         uint32_t vertexCount = 0;
         uint32_t primitives = 0;
-        // Where each draw of the later lane lands; false once one is unknown
-        // or there are too many to compare, and nothing may pass them.
-        bool rectsKnown = true;
-        std::vector<ViewRect> rects;
     };
-    void queueVertices(const RenderData& data, const uint8_t* source, uint32_t count, uint32_t stride, bool opaque);
-    // Asked for every draw, so kept inline.
-    static bool sameState(const BatchLane& lane, const RenderData& data, bool opaque)
-    {
-        return lane.textured && !data.textures.empty() && data.textures[0] == lane.texture &&
-               data.blendMode == lane.blendMode && data.primitiveKind == lane.primitiveKind &&
-               data.addressMode == lane.addressMode && opaque == lane.opaque;
-    }
-    bool mayPassTheLaterLane(const RenderData& data, const ViewRect* rect) const;
-    void openLane(const RenderData& data, bool opaque);
+    // How vertex positions become grid cells under the current transform:
+    // a plane transform (w stays 1, z plays no part: every 2D view) maps
+    // x, y straight to cells; an axis-aligned one (no turn, no shear) maps
+    // the bounds of the vertices instead of each vertex; any other goes
+    // through the whole transform.
+    struct CellMapping {
+        enum class Kind { None, AxisAligned, Plane, Projective } kind = Kind::None;
+        // cell x = x * xx + y * yx + x0, cell y = x * xy + y * yy + y0.
+        float xx = 0, yx = 0, x0 = 0, xy = 0, yy = 0, y0 = 0;
+        // The axis-aligned mapping of a rectangle's two corners at once:
+        // (x, y, x, y) * scale + offset.
+        float scale[4] = {}, offset[4] = {};
+        // Two pixels of the viewport in cells, for the device's pixel-centre
+        // shift and for line widths: subtracted from a rectangle's first
+        // corner and added to its last.
+        float margin[4] = {};
+        float marginX = 0, marginY = 0;
+        // Axis-aligned: the positions whose cells lie inside the target.
+        float insideX0 = 0, insideX1 = 0, insideY0 = 0, insideY1 = 0;
+    };
+    void updateCellMapping();
+    struct Placement;
+    const ViewRect* placeOf(Placement& place) const;
+    bool placeInView(const VertexStorage& storage, const VertexLayout& layout, ViewRect& rect) const;
+    bool placeThroughTransform(const VertexStorage& storage, const VertexLayout& layout, ViewRect& rect) const;
+    bool firstVertexInside(const VertexStorage& storage, const VertexLayout& layout) const;
+    bool firstVertexTransformedInside(const VertexStorage& storage, const VertexLayout& layout) const;
+    bool outsideTheView(const ViewRect& rect) const;
+    CellSpan cellsOf(const ViewRect& rect, bool withMargin) const;
+    void queueVertices(const DrawState& state, Placement& place, const uint8_t* source, uint32_t count,
+                       uint32_t stride);
+    void queueChunk(const DrawState& state, Placement& place, const uint8_t* source, uint32_t count,
+                    uint32_t stride);
+    bool mayPassTheLaterLane(const DrawState& state, Placement& place) const;
+    bool laterFits(uint32_t laterVertices) const;
+    uint32_t openLaneFor(const DrawState& state, uint32_t count);
+    static bool joins(const BatchLane& lane, const DrawState& state);
+    void openLane(const DrawState& state);
     void drawLane(const BatchLane& lane);
     void flushFirstLane();
     void dropQueuedVertices();
-    void applyBatchState(const BatchLane& lane);
-    // A position in clip coordinates, before the division by w.
-    struct ClipPoint {
-        float x, y, w;
-    };
-    bool transformPlacesVertices(const VertexLayout& layout) const;
-    ClipPoint clipPoint(const uint8_t* position) const;
-    bool viewMargin(float& x, float& y) const;
-    bool viewRect(const VertexStorage& storage, ViewRect& rect) const;
-    bool outsideTheView(const VertexStorage& storage, const VertexLayout& layout) const;
-    bool drawsOpaque(const RenderData& data) const;
+    void applyBatchState(const DrawState& state);
+    bool drawsOpaque(int32_t blendMode, const TextureBase* texture) const;
     void skipBlending(bool skip);
     void setDeviceState(RenderState state, uint32_t value);
 
@@ -301,12 +351,24 @@ private:
     BatchLane mLanes[2];
     uint32_t mLaneCount = 0;
     std::vector<uint8_t> mLaterVertices;
+    size_t mLaterBytes = 0;
+    // Where the draws of the later lane land; mLaterPlacesKnown false once
+    // one is unknown, and nothing may pass them then. Only the later lane
+    // is ever passed, so it alone has them.
+    CoverageGrid mLaterCover;
+    bool mLaterPlacesKnown = true;
+    CellMapping mCells;
+    // The process-wide vertex layout, looked up once.
+    const VertexLayout* mLayout;
+    // The blend mode of the last data left out as outside the view, or -1:
+    // it would have set the device's blend, which data of a blend mode that
+    // keeps the device's (BLEND_KEEP) then draws with.
+    int32_t mSkippedDataBlend = -1;
     // False after a reset of the batch state: the device's texture, blend and
     // address mode are then unknown and the next render data sends them all.
     bool mBatchStateKnown = false;
-    // Whether the open batch is opaque (see drawsOpaque); while one is drawn,
-    // blending and the alpha test are off and their states kept here.
-    bool mBatchOpaque = false;
+    // While an opaque batch (see drawsOpaque) is drawn, blending and the
+    // alpha test are off and their states kept here.
     bool mBlendingSkipped = false;
     uint32_t mSkippedBlend = 1;
     uint32_t mSkippedAlphaTest = 1;

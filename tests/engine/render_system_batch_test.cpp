@@ -521,3 +521,103 @@ TEST_F(BatchTest, DrawsThatOverlapNothingTheyPassJoinTheEarlierBatchOfTheirState
         }
     }
 }
+
+// Data left out as outside the view would have set its destination blend;
+// data after it whose blend mode keeps the device's draws with that one.
+TEST_F(BatchTest, DataOutsideTheViewStillLeavesItsBlendForDataThatKeepsTheDevices)
+{
+    struct Case {
+        const char* name;
+        int32_t blend;
+        uint32_t argb;
+        Blend expected;
+    } cases[] = {
+        {"additive", BLEND_ADD, 0xFFFFFFFF, Blend::One},
+        {"colour", BLEND_COLOR, 0xFFFFFFFF, Blend::InvSrcColor},
+        {"keeping", BLEND_KEEP, 0xFFFFFFFF, Blend::InvSrcAlpha},
+        {"additive but clear", BLEND_ADD, 0x00FFFFFF, Blend::InvSrcAlpha},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mRender->drawRenderData(quads(mA));
+        mRender->flushBatch();
+        mDevice->clearRecords();
+        mData.push_back(TestSupport::makeQuads({{-40, 10, 20, 20, c.argb}}, mB, c.blend));
+        mRender->drawRenderData(mData.back().get());
+        mRender->drawRenderData(quads(mA, 1, BLEND_KEEP));
+        const auto& d = draws();
+        ASSERT_EQ(d.size(), 1u);
+        EXPECT_EQ(d[0].state(RenderState::DestBlend), uint32_t(c.expected));
+    }
+}
+
+// The old limit of draws compared one by one is gone: the later lane may hold
+// any number, and a draw that misses them all still joins the earlier batch.
+TEST_F(BatchTest, ADrawPassesAnyNumberOfDrawsItMisses)
+{
+    struct Case {
+        const char* name;
+        float x, y;
+        size_t draws;
+    } cases[] = {{"misses them all", 50, 50, 2}, {"meets one", 400, 100, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mDevice->clearRecords();
+        mData.push_back(TestSupport::makeQuads({{10, 10, 1, 1}}, mA));
+        mRender->drawRenderData(mData.back().get());
+        for (int i = 0; i < 300; ++i) {
+            mData.push_back(TestSupport::makeQuads({{400.0f + float(i % 20) * 10, 100.0f + float(i / 20) * 10, 1, 1}}, mB));
+            mRender->drawRenderData(mData.back().get());
+        }
+        mData.push_back(TestSupport::makeQuads({{c.x, c.y, 1, 1}}, mA));
+        mRender->drawRenderData(mData.back().get());
+        const auto& d = draws();
+        ASSERT_EQ(d.size(), c.draws);
+        EXPECT_EQ(d[0].primitiveCount, c.draws == 2 ? 4u : 2u);
+        EXPECT_EQ(d[1].primitiveCount, 600u);
+    }
+}
+
+// Where a draw lands follows the camera, whether it scales, turns half way
+// round (a mirrored mapping) or a quarter (which the bounds of a draw's
+// corners no longer give directly).
+TEST_F(BatchTest, PassingAndLeavingOutFollowTheCamera)
+{
+    const auto matrixCamera = [](float m00, float m01, float m10, float m11, float tx, float ty) {
+        RenderCamera camera;
+        camera.hasMatrix = true;
+        const float m[3][3] = {{m00, m01, 0}, {m10, m11, 0}, {tx, ty, 1}};
+        std::memcpy(camera.matrix, m, sizeof(m));
+        return camera;
+    };
+    RenderCamera scaled;
+    scaled.scale = Vector2f(2, 2);
+    // `straddling` has its first corner beyond an edge and the rest inside.
+    const struct {
+        const char* name;
+        RenderCamera camera;
+        QuadSpec straddling;
+    } cameras[] = {
+        {"plain", RenderCamera(), {-5, 300, 10, 10}},
+        {"scaled about the centre", scaled, {195, 300, 10, 10}},
+        {"half turn", matrixCamera(-1, 0, 0, -1, 800, 600), {400, -5, 10, 10}},
+        {"quarter turn", matrixCamera(0, 1, -1, 0, 700, -100), {50, 300, 100, 10}},
+    };
+    for (const auto& camera : cameras) {
+        SCOPED_TRACE(camera.name);
+        mRender->setCamera(camera.camera);
+        // Near the centre each lands in view.
+        const auto drawCount = [&](std::vector<QuadSpec> at) {
+            mDevice->clearRecords();
+            for (size_t i = 0; i < at.size(); ++i) {
+                mData.push_back(TestSupport::makeQuads({at[i]}, i == 1 ? mB : mA));
+                mRender->drawRenderData(mData.back().get());
+            }
+            return draws().size();
+        };
+        EXPECT_EQ(drawCount({{400, 300}, {400, 340}, {400, 380}}), 2u) << "apart: the third joins the first";
+        EXPECT_EQ(drawCount({{400, 300}, {400, 300}, {400, 300}}), 3u) << "overlapping: kept in order";
+        EXPECT_EQ(drawCount({{400, -400}}), 0u) << "beyond an edge";
+        EXPECT_EQ(drawCount({camera.straddling}), 1u) << "across an edge";
+    }
+}
