@@ -403,9 +403,9 @@ void RenderSystem::bindDistortionProgram()
 void RenderSystem::unbindDistortionProgram()
 {
     mDevice->setTexture(1, nullptr);
-    flushBatch();
-    mDevice->setPixelShader(0);
-    mDevice->setVertexShader(0);
+    // Through the render system, which must know that no program is bound:
+    // opaque data draws without blending only then.
+    useFixedFunction();
 }
 
 // ---------------------------------------------------------------------------

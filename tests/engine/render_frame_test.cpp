@@ -61,6 +61,20 @@ protected:
         return out;
     }
     const VQ::GfxSurface* sceneSurface() { return mRender->sceneTexture()->mHandle->surface(); }
+    // A frame of the scene with `wave` drawn into the distortion texture
+    // after it (after one plain frame, which makes the scene).
+    void distortedFrame(VQ::Sprite* wave)
+    {
+        mRender->beginFrame();
+        mScene->updateVertices();
+        mScene->draw();
+        mRender->beginDistortion();
+        wave->updateVertices();
+        wave->draw();
+        mRender->endDistortion();
+        mRender->endFrame();
+        mRender->present();
+    }
 
     VQ::Sprite* mScene = nullptr;
 };
@@ -367,20 +381,9 @@ TEST_F(RenderFrameTest, AFrameThatDrawsDistortionMovesItsSceneIntoTheTextureAndT
     createQueuedTextures();
     VQ::Sprite* wave = mSprites->createSpriteFromTexture(nullptr);
     wave->setColor(Color(0xFFFF7F00u));
-    const auto distortedFrame = [&] {
-        mRender->beginFrame();
-        mScene->updateVertices();
-        mScene->draw();
-        mRender->beginDistortion();
-        wave->updateVertices();
-        wave->draw();
-        mRender->endDistortion();
-        mRender->endFrame();
-        mRender->present();
-    };
     frame();
     mDevice->clearRecords();
-    distortedFrame();
+    distortedFrame(wave);
     // The scene drawn before the distortion began is carried over whole.
     ASSERT_EQ(mDevice->copies().size(), 1u);
     EXPECT_EQ(mDevice->copies()[0].target, sceneSurface());
@@ -391,7 +394,7 @@ TEST_F(RenderFrameTest, AFrameThatDrawsDistortionMovesItsSceneIntoTheTextureAndT
 
     // While distortion goes on, frames start in the scene texture.
     mDevice->clearRecords();
-    distortedFrame();
+    distortedFrame(wave);
     EXPECT_TRUE(mDevice->copies().empty());
     EXPECT_EQ(mDevice->clears().front().target, sceneSurface());
     EXPECT_EQ(drawsInto(sceneSurface()).size(), 1u);
@@ -402,4 +405,23 @@ TEST_F(RenderFrameTest, AFrameThatDrawsDistortionMovesItsSceneIntoTheTextureAndT
     frame();
     EXPECT_TRUE(drawsInto(sceneSurface()).empty());
     EXPECT_EQ(mDevice->draws().size(), 1u);
+}
+
+TEST_F(RenderFrameTest, AfterTheDistortionPassOpaqueDataDrawsWithoutBlendingAgain)
+{
+    startEngine();
+    ASSERT_EQ(mRender->setupDistortionProgram(), 0);
+    createQueuedTextures();
+    VQ::Sprite* wave = mSprites->createSpriteFromTexture(nullptr);
+    wave->setColor(Color(0xFFFF7F00u));
+    const auto sceneBlending = [&] {
+        mDevice->clearRecords();
+        frame();
+        return mDevice->draws().front().state(VQ::RenderState::AlphaBlendEnable);
+    };
+    // The scene is an untextured quad at full alpha: opaque.
+    EXPECT_EQ(sceneBlending(), 0u);
+    distortedFrame(wave);
+    frame();
+    EXPECT_EQ(sceneBlending(), 0u);
 }
