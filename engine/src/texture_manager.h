@@ -57,8 +57,13 @@ public:
     TextureManager();
     ~TextureManager() override;
 
-    // The registered texture, or a new one loaded from the file (decoded on
-    // the calling thread). Adds no reference.
+    // The registered texture, or a new one loaded from the file. Adds no
+    // reference. How a new PNG file is decoded depends on the calling
+    // thread: while a DecodeBatch is open on it, anywhere up the stack, the
+    // texture comes back sized but without pixels, which a worker decodes
+    // and the batch's `finish` hands over; otherwise the file is decoded
+    // here, before the call returns. Either way nothing draws from the
+    // texture before its device texture is made at a frame end.
     Texture* getTexture(const std::string& name, const std::string& package);
     // The registered texture of that name, or a new one made from the image
     // (the manager takes the image either way).
