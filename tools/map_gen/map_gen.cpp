@@ -235,7 +235,17 @@ bool writeMap(const std::string& media, const std::vector<Episode>& episodes, si
             entries.push_back({flame, 0, 12});
         return entries;
     };
+    // The road's music: "init" starts it, looping, until the map is left.
+    Node music;
+    music.type = "Sound";
+    music.name = "music";
+    music.file = "map_music_sound";
+    music.loop = true;
+    music.extra = "Volume=\"1\" Playing=\"1\" SoundGroup=\"1\" priority=\"0\"";
+    nodes.push_back(music);
+
     std::vector<MarkerDef> markers = {{"init", lightUp(lampsOfPart[0])}};
+    markers.front().entries.push_back({"/music", 0, -1});
     for (size_t p = 0; p < episode.parts.size(); ++p)
         if (!episode.parts[p].openMarker.empty())
             markers.push_back({episode.parts[p].openMarker, lightUp(lampsOfPart[p + 1])});

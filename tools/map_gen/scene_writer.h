@@ -122,6 +122,9 @@ inline void writeNode(std::ostringstream& out, const Node& n, const std::string&
                 << "\" PivotPointX=\"0\" PivotPointY=\"0\"" << (n.blend ? " BlendMode=\"" + std::to_string(n.blend) + "\"" : "")
                 << "/></frame>\n";
         out << pad << "  </frames>\n";
+    } else if (n.loop) {
+        // Looping without key frames: a sound node's loop flag.
+        out << pad << "  <frames loop=\"1\"/>\n";
     }
     if (!n.kids.empty()) {
         out << pad << "  <Childs>\n";
