@@ -438,6 +438,29 @@ std::vector<float> gateCreak(int rate)
     return out;
 }
 
+// A padlock that will not open (0.3 s): two dull clacks of a shackle
+// rattled in its lock, the second softer, each a short knock of low-passed
+// noise over a low inharmonic ring.
+std::vector<float> lockRattle(int rate)
+{
+    std::vector<float> out(static_cast<size_t>(rate * 0.3f));
+    Noise noise;
+    float low = 0.0f;
+    for (size_t i = 0; i < out.size(); ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(rate);
+        low += 0.3f * (noise.next() - low);
+        const auto clack = [&](float s, float gain) {
+            if (s < 0.0f)
+                return 0.0f;
+            const float env = std::min(1.0f, s / 0.002f) * std::exp(-s * 45.0f);
+            return gain * env * (0.6f * low + 0.4f * std::sin(2 * PI * 610.0f * s) + 0.25f * std::sin(2 * PI * 1470.0f * s));
+        };
+        out[i] = clack(t, 1.0f) + clack(t - 0.11f, 0.7f);
+    }
+    normalise(out, 0.6f);
+    return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -463,6 +486,7 @@ int main(int argc, char** argv)
         {"fusion_chip.ogg", fusionChip, 0.2f},       {"comet_bonus.ogg", cometBonus, 0.2f},
         {"light_bonus.ogg", lightBonus, 0.2f},       {"award_chime.ogg", awardChime, 0.2f},
         {"gate_creak.ogg", gateCreak, 0.2f},         {"coin_clink.ogg", coinClink, 0.2f},
+        {"lock_rattle.ogg", lockRattle, 0.2f},
     };
     struct Music {
         const char* file;
