@@ -236,13 +236,7 @@ bool writeMap(const std::string& media, const std::vector<Episode>& episodes, si
         return entries;
     };
     // The road's music: "init" starts it, looping, until the map is left.
-    Node music;
-    music.type = "Sound";
-    music.name = "music";
-    music.file = "map_music_sound";
-    music.loop = true;
-    music.extra = "Volume=\"1\" Playing=\"1\" SoundGroup=\"1\" priority=\"0\"";
-    nodes.push_back(music);
+    nodes.push_back(sound("music", "map_music_sound", 1, 1, 0, true));
 
     std::vector<MarkerDef> markers = {{"init", lightUp(lampsOfPart[0])}};
     markers.front().entries.push_back({"/music", 0, -1});
@@ -297,12 +291,7 @@ bool writeLevelScene(const std::string& media)
                     {12, 4, 0, 1, 1, 1, 0}, {15, -2, 0, 1, 1, 1, 0}, {18, 0, 0, 1, 1, 1, 0}};
     shake.kids.push_back(body);
     level.kids.push_back(shake);
-    Node rattle;
-    rattle.type = "Sound";
-    rattle.name = "lockRattle";
-    rattle.file = "lock_rattle_sound";
-    rattle.extra = "Volume=\"1\" Playing=\"1\" SoundGroup=\"0\" priority=\"30\"";
-    level.kids.push_back(rattle);
+    level.kids.push_back(sound("lockRattle", "lock_rattle_sound", 0, 1, 30));
     // The figure stands at the medallion's lower right, below its stars.
     level.kids.push_back(group("#user", 80, 96, 2));
     level.kids.push_back(group("#center", 0, 0, 2));
@@ -378,11 +367,7 @@ bool writeBlockerScene(const std::string& media)
     shine.frames = {{0, -96, -160, 1, 1, 0.25f, 0}, {24, -96, -160, 1, 1, 0.5f, 0}, {48, -96, -160, 1, 1, 0.25f, 0}};
     // The creak of the gate swinging open; longer than the opening, so that
     // the sound is never cut.
-    Node creak;
-    creak.type = "Sound";
-    creak.name = "creak";
-    creak.file = "gate_creak_sound";
-    creak.extra = "Volume=\"1\" Playing=\"1\" SoundGroup=\"0\" priority=\"30\"";
+    const Node creak = sound("creak", "gate_creak_sound", 0, 1, 30);
     const std::vector<MarkerDef> markers = {
         {"init", {{"/shine", 0, 48, true}}},
         {"open", {{"/gate", 0, 18}, {"/#stars", 0, 18}, {"/shine", -1, 0}, {"/creak", 0, 24}}}};
