@@ -99,9 +99,14 @@ TEST(GameDriver, TheFirstLevelLoadsInTheBackgroundAndIsPlayedByClicksAndDrags)
                                          "press " + cellPoint(6, 3) + "\nmove " + cellPoint(7, 3) + "\nrelease " +
                                              cellPoint(7, 3) + "\nwait 2\nboard\nquit\n");
     ASSERT_EQ(run.exitCode, 0) << run.log;
-    expectInOrder(sandbox.logLines(), {"void GameLevel::initializeAsync() -begin",
-                                       "void GameLevel::initializeAsync() -end", "Loading gamefield...",
-                                       "Loading gui..."});
+    // The start logs on the main thread and the build in the job it starts:
+    // each thread keeps its own order and the game ends after the job, but
+    // the two threads' lines in between interleave as they run.
+    const std::vector<std::string> log = sandbox.logLines();
+    expectInOrder(log, {"void GameLevel::initializeAsync() -begin", "void GameLevel::initializeAsync() -end",
+                        "void GameApplication::destroy()"});
+    expectInOrder(log, {"void GameLevel::initializeAsync() -begin", "Loading gamefield...", "Loading gui...",
+                        "void GameApplication::destroy()"});
     const std::vector<std::string> lines = splitLines(run.out);
     const std::vector<std::string> loaded = boardRows(lines, 0);
     ASSERT_EQ(loaded.size(), 9u);
