@@ -26,8 +26,8 @@ const std::vector<HitArea>& hitAreas()
     static const std::vector<HitArea> areas = {
         {"btnMenu", 558, 16, 72, 72, "showMenu"},
         {"btnMail", -84, 16, 72, 72, "showMail"},
-        {"btnBuyStars", 238, 30, 44, 44, "showBuyStarsWindow"},
-        {"btnAction", 20, 20, 180, 62, "buyHolidayPurchase"},
+        // The star counter, its icon and its "+" all open the star shop.
+        {"btnBuyStars", 64, 20, 218, 62, "showBuyStarsWindow"},
     };
     return areas;
 }
