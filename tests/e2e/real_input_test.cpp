@@ -112,3 +112,55 @@ TEST(RealInput, QuickTapsAndHeldClicksCountAtEveryCornerOfAButtonAndAKeyTapCount
         EXPECT_TRUE(result.exited && result.exitCode == 0) << result.output;
     }
 }
+
+// The same through the headless driver's own tap: press and release
+// between two frames open the window as a click a frame each does.
+TEST(RealInput, TheDriversTapInOneFrameCountsAsItsClick)
+{
+    GameSandbox sandbox;
+    DriverSession driver(sandbox);
+    ASSERT_TRUE(driver.started());
+    ASSERT_EQ(driver.ask("until MainMenu 60").rfind("state MainMenu", 0), 0u);
+    Box box;
+    ASSERT_TRUE(parseNode(driver.ask("node btnOptions"), box));
+    // Its top-left corner, where a quick tap used to fall through.
+    driver.send("click " + std::to_string(int(box.x) + 2) + " " + std::to_string(int(box.y) + 2) + " tap");
+    driver.send("wait 1");
+    EXPECT_EQ(driver.ask("dialog"), "dialog options_window_ui");
+    const ProcessResult result = driver.quit();
+    EXPECT_TRUE(result.exited && result.exitCode == 0) << result.output;
+}
+
+// A locked level tapped on the map opens nothing, but its medallion shakes
+// and its padlock rattles (its sound node starts).
+TEST(RealInput, ALockedLevelTappedShakesAndRattlesAndOpensNothing)
+{
+    GameSandbox sandbox;
+    DriverSession driver(sandbox);
+    ASSERT_TRUE(driver.started());
+    ASSERT_EQ(driver.ask("until MainMenu 60").rfind("state MainMenu", 0), 0u);
+    // Through the intro, which moves on by itself.
+    driver.ask("tap btnStart");
+    ASSERT_EQ(driver.ask("until MainModeMap 60").rfind("state MainModeMap", 0), 0u);
+    driver.send("wait 2");
+    driver.sync();
+    const auto rattles = [&] {
+        int count = 0;
+        for (const std::string& line : sandbox.logLines())
+            count += line.find("SoundSceneNode::updateDerived, createAndPlay") != std::string::npos;
+        return count;
+    };
+    const int before = rattles();
+    EXPECT_NE(driver.ask("tap #level_3").find("tap #level_3 "), std::string::npos);
+    driver.send("wait 0.2");
+    driver.send("shot shaking.png");
+    driver.send("wait 1");
+    EXPECT_EQ(driver.ask("dialog"), "dialog none");
+    EXPECT_EQ(rattles(), before + 1);
+    // The open level still opens its start window.
+    driver.ask("tap #level_1");
+    driver.send("wait 1.5");
+    EXPECT_EQ(driver.ask("dialog"), "dialog play_level_window_ui");
+    const ProcessResult result = driver.quit();
+    EXPECT_TRUE(result.exited && result.exitCode == 0) << result.output;
+}
