@@ -154,10 +154,11 @@ TEST(GameDriver, TheInLevelMenuAndLeavingTheLevelLeaveNothingBehind)
     // The first level plays the second loop, the next the first, and so on.
     EXPECT_NE(censuses[0].find("loops 1 ambient game_level_ambient_sound_2_sound"), std::string::npos);
     EXPECT_NE(censuses[2].find("loops 1 ambient game_level_ambient_sound_1_sound"), std::string::npos);
-    // On the map no music of the level plays; every entry counts the same.
+    // On the map no music of the level plays, only the map's own loop;
+    // every entry counts the same.
     const std::string inLevel = censuses[2].substr(0, censuses[2].find(" loops"));
     for (size_t i = 1; i + 1 < censuses.size(); i += 2) {
-        EXPECT_NE(censuses[i].find("helpers 0 loops 0 ambient none"), std::string::npos) << censuses[i];
+        EXPECT_NE(censuses[i].find("helpers 0 loops 1 ambient none"), std::string::npos) << censuses[i];
         EXPECT_EQ(censuses[i], censuses[1]);
         EXPECT_EQ(censuses[i + 1].substr(0, censuses[i + 1].find(" loops")), inLevel);
     }

@@ -194,6 +194,10 @@ bool MainModeMapState::handleMapInput()
                 continue;
             if (click && levelClickOpens(*view.part, j, mode->levelIndex))
                 openLevelWindow(static_cast<int>(k), static_cast<int>(j));
+            else if (click)
+                // A locked level opens nothing but says why not: its
+                // medallion shakes and its padlock rattles.
+                startMarkerIfPresent(node, "locked");
             return true;
         }
         if (view.part->locked)

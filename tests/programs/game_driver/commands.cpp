@@ -49,10 +49,7 @@ std::function<bool(std::istringstream&)> pointerCommand(uint32_t buttonEvent)
         float x = 0, y = 0;
         if (!readPoint(args, x, y))
             return false;
-        if (buttonEvent == POINTER_CLICK)
-            queueClick(x, y);
-        else
-            queuePointer(x, y, buttonEvent);
+        queuePointer(x, y, buttonEvent);
         return true;
     };
 }
@@ -136,7 +133,18 @@ std::map<std::string, Handler>& commands()
         {"move", pointerCommand(POINTER_MOVE)},
         {"press", pointerCommand(SDL_MOUSEBUTTONDOWN)},
         {"release", pointerCommand(SDL_MOUSEBUTTONUP)},
-        {"click", pointerCommand(POINTER_CLICK)},
+        {"click",
+         [](std::istringstream& args) {
+             float x = 0, y = 0;
+             std::string form, rest;
+             if (!(args >> x >> y))
+                 return false;
+             args >> form;
+             if ((!form.empty() && form != "tap") || (args >> rest))
+                 return false;
+             form.empty() ? queueClick(x, y) : queueTap(x, y);
+             return true;
+         }},
         {"key",
          [](std::istringstream& args) {
              std::string name;

@@ -101,12 +101,14 @@ struct Until {
 extern Until gUntil;
 
 constexpr uint32_t POINTER_MOVE = 0;
-constexpr uint32_t POINTER_CLICK = ~0u;
 
 // One step: the pointer to (x, y), then the button event when one is given.
 void queuePointer(float x, float y, uint32_t buttonEvent);
 // Move, press and release, a frame each.
 void queueClick(float x, float y);
+// Move, then press and release between the same two frames, as a touchpad's
+// tap comes.
+void queueTap(float x, float y);
 
 // Reads the rest of a command line; false for a line it cannot read
 // (printed as "error LINE").

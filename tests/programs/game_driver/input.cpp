@@ -101,4 +101,14 @@ void queueClick(float x, float y)
     queuePointer(x, y, SDL_MOUSEBUTTONUP);
 }
 
+void queueTap(float x, float y)
+{
+    queuePointer(x, y, POINTER_MOVE);
+    gSteps.emplace_back([x, y] {
+        pushMouse(SDL_MOUSEMOTION, x, y);
+        pushMouse(SDL_MOUSEBUTTONDOWN, x, y);
+        pushMouse(SDL_MOUSEBUTTONUP, x, y);
+    });
+}
+
 }  // namespace Driver
