@@ -20,10 +20,10 @@ local planted = {
 }
 
 GameField = {
-    -- Read by the mode: 11 moves, won by score.
-    LevelLimit = 11,
+    -- Read by the mode: 12 moves, won by score.
+    LevelLimit = 12,
     LevelLimitType = 0,
-    stars = { 3500, 4800, 5250 },
+    stars = { 3500, 5000, 5600 },
 
     AvailableChips = { "Simple_G", "Simple_B", "Simple_Y", "Simple_M", "Simple_O" },
     Grid = { Cells = {} },
