@@ -1,9 +1,10 @@
 #pragma once
 // The game's economy: the everyday-bonus rewards, the map's blocker prices
-// (given by the campaign's parts), the star packs of the currency shop, the silver that destroyed bonus
-// chips are worth, the unlocks of completed levels, purchases against the
-// player's balances and the timing of time-limited offers. The catalogue of
-// offers and further products starts empty; the map empties it on unload.
+// (which the campaign's parts give), the star packs of the currency shop,
+// the silver that destroyed bonus chips are worth, the unlocks of completed
+// levels, purchases against the player's balances and the timing of
+// time-limited offers. The catalogue of offers and further products starts
+// empty; the map empties it on unload.
 
 #include <cstdint>
 #include <ctime>
