@@ -17,7 +17,7 @@ GameField = {
     -- Read by the mode: 33 seconds, counted from the first move.
     LevelTime = 33,
     LevelLimitType = 1,
-    stars = { 2700, 3150, 4550 },
+    stars = { 2900, 3700, 4710 },
 
     AvailableChips = { "Simple_R", "Simple_G", "Simple_B", "Simple_Y", "Simple_M" },
     Grid = { Cells = {} },
