@@ -171,10 +171,11 @@ TEST_F(MapProgress, AWalkToALevelTheMapCannotShowArrivesAtOnce)
 TEST_F(MapProgress, AGateOpensWhenItsPriceIsOwnedAndTheWalkGoesOnBehindIt)
 {
     Store store;
-    // The gate of part 1 costs 40 stars.
     for (const int stars : {40, 39}) {
         profile().levelStars = stars;
         MapFixture f({3, 2});
+        // The gate of part 1 costs 40 stars (the fixture's campaign names no price).
+        store.setBlockerPrices({0, 40});
         PartInfo* gated = f.mode.episodes[0]->parts[1];
         gated->id = 1;
         gated->locked = true;
