@@ -20,6 +20,7 @@ TEST_PACKAGES=(
   lua5.1 vorbis-tools
   clang libclang-rt-14-dev
   libfreetype-dev fonts-dejavu-core xvfb
+  x11-utils x11-apps xdotool
 )
 
 case "${1:-}" in

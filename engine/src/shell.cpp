@@ -68,6 +68,18 @@ void minimiseIfFullscreen(bool fullscreen)
         windowProc({WindowMessageType::SysCommand, SC_MINIMIZE, 0});
 }
 
+// The centred place puts a window as tall as the work area a frame's
+// width past its bottom edge, and a window kept where it was may hang off
+// it: the whole window goes back onto the work area (its top-left corner
+// first, when it is larger).
+IntPoint keepInWorkArea(IntPoint position, IntSize windowSize)
+{
+    const IntRect area = workArea();
+    position.x = std::max(std::min(position.x, area.x + area.width - windowSize.width), area.x);
+    position.y = std::max(std::min(position.y, area.y + area.height - windowSize.height), area.y);
+    return position;
+}
+
 void activateIfComplete()
 {
     Application* app = application();
@@ -200,7 +212,15 @@ void windowSizeChanged(int width, int height)
     if (width == 0 || height == 0)
         return;
     log(formatString("windowSizeChanged %i; %i", width, height));
+    MainWindow& window = mainWindow();
+    const bool changed = width != window.width || height != window.height;
     recordClientSize(width, height);
+    // The window manager may size the window itself (to fit the screen, or
+    // as the player drags it within its limits): the frame follows, or it
+    // would be drawn at the old size and stretched.
+    RenderSystem* renderSystem = RenderSystem::instancePtr();
+    if (changed && application()->initialised && renderSystem && renderSystem->device())
+        renderSystem->reset();
 }
 
 void resetWindow(bool resetDevice, bool centre)
@@ -211,25 +231,38 @@ void resetWindow(bool resetDevice, bool centre)
 
     if (!shell.fullscreen) {
         log("resetWindow, window");
-        IntPoint position;
-        IntSize renderSize;
-        IntSize windowSize;
-        computeWindowSize(&position, &renderSize, &windowSize);
-        recordClientSize(renderSize.width, renderSize.height);
-        log(formatString("Render target size: (%i, %i)", window.width, window.height));
-        log(formatString("set window size %i %i ", windowSize.width, windowSize.height));
-        if (!centre) {
-            const IntRect current = window.handle.outerRect();
-            position = {current.x, current.y};
+        // Until the window manager has framed the window its decorations
+        // are a guess: once they are known and differ, the size is fitted
+        // to the work area again with them, or the window would reach past
+        // the bottom of a screen that is only just large enough.
+        FrameMetrics fittedWith = window.handle.frameMetrics();
+        for (int pass = 0; pass < 2; ++pass) {
+            IntPoint position;
+            IntSize renderSize;
+            IntSize windowSize;
+            computeWindowSize(&position, &renderSize, &windowSize);
+            recordClientSize(renderSize.width, renderSize.height);
+            log(formatString("Render target size: (%i, %i)", window.width, window.height));
+            log(formatString("set window size %i %i ", windowSize.width, windowSize.height));
+            if (!centre) {
+                const IntRect current = window.handle.outerRect();
+                position = {current.x, current.y};
+            }
+            position = keepInWorkArea(position, windowSize);
+            window.handle.setSizeLimits(MIN_TRACK_WIDTH, MIN_TRACK_HEIGHT, renderSize.width, renderSize.height);
+            window.handle.setWindowed(position.x, position.y, renderSize.width, renderSize.height);
+            const FrameMetrics framed = window.handle.frameMetrics();
+            if (framed.frame == fittedWith.frame && framed.caption == fittedWith.caption)
+                break;
+            fittedWith = framed;
         }
-        window.handle.setSizeLimits(MIN_TRACK_WIDTH, MIN_TRACK_HEIGHT, renderSize.width, renderSize.height);
-        window.handle.setWindowed(position.x, position.y, renderSize.width, renderSize.height);
     } else {
         log("resetWindow, fullscreen");
         IntSize renderSize;
         computeWindowSize(nullptr, &renderSize, nullptr);
         recordClientSize(renderSize.width, renderSize.height);
         log(formatString("set window size %i %i ", renderSize.width, renderSize.height));
+        window.handle.setSizeLimits(MIN_TRACK_WIDTH, MIN_TRACK_HEIGHT, renderSize.width, renderSize.height);
         window.handle.setFullscreen();
     }
 

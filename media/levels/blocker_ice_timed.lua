@@ -20,7 +20,7 @@ GameField = {
     LevelLimit = 38,
     LevelLimitType = 1,
     radius = 1,
-    stars = { 4200, 5050, 6000 },
+    stars = { 3000, 3750, 5000 },
 
     AvailableChips = { "Simple_R", "Simple_G", "Simple_B", "Simple_Y", "Simple_M" },
     Grid = { Cells = {} },

@@ -17,10 +17,10 @@ local layout = {
 local special = {}
 
 GameField = {
-    LevelLimit = 12,
+    LevelLimit = 13,
     LevelLimitType = 0,
     LevelGoals = { 6 },
-    stars = { 800, 3200, 6100 },
+    stars = { 800, 5050, 5750 },
 
     AvailableChips = { "Simple_R", "Simple_G", "Simple_B", "Simple_Y", "Simple_M" },
     Grid = { Cells = {} },

@@ -20,10 +20,10 @@ local planted = {
 }
 
 GameField = {
-    -- Read by the mode: 30 moves, won by score.
-    LevelLimit = 9,
+    -- Read by the mode: 12 moves, won by score.
+    LevelLimit = 12,
     LevelLimitType = 0,
-    stars = { 3500, 4300, 4800 },
+    stars = { 3500, 5000, 5600 },
 
     AvailableChips = { "Simple_G", "Simple_B", "Simple_Y", "Simple_M", "Simple_O" },
     Grid = { Cells = {} },

@@ -14,14 +14,14 @@ local layout = {
 }
 
 GameField = {
-    -- Read by the mode: 7 moves; the goal is the falling target chips (3):
+    -- Read by the mode: 8 moves; the goal is the falling target chips (3):
     -- the one placed and two more, two on the board at a time.
-    LevelLimit = 7,
+    LevelLimit = 8,
     LevelLimitType = 0,
     LevelGoals = { 3, 0 },
     TargetChips = 2,
     TargetsInField = 2,
-    stars = { 2000, 2800, 3700 },
+    stars = { 2000, 3600, 3800 },
 
     AvailableChips = { "Simple_R", "Simple_G", "Simple_B", "Simple_Y", "Simple_M" },
     Grid = { Cells = {} },

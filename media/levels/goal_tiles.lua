@@ -1,4 +1,4 @@
--- Goal: break the tiles (two to four layers each) within 15 moves; holes in the corners; six colours fall in.
+-- Goal: break the tiles (one to three layers each) within 17 moves; holes in the corners; six colours fall in.
 -- One letter is the plain chip of that colour, "#" a hole; longer names are
 -- prototypes. No line is ready at the start and a swap makes one.
 local layout = {
@@ -14,11 +14,11 @@ local layout = {
 }
 
 GameField = {
-    -- Read by the mode: 15 moves; the goal is the tiles (2).
-    LevelLimit = 15,
+    -- Read by the mode: 17 moves; the goal is the tiles (2).
+    LevelLimit = 17,
     LevelLimitType = 0,
     LevelGoals = { 2, 0 },
-    stars = { 3000, 11500, 13000 },
+    stars = { 3000, 12250, 12950 },
 
     AvailableChips = { "Simple_R", "Simple_G", "Simple_B", "Simple_Y", "Simple_M", "Simple_O" },
     Grid = { Cells = {} },
@@ -40,7 +40,7 @@ for row, line in ipairs(layout) do
     end
 end
 
--- Tiles of two to four layers in the middle rows: solidity 2 to 4.
+-- Tiles of one to three layers in the middle rows: solidity 2 to 4 (a cell of solidity N holds N - 1 layers).
 local strengths = {
     "2 3 4 3 2",
     "3 4 2 4 3",

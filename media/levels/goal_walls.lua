@@ -1,4 +1,4 @@
--- Goal: break the six walls (one of them twice) within 7 moves.
+-- Goal: break the six walls (one of them twice) within 8 moves.
 -- One letter is the plain chip of that colour, "#" a hole; longer names are
 -- prototypes. No line is ready at the start and a swap makes one.
 local layout = {
@@ -14,11 +14,11 @@ local layout = {
 }
 
 GameField = {
-    -- Read by the mode: 30 moves; the goal is the walls (1).
-    LevelLimit = 7,
+    -- Read by the mode: 8 moves; the goal is the walls (1).
+    LevelLimit = 8,
     LevelLimitType = 0,
     LevelGoals = { 1, 0 },
-    stars = { 600, 1850, 3050 },
+    stars = { 600, 1850, 2100 },
 
     AvailableChips = { "Simple_R", "Simple_G", "Simple_B", "Simple_Y", "Simple_M" },
     Grid = { Cells = {} },

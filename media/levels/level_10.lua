@@ -18,9 +18,9 @@ local tiles = nil
 local kinds = { r = "CWall_R", b = "CWall_B", m = "Chain_M", g = "Chain_G", o = "Chain_O", y = "CWall_Y" }
 
 GameField = {
-    LevelLimit = 12,
+    LevelLimit = 11,
     LevelLimitType = 0,
-    stars = { 1450, 2300, 3150 },
+    stars = { 1200, 1750, 2550 },
 
     AvailableChips = { "Simple_R", "Simple_G", "Simple_B", "Simple_Y", "Simple_M", "Simple_O" },
     Grid = { Cells = {} },

@@ -17,12 +17,12 @@ local tiles = nil
 local kinds = { f = "FallingLevelGoal" }
 
 GameField = {
-    LevelLimit = 6,
+    LevelLimit = 12,
     LevelLimitType = 0,
     LevelGoals = { 3 },
     TargetChips = 0,
     TargetsInField = 1,
-    stars = { 950, 1100, 2100 },
+    stars = { 950, 3200, 3400 },
 
     AvailableChips = { "Simple_R", "Simple_G", "Simple_B", "Simple_Y", "Simple_M" },
     Grid = { Cells = {} },

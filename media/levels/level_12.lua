@@ -28,10 +28,10 @@ local tiles = {
 local kinds = { w = "Wall", d = "DWall", c = "CWall_M" }
 
 GameField = {
-    LevelLimit = 12,
+    LevelLimit = 16,
     LevelLimitType = 0,
     LevelGoals = { 2 },
-    stars = { 6500, 9100, 11000 },
+    stars = { 6500, 11100, 11550 },
 
     AvailableChips = { "Simple_R", "Simple_G", "Simple_B", "Simple_Y", "Simple_M", "Simple_O" },
     Grid = { Cells = {} },

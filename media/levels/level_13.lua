@@ -31,12 +31,12 @@ local kinds = {
 }
 
 GameField = {
-    LevelLimit = 9,
+    LevelLimit = 12,
     LevelLimitType = 0,
     LevelGoals = { 3, 2 },
     TargetChips = 0,
     TargetsInField = 1,
-    stars = { 2200, 3300, 5000 },
+    stars = { 2200, 4800, 5700 },
 
     AvailableChips = { "Simple_R", "Simple_G", "Simple_B", "Simple_Y", "Simple_M" },
     Grid = { Cells = {} },

@@ -28,7 +28,7 @@ local tiles = {
 local kinds = { d = "DWall" }
 
 GameField = {
-    LevelLimit = 11,
+    LevelLimit = 12,
     LevelLimitType = 0,
     LevelGoals = { 2 },
     stars = { 2950, 3750, 5300 },

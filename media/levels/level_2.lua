@@ -25,7 +25,7 @@ local kinds = {
 GameField = {
     LevelLimit = 6,
     LevelLimitType = 0,
-    stars = { 1100, 2500, 3450 },
+    stars = { 900, 2100, 2670 },
 
     AvailableChips = { "Simple_R", "Simple_G", "Simple_B", "Simple_Y", "Simple_M", "Simple_O" },
     Grid = { Cells = {} },

@@ -17,9 +17,9 @@ local tiles = nil
 local kinds = {}
 
 GameField = {
-    LevelLimit = 8,
+    LevelLimit = 7,
     LevelLimitType = 0,
-    stars = { 1000, 1900, 2450 },
+    stars = { 700, 1700, 2000 },
 
     AvailableChips = { "Simple_R", "Simple_G", "Simple_B", "Simple_Y", "Simple_M", "Simple_O" },
     Grid = { Cells = {} },

@@ -28,10 +28,10 @@ local tiles = {
 local kinds = {}
 
 GameField = {
-    LevelLimit = 7,
+    LevelLimit = 10,
     LevelLimitType = 0,
     LevelGoals = { 2 },
-    stars = { 5300, 7000, 7900 },
+    stars = { 5300, 7500, 8150 },
 
     AvailableChips = { "Simple_R", "Simple_G", "Simple_B", "Simple_Y", "Simple_M" },
     Grid = { Cells = {} },

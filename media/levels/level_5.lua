@@ -18,10 +18,10 @@ local tiles = nil
 local kinds = { w = "Wall" }
 
 GameField = {
-    LevelLimit = 5,
+    LevelLimit = 8,
     LevelLimitType = 0,
     LevelGoals = { 1 },
-    stars = { 250, 600, 2150 },
+    stars = { 250, 2300, 2600 },
 
     AvailableChips = { "Simple_R", "Simple_G", "Simple_B", "Simple_Y", "Simple_M" },
     Grid = { Cells = {} },

@@ -27,10 +27,10 @@ local tiles = {
 local kinds = { r = "Chain_R", g = "Chain_G", b = "Chain_B", y = "Chain_Y" }
 
 GameField = {
-    LevelLimit = 16,
+    LevelLimit = 21,
     LevelLimitType = 0,
     LevelGoals = { 2 },
-    stars = { 6000, 9700, 11400 },
+    stars = { 6000, 11050, 11800 },
 
     AvailableChips = { "Simple_R", "Simple_G", "Simple_B", "Simple_Y", "Simple_M" },
     Grid = { Cells = {} },

@@ -17,12 +17,12 @@ local tiles = nil
 local kinds = { f = "FallingLevelGoal" }
 
 GameField = {
-    LevelLimit = 7,
+    LevelLimit = 14,
     LevelLimitType = 0,
     LevelGoals = { 3 },
     TargetChips = 0,
     TargetsInField = 1,
-    stars = { 1000, 1700, 3850 },
+    stars = { 1000, 3900, 5400 },
 
     AvailableChips = { "Simple_R", "Simple_G", "Simple_B", "Simple_Y", "Simple_M" },
     Grid = { Cells = {} },

@@ -1,4 +1,4 @@
--- Level 8: against the clock: 90 seconds to score on an hourglass board.
+-- Level 8: against the clock: 54 seconds to score on an hourglass board.
 --
 -- The map: "." a chip drawn at random, "#" a hole, a letter the chip its
 -- kind names.
@@ -17,9 +17,9 @@ local tiles = nil
 local kinds = {}
 
 GameField = {
-    LevelLimit = 35,
+    LevelLimit = 54,
     LevelLimitType = 1,
-    stars = { 3300, 3850, 4450 },
+    stars = { 3450, 4050, 5310 },
 
     AvailableChips = { "Simple_R", "Simple_G", "Simple_B", "Simple_Y", "Simple_M" },
     Grid = { Cells = {} },

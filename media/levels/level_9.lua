@@ -28,10 +28,10 @@ local tiles = {
 local kinds = { d = "Wall" }
 
 GameField = {
-    LevelLimit = 12,
+    LevelLimit = 14,
     LevelLimitType = 0,
     LevelGoals = { 2 },
-    stars = { 10200, 12350, 14400 },
+    stars = { 10200, 13950, 14350 },
 
     AvailableChips = { "Simple_R", "Simple_G", "Simple_B", "Simple_Y", "Simple_M" },
     Grid = { Cells = {} },

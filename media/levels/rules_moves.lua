@@ -17,7 +17,7 @@ GameField = {
     -- Read by the mode: 15 moves, won by score.
     LevelLimit = 15,
     LevelLimitType = 0,
-    stars = { 3400, 4500, 4900 },
+    stars = { 2850, 4250, 5250 },
 
     AvailableChips = { "Simple_R", "Simple_G", "Simple_B", "Simple_Y", "Simple_M", "Simple_O" },
     Grid = { Cells = {} },

@@ -1,23 +1,23 @@
--- Rules: 30 seconds from the first move, won by score.
+-- Rules: 33 seconds from the first move, won by score.
 -- One letter is the plain chip of that colour, "#" a hole; longer names are
 -- prototypes. No line is ready at the start and a swap makes one.
 local layout = {
-    "B B G B M G R B B",
-    "G B B Y Y G R G Y",
+    "# # G B M G R # #",
+    "# B B Y Y G R G #",
     "M R G R R M M B Y",
     "G B B M G M G Y M",
     "R G Y G R G R G R",
     "Y Y B M Y R B G M",
     "R B M M Y Y G M R",
-    "R R Y Y M M B Y R",
-    "Y B G G M G R R M",
+    "# R Y Y M M B Y #",
+    "# # G G M G R # #",
 }
 
 GameField = {
-    -- Read by the mode: 30 seconds, counted from the first move.
-    LevelTime = 30,
+    -- Read by the mode: 33 seconds, counted from the first move.
+    LevelTime = 33,
     LevelLimitType = 1,
-    stars = { 3400, 4200, 4700 },
+    stars = { 2900, 3700, 4710 },
 
     AvailableChips = { "Simple_R", "Simple_G", "Simple_B", "Simple_Y", "Simple_M" },
     Grid = { Cells = {} },

@@ -19,7 +19,7 @@ local kinds = {}
 GameField = {
     LevelLimit = 10,
     LevelLimitType = 0,
-    stars = { 1900, 3000, 3400 },
+    stars = { 1600, 2800, 3200 },
 
     AvailableChips = { "Simple_R", "Simple_G", "Simple_B", "Simple_Y", "Simple_M" },
     Grid = { Cells = {} },

@@ -27,10 +27,10 @@ local tiles = {
 local kinds = {}
 
 GameField = {
-    LevelLimit = 11,
+    LevelLimit = 13,
     LevelLimitType = 0,
     LevelGoals = { 2 },
-    stars = { 10750, 13850, 14750 },
+    stars = { 10750, 14350, 14900 },
 
     AvailableChips = { "Simple_R", "Simple_G", "Simple_B", "Simple_Y", "Simple_M" },
     Grid = { Cells = {} },

@@ -27,10 +27,10 @@ local tiles = {
 local kinds = {w = "Wall"}
 
 GameField = {
-    LevelLimit = 10,
+    LevelLimit = 11,
     LevelLimitType = 0,
     LevelGoals = { 2 },
-    stars = { 9700, 11400, 13050 },
+    stars = { 9700, 12400, 13170 },
 
     AvailableChips = { "Simple_R", "Simple_G", "Simple_B", "Simple_Y", "Simple_M" },
     Grid = { Cells = {} },

@@ -17,9 +17,9 @@ local tiles = nil
 local kinds = {}
 
 GameField = {
-    LevelLimit = 8,
+    LevelLimit = 9,
     LevelLimitType = 0,
-    stars = { 1300, 2300, 2580 },
+    stars = { 1200, 2000, 2500 },
 
     AvailableChips = { "Simple_R", "Simple_G", "Simple_B", "Simple_Y", "Simple_M", "Simple_O" },
     Grid = { Cells = {} },

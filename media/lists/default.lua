@@ -278,9 +278,14 @@ filelist = {
     { name = "bonus_end_run_lua", filename = "levels/bonus_end_run.lua" },
     -- The level start window's boosters and their bubble (tools/sprite_art, tools/ui_gen).
     { name = "boosters_png", filename = "images/boosters.png" },
-    -- The map's award chime and gate creak (tools/sound_gen).
+    -- The map's award chime, gate creak and locked level's rattle (tools/sound_gen).
     { name = "award_chime_sound", filename = "sounds/award_chime.ogg" },
     { name = "gate_creak_sound", filename = "sounds/gate_creak.ogg" },
+    { name = "lock_rattle_sound", filename = "sounds/lock_rattle.ogg" },
+    -- The music of the title, the intro and the map (tools/sound_gen).
+    { name = "menu_music_sound", filename = "sounds/menu_music.ogg" },
+    { name = "intro_music_sound", filename = "sounds/intro_music.ogg" },
+    { name = "map_music_sound", filename = "sounds/map_music.ogg" },
     { name = "info_passive_bonus_window_ui", filename = "ui/info_passive_bonus_window.lua" },
     { name = "info_passive_bonus_window_xml", filename = "scenes/info_passive_bonus_window.xml" },
     -- The tutorial: its lesson scripts, hint window and pieces.

@@ -6,8 +6,11 @@
 -- (shown as written, or a localisation key after "#"; the file name when
 -- missing), the background scene "back1" and the board's scene "back2"
 -- (each kept from the level before within a part when empty), and an
--- optional "movieScene". A part: its "levels" and the map's "openMarker"
--- (the map plays it once the part is done: the road on lights up).
+-- optional "movieScene". A part: its "levels", the map's "openMarker"
+-- (the map plays it once the part is done: the road on lights up) and its
+-- "gatePrice", the stars (earned and bought) that open the gate before it;
+-- the campaign's first part has no gate. Parts appended later carry the
+-- prices on: 220, 260, then 320 stars.
 -- An episode: its "parts" and its "mapScene".
 -- Levels titled by their number in the campaign, from `first` on.
 local function numbered(files, first)
@@ -54,16 +57,16 @@ episodes = {
     {
         mapScene = "map_ep1_xml",
         parts = {
-            { levels = firstPart, openMarker = "open_part1" },
-            { levels = rulesPart, openMarker = "open_part2" },
-            { levels = blockersPart, openMarker = "open_part3" },
-            { levels = bonusPart, openMarker = "open_part4" },
+            { levels = firstPart, openMarker = "open_part1", gatePrice = 0 },
+            { levels = rulesPart, openMarker = "open_part2", gatePrice = 40 },
+            { levels = blockersPart, openMarker = "open_part3", gatePrice = 85 },
+            { levels = bonusPart, openMarker = "open_part4", gatePrice = 135 },
         },
     },
     {
         mapScene = "map_ep2_xml",
         parts = {
-            { levels = snowPart, openMarker = "open_snow" },
+            { levels = snowPart, openMarker = "open_snow", gatePrice = 170 },
         },
     },
 }

@@ -9,15 +9,13 @@ MapInterface = {
     childs = {
         { id = "btnMenu", class = "UIButton", position = { 1101, 22 }, customClientRect = { 0, 0, 72, 72 } },
         { id = "btnMail", class = "UIButton", position = { 459, 22 }, customClientRect = { 0, 0, 72, 72 } },
-        { id = "btnBuyStars", class = "UIButton", position = { 781, 36 }, customClientRect = { 0, 0, 44, 44 } },
-        { id = "btnAction", class = "UIButton", position = { 563, 26 }, customClientRect = { 0, 0, 180, 62 } },
+        { id = "btnBuyStars", class = "UIButton", position = { 607, 26 }, customClientRect = { 0, 0, 218, 62 } },
     },
     initialState = "onIdle",
     events = {
         { element = "btnMenu", slot = "clicked", command = "showMenu" },
         { element = "btnMail", slot = "clicked", command = "showMail" },
         { element = "btnBuyStars", slot = "clicked", command = "showBuyStarsWindow" },
-        { element = "btnAction", slot = "clicked", command = "buyHolidayPurchase" },
     },
     states = {
         { id = "onIdle", propertyChanges = {
@@ -25,7 +23,6 @@ MapInterface = {
             { target = "btnMenu", property = "transparency", duration = 0, value = 1 },
             { target = "btnMail", property = "transparency", duration = 0, value = 1 },
             { target = "btnBuyStars", property = "transparency", duration = 0, value = 1 },
-            { target = "btnAction", property = "transparency", duration = 0, value = 1 },
         } },
     },
 }

@@ -403,7 +403,7 @@ TEST_F(BonusTest, TheBoostersRunOneAfterAnotherAndClearTheirFlags)
     EXPECT_TRUE(static_cast<MovesPassiveBonus&>(*bonus().boosters()->boosters[0]).timed);
     frames(600);
     EXPECT_TRUE(bonus().boosters()->boosters[0]->used);
-    EXPECT_NEAR(timer->timeLeft, 30.0f + 15.0f, 0.01f);
+    EXPECT_NEAR(timer->timeLeft, 33.0f + 15.0f, 0.01f);
 }
 
 TEST_F(BonusTest, TheEndRunPaysEachMoveLeftAsABonusChipThenSetsThemOffHalfASecondApart)

@@ -1,8 +1,13 @@
 // Every level of the shipped campaign on the headless board: it loads
 // cleanly, starts without a ready line, settles and leaves the player a
-// move; the campaign reads the star scores its script writes.
+// move; the campaign reads the star scores its script writes, and what a
+// script's comments say of its limit is the limit it sets.
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
 
 #include "board/move_hint.h"
 #include "board_sim_fixture.h"
@@ -28,7 +33,60 @@ std::vector<int> writtenStars(const std::string& script)
     return stars;
 }
 
+// The limit a level script sets: its count and "moves" or "seconds"; an
+// empty unit without one.
+std::pair<int, std::string> writtenLimit(const std::string& script)
+{
+    VQ::LuaScript2 lua;
+    if (!lua.load(script, "default") || !lua.openTable("GameField"))
+        return {0, ""};
+    int limit = 0, type = 0;
+    const bool moves = lua.getInt("LevelLimit", limit, 0);
+    const bool time = !moves && lua.getInt("LevelTime", limit, 0);
+    lua.getInt("LevelLimitType", type, 0);
+    lua.closeTable();
+    if (!moves && !time)
+        return {0, ""};
+    return {limit, type == 1 ? "seconds" : "moves"};
+}
+
 }  // namespace
+
+// A comment that gives a level's limit ("within 8 moves", "Read by the
+// mode: 33 seconds") gives the one the script sets; tuning the limit and
+// leaving the comment behind is caught here. Periods of the rules ("every
+// 3 seconds") are not limits.
+TEST_F(CampaignLevelsTest, ALevelsCommentsGiveTheLimitItSets)
+{
+    start("test_random_lua");
+    const MainMode campaign("");
+    const std::regex said(R"((\w+ )?(\d+) (moves|seconds)\b)");
+    int checked = 0;
+    for (const EpisodeInfo* episode : campaign.episodes)
+        for (const PartInfo* part : episode->parts)
+            for (const LevelInfo* level : part->levels) {
+                SCOPED_TRACE(level->file);
+                const auto [limit, unit] = writtenLimit(level->file + "_lua");
+                std::ifstream in(std::string(LANTERRA_SOURCE_DIR) + "/media/levels/" + level->file + ".lua");
+                ASSERT_TRUE(in) << "the campaign's levels are media/levels/<file>.lua";
+                std::string line;
+                while (std::getline(in, line)) {
+                    const size_t comment = line.find("--");
+                    if (comment == std::string::npos)
+                        continue;
+                    const std::string text = line.substr(comment);
+                    for (auto it = std::sregex_iterator(text.begin(), text.end(), said); it != std::sregex_iterator();
+                         ++it) {
+                        if ((*it)[1] == "every ")
+                            continue;
+                        EXPECT_EQ(std::stoi((*it)[2]), limit) << line;
+                        EXPECT_EQ((*it)[3], unit) << line;
+                        ++checked;
+                    }
+                }
+            }
+    EXPECT_GT(checked, 0) << "the pattern still finds the comments it is for";
+}
 
 TEST_F(CampaignLevelsTest, EveryLevelLoadsStartsWithoutALineSettlesAndHasAMove)
 {

@@ -226,16 +226,16 @@ TEST_F(RulesTest, ATimerRunsOnlyAfterTheFirstMoveAndWhileNothingHoldsTheLevel)
     EXPECT_EQ(timer->getType(), 2);
     finishEntry();
     untilShown(*timer);
-    EXPECT_FLOAT_EQ(timer->timeLeft, 30.0f);
+    EXPECT_FLOAT_EQ(timer->timeLeft, 33.0f);
     mSim->step(2.0f);
-    EXPECT_FLOAT_EQ(timer->timeLeft, 30.0f);
+    EXPECT_FLOAT_EQ(timer->timeLeft, 33.0f);
 
     timer->running = true;
     mSim->step(1.0f);
-    EXPECT_NEAR(timer->timeLeft, 29.0f, 0.02f);
+    EXPECT_NEAR(timer->timeLeft, 32.0f, 0.02f);
     ++level().busyCount;
     mSim->step(1.0f);
-    EXPECT_NEAR(timer->timeLeft, 29.0f, 0.02f);
+    EXPECT_NEAR(timer->timeLeft, 32.0f, 0.02f);
     level().releaseBusy();
     // A queued dialog holds it as a shown one does.
     {
@@ -244,7 +244,7 @@ TEST_F(RulesTest, ATimerRunsOnlyAfterTheFirstMoveAndWhileNothingHoldsTheLevel)
         mSim->step(1.0f);
         dialogs.pendingWindow = nullptr;
     }
-    EXPECT_NEAR(timer->timeLeft, 29.0f, 0.02f);
+    EXPECT_NEAR(timer->timeLeft, 32.0f, 0.02f);
     {
         std::vector<std::unique_ptr<TutorialLesson>> lessons;
         lessons.push_back(std::make_unique<SilentLesson>());
@@ -255,12 +255,12 @@ TEST_F(RulesTest, ATimerRunsOnlyAfterTheFirstMoveAndWhileNothingHoldsTheLevel)
         mSim->step(1.0f);
         TutorialRegistry::destroy();
     }
-    EXPECT_NEAR(timer->timeLeft, 29.0f, 0.02f);
+    EXPECT_NEAR(timer->timeLeft, 32.0f, 0.02f);
     mSim->step(0.5f);
-    EXPECT_NEAR(timer->timeLeft, 28.5f, 0.02f);
+    EXPECT_NEAR(timer->timeLeft, 31.5f, 0.02f);
     field().taskManager->addTask(new WaitingTask());
     mSim->step(1.0f);
-    EXPECT_NEAR(timer->timeLeft, 28.5f, 0.02f);
+    EXPECT_NEAR(timer->timeLeft, 31.5f, 0.02f);
 }
 
 TEST_F(RulesTest, TheMovesPanelGoesBackToNormalAsADialogOpens)

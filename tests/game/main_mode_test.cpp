@@ -44,7 +44,8 @@ protected:
         for (int e = 0; e < episodes; ++e) {
             text += "{ mapScene = 'map_" + std::to_string(e) + "', parts = {";
             for (int p = 0; p < parts; ++p) {
-                text += "{ openMarker = 'open_" + std::to_string(p) + "', levels = {";
+                text += "{ openMarker = 'open_" + std::to_string(p) + "', gatePrice = " + std::to_string(10 * p) +
+                        ", levels = {";
                 for (int l = 0; l < levels; ++l)
                     text += "{ file = 'e" + std::to_string(e) + "p" + std::to_string(p) + "l" + std::to_string(l) + "' },";
                 text += "} },";

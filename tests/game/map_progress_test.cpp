@@ -126,9 +126,9 @@ TEST_F(MapProgress, AfterTheWalkAutoAdvanceOpensTheNextLevelAndStopsAtTheCatalog
         f.map.playerPart = c.part;
         f.map.playerLevel = c.level;
         f.map.autoAdvance = true;
-        f.map.walkState = 4;
+        f.map.walkState = MainModeMapState::Walk::ARRIVED;
         f.map.updateWalk(DT);
-        EXPECT_EQ(f.map.walkState, 0);
+        EXPECT_EQ(f.map.walkState, MainModeMapState::Walk::IDLE);
         if (c.openedPart < 0) {
             EXPECT_FALSE(f.map.autoAdvance);
             EXPECT_EQ(f.map.selectedLevel, -1) << "nothing opens";
@@ -141,9 +141,9 @@ TEST_F(MapProgress, AfterTheWalkAutoAdvanceOpensTheNextLevelAndStopsAtTheCatalog
     MapFixture f({3, 2});
     f.map.playerPart = 0;
     f.map.playerLevel = 0;
-    f.map.walkState = 4;
+    f.map.walkState = MainModeMapState::Walk::ARRIVED;
     f.map.updateWalk(DT);
-    EXPECT_EQ(f.map.walkState, 0);
+    EXPECT_EQ(f.map.walkState, MainModeMapState::Walk::IDLE);
     EXPECT_EQ(f.map.selectedLevel, -1);
 }
 
@@ -158,23 +158,24 @@ TEST_F(MapProgress, AWalkToALevelTheMapCannotShowArrivesAtOnce)
     f.map.walkToNewLevel = true;
     f.map.beginWalk();
     EXPECT_FALSE(f.map.walkPending);
-    EXPECT_EQ(f.map.walkState, 4) << "no medallion to walk to";
+    EXPECT_EQ(f.map.walkState, MainModeMapState::Walk::ARRIVED) << "no medallion to walk to";
     // Not the current episode on show: the walk waits.
     MapFixture other({3});
     other.map.displayedEpisode = 1;
     other.map.walkPending = true;
     other.map.beginWalk();
     EXPECT_TRUE(other.map.walkPending);
-    EXPECT_EQ(other.map.walkState, 0);
+    EXPECT_EQ(other.map.walkState, MainModeMapState::Walk::IDLE);
 }
 
 TEST_F(MapProgress, AGateOpensWhenItsPriceIsOwnedAndTheWalkGoesOnBehindIt)
 {
     Store store;
-    // The gate of part 1 costs 40 stars.
     for (const int stars : {40, 39}) {
         profile().levelStars = stars;
         MapFixture f({3, 2});
+        // The gate of part 1 costs 40 stars (the fixture's campaign names no price).
+        store.setBlockerPrices({0, 40});
         PartInfo* gated = f.mode.episodes[0]->parts[1];
         gated->id = 1;
         gated->locked = true;
@@ -182,22 +183,23 @@ TEST_F(MapProgress, AGateOpensWhenItsPriceIsOwnedAndTheWalkGoesOnBehindIt)
         f.mode.levelIndex = 0;
         f.map.checkGate();
         if (stars < 40) {
-            EXPECT_EQ(f.map.gateState, 0) << "not enough stars";
+            EXPECT_EQ(f.map.gateState, MainModeMapState::Gate::IDLE) << "not enough stars";
             EXPECT_TRUE(gated->locked);
             continue;
         }
-        ASSERT_EQ(f.map.gateState, 1) << "the camera pans to the gate";
+        ASSERT_EQ(f.map.gateState, MainModeMapState::Gate::CAMERA_PANNING) << "the camera pans to the gate";
         f.map.updateGate(0.3f);
-        EXPECT_EQ(f.map.gateState, 1);
+        EXPECT_EQ(f.map.gateState, MainModeMapState::Gate::CAMERA_PANNING);
         f.map.updateGate(0.3f);
         // A gate without its opening marker opens at once.
-        EXPECT_EQ(f.map.gateState, 3);
+        EXPECT_EQ(f.map.gateState, MainModeMapState::Gate::OPENED);
         f.map.updateGate(DT);
-        EXPECT_EQ(f.map.gateState, 0);
+        EXPECT_EQ(f.map.gateState, MainModeMapState::Gate::IDLE);
         EXPECT_FALSE(gated->locked);
         EXPECT_EQ(f.map.playerPart, 0);
         EXPECT_EQ(f.map.playerLevel, 2) << "from the last level before the gate";
-        EXPECT_EQ(f.map.walkState, 4) << "the walk began (and, without medallions, arrived)";
+        EXPECT_EQ(f.map.walkState, MainModeMapState::Walk::ARRIVED)
+            << "the walk began (and, without medallions, arrived)";
     }
 }
 

@@ -141,6 +141,35 @@ TEST_F(MenuWindowsTest, EveryBuildOfTheMainMenuRegistersItsCommandsAndUnloadRemo
     }
 }
 
+TEST_F(MenuWindowsTest, EscapeAsksTheQuitQuestionAndTakesItBackUnanswered)
+{
+    MainMenu menu;
+    menu.initialize();
+    ConfirmWindow& question = *menu.exitQuestion;
+    VQ::KeyboardDevice& keyboard = *mInput->keyboard();
+    const auto releaseEscape = [&] {
+        keyboard.previous[VQ::VirtualKey::ESCAPE] = 0x80;
+        keyboard.current[VQ::VirtualKey::ESCAPE] = 0;
+        menu.update(0.0f);
+        keyboard.previous[VQ::VirtualKey::ESCAPE] = 0;
+    };
+    for (int round = 0; round < 2; ++round) {
+        releaseEscape();
+        EXPECT_EQ(mManager->topWindow(), &question) << round;
+        finishShow(question);
+        releaseEscape();
+        EXPECT_EQ(question.state, DialogWindow::HIDING) << round;
+        EXPECT_EQ(question.result, ConfirmWindow::REJECTED) << round;
+        finishHide(question);
+    }
+    // Only a held Escape let go counts, not one still down.
+    keyboard.current[VQ::VirtualKey::ESCAPE] = 0x80;
+    menu.update(0.0f);
+    EXPECT_EQ(question.state, DialogWindow::HIDDEN);
+    menu.unload();
+    mManager->update(0.0f);
+}
+
 TEST_F(MenuWindowsTest, EveryBuildOfTheMainMenuTurnsItsMeshNodesIntoPlayingMeshes)
 {
     MainMenu menu;

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdlib>
 #include <ctime>
+#include <vector>
 
 #include "board/behavior.h"
 #include "board/chip.h"
@@ -90,9 +91,13 @@ TEST_F(StoreTest, Tables)
     EXPECT_EQ(fifth[1].amount, 5);
     EXPECT_EQ(fifth[1].kind, CURRENCY_GOLD);
 
-    const int prices[] = {0, 40, 85, 135, 170, 220, 260, 320};
+    // The campaign's parts give the blockers' prices; a part it did not
+    // price has no blocker a total of stars opens.
+    EXPECT_EQ(mStore->blockerStarPrice(0), INT32_MAX);
+    const std::vector<int> prices = {0, 40, 85, 135, 170, 220, 260, 320};
+    mStore->setBlockerPrices(prices);
     for (int i = 0; i < 8; ++i)
-        EXPECT_EQ(mStore->blockerStarPrice(i), prices[i]);
+        EXPECT_EQ(mStore->blockerStarPrice(i), prices[size_t(i)]);
     EXPECT_EQ(mStore->blockerStarPrice(8), INT32_MAX);
     EXPECT_EQ(mStore->blockerStarPrice(-1), INT32_MAX);
     EXPECT_EQ(countLogLines("WARNING: Store::blockerStarPrice: there is no blocker 8"), 1);

@@ -4,6 +4,7 @@
 // of the test's own.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -201,6 +202,7 @@ TEST_F(TutorialRegistryTest, ResetSendsEverySequenceBackToItsFirstLessonIdle)
 class FakeGame : public TutorialGame {
 public:
     bool levelLoaded() const override { return loaded; }
+    bool levelOver() const override { return over; }
     int levelBusyCount() const override { return busy; }
     bool levelCompleted() const override { return completed; }
     std::string levelScript() const override { return script; }
@@ -223,6 +225,7 @@ public:
     bool isPortrait() const override { return portrait; }
 
     bool loaded = true;
+    bool over = false;
     bool portrait = false;
     int busy = 0;
     bool completed = false;
@@ -563,6 +566,64 @@ TEST_F(TutorialWindowTest, AMultiLessonKeepsAnEventForItsCurrentSubLessonAndPlay
     EXPECT_EQ(multi->state, TutorialLesson::DONE);
     // The empty multi-lesson after it ends as soon as it becomes current.
     EXPECT_TRUE(s->isOver());
+}
+
+TEST_F(TutorialWindowTest, AHintEndsWithItsLevelAndIsGivenAgainWhenTheLevelNextBegins)
+{
+    // Each lesson is active with its window when its level is lost; the
+    // next frame takes the window away and nothing holds the game any more.
+    struct Case {
+        const char* script;
+        std::function<void()> reach;
+    };
+    const Case cases[] = {
+        {"chips_lua", [this] { beginLevel(); }},
+        {"info_lua", [this] { beginLevel(); }},
+        // The hint that shows on its own once the swap lesson before it is
+        // over, as on the first level.
+        {"multi_lua",
+         [this] {
+             beginLevel();
+             destroyChip(0, 0);
+             auto* multi = static_cast<MultiTutorialLesson*>(TutorialRegistry::instance()->sequences.front()->current);
+             hidden(static_cast<DestroyChipTutorialLesson*>(multi->lessons[0].get())->window);
+         }},
+        {"zeus_lua",
+         [this] {
+             mGame.player.unlockedBonuses = {1};
+             beginLevel();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        TutorialRegistry::destroy();
+        mGame.over = false;
+        TutorialSequence* s = sequence(c.script);
+        c.reach();
+        TutorialLesson* lesson = s->current;
+        ASSERT_EQ(lesson->state, TutorialLesson::ACTIVE);
+        auto* multi = dynamic_cast<MultiTutorialLesson*>(lesson);
+        auto* shown = dynamic_cast<WindowTutorialLesson*>(multi ? multi->lessons[size_t(multi->index)].get() : lesson);
+        ASSERT_NE(shown, nullptr);
+        ASSERT_NE(shown->window, nullptr);
+        VQ::UIWidget* root = shown->window->root;
+
+        TutorialRegistry::instance()->update(0.016f);
+        EXPECT_NE(shown->window, nullptr) << "kept while the level plays";
+        mGame.over = true;
+        TutorialRegistry::instance()->update(0.016f);
+        EXPECT_EQ(shown->window, nullptr);
+        EXPECT_TRUE(root->deleteMark);
+        EXPECT_EQ(lesson->state, TutorialLesson::IDLE);
+        EXPECT_FALSE(TutorialRegistry::instance()->isLessonActive());
+        EXPECT_TRUE(allowed(*s, 6, 6));
+        EXPECT_EQ(s->current, lesson) << "still the lesson to give";
+
+        mGame.over = false;
+        beginLevel();
+        EXPECT_EQ(lesson->state, TutorialLesson::ACTIVE);
+        EXPECT_NE(shown->window, nullptr);
+    }
 }
 
 TEST_F(TutorialWindowTest, AMultiLessonWhoseNextHintShowsOnBecomingCurrentHoldsTheGame)

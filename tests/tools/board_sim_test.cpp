@@ -279,14 +279,14 @@ TEST(BoardSimRules, ATimedLevelStartsItsClockOnTheFirstMove)
     const SimRun run = runBoardSim(dir, MEDIA + " rules_time_lua --seed 4 --rules", commands);
     ASSERT_EQ(run.exitCode, 0);
     const std::vector<std::string> lines = splitLines(run.output);
-    EXPECT_EQ(lines[1], "limit time 30");
-    EXPECT_TRUE(hasLine(lines, "limit time 30.00 pending 0.00 running 0 warning 0"));
+    EXPECT_EQ(lines[1], "limit time 33");
+    EXPECT_TRUE(hasLine(lines, "limit time 33.00 pending 0.00 running 0 warning 0"));
     const size_t started = indexOf(lines, "timer started");
     ASSERT_LT(started, lines.size());
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "timer started"), 1);
-    EXPECT_LT(indexOf(lines, "limit time 30.00 pending 0.00 running 0 warning 0"), started);
+    EXPECT_LT(indexOf(lines, "limit time 33.00 pending 0.00 running 0 warning 0"), started);
     EXPECT_TRUE(lines[started - 1].rfind("mode onPlayerMove", 0) == 0);
-    EXPECT_TRUE(hasLine(lines, "limit changed 30 29"));
+    EXPECT_TRUE(hasLine(lines, "limit changed 33 32"));
 }
 
 // A scripted play of each goal level reaches its goals; the level is then

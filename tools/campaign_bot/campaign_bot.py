@@ -2,22 +2,27 @@
 """Plays the campaign's levels headless, to check how hard each one is.
 
     campaign_bot.py [--board-sim PATH] [--media DIR] [--seeds N] [--first S]
-                    [--jobs J] [--think T] [--script DIR] [LEVEL ...]
+                    [--jobs J] [--think T[,T2]] [--lines-only] [--json FILE]
+                    [--suggest-stars] [--workdir DIR] [--script DIR] [LEVEL ...]
 
 Each level (every campaign level in order when none are named; a name is the
 level's script file, "level_4" or "level_4_lua") is played with
-`board_sim --rules` once per seed (seeds S to S+N-1, default 1 to 20). The
-bot reads the board with `dump` and `layers`, makes the swap it values most
-(see `value_of`), settles, and goes on until the goals are complete (a win:
-it then starts the end-of-level run with `levelend` and times it in game
-time) or the limit is reached (a loss). Between moves it waits `--think`
-seconds of game time, as a player looks before moving; on a time limit that
-is what the clock counts.
+`board_sim --rules` once per seed (seeds S to S+N-1, default 1 to 20), each
+play in a working folder of its own. The bot reads the board with `dump`
+and `layers`, makes the swap it values most (see `value_of`), settles, and
+goes on until the goals are complete (a win: it then starts the
+end-of-level run with `levelend` and times it in game time) or the limit is
+reached (a loss). Between moves it waits `--think` seconds of game time, as
+a player looks before moving; on a time limit that is what the clock
+counts, so with two paces (`--think 1.5,2.5`) the timed levels are played
+at each. `--lines-only` plays as a beginner does: it never swaps a colour
+destroyer or two special chips together.
 
 Per level it prints wins/N, the median moves used over the wins, the median
 game seconds of the end-of-level run, the stars of the wins (at the win and
 after the run), the score goal, and the median moves (or seconds) left at
-the win for the wins that end with three stars and for the others. Same seeds, same content, same figures.
+the win for the wins that end with three stars and for the others. Same
+seeds, same content, same figures.
 """
 
 import argparse
@@ -25,9 +30,11 @@ import json
 import os
 import random
 import re
+import shutil
 import statistics
 import subprocess
 import sys
+import tempfile
 from concurrent.futures import ThreadPoolExecutor
 
 # Layer types, as `layers` writes them.
@@ -84,11 +91,11 @@ class Cell:
 class Sim:
     """One board_sim --rules process, driven line by line."""
 
-    def __init__(self, board_sim, media, level, seed):
+    def __init__(self, board_sim, media, level, seed, workdir):
+        # board_sim writes its VQ.log into the working folder: one folder a job.
         self.proc = subprocess.Popen([board_sim, media, level, "--seed", str(seed), "--rules"],
                                      stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                     stderr=subprocess.DEVNULL, text=True, bufsize=1,
-                                     cwd=os.environ.get("CAMPAIGN_BOT_WORKDIR", "/tmp"))
+                                     stderr=subprocess.DEVNULL, text=True, bufsize=1, cwd=workdir)
         self.goals_complete = False
         self.limit_reached = False
         self.moves_limit = None
@@ -111,7 +118,7 @@ class Sim:
             if command.startswith("step "):
                 self.clock += float(command.split()[1])
             self.proc.stdin.write(command + "\n")
-            if command not in ("dump", "layers"):
+            if command not in ("dump", "layers", "rules"):
                 self.script.append(command)
         self.proc.stdin.write(SYNC + "\n")
         self.proc.stdin.flush()
@@ -148,6 +155,7 @@ class Sim:
             self.moves_left = int(words[3])
         elif words[0] == "score":
             self.score, self.stars = int(words[1]), int(words[3])
+
         elif words[0] == "goal":
             count, target = words[3].split("/")
             self.goals[int(words[1])] = (int(words[2]), int(count), int(target))
@@ -199,8 +207,9 @@ def line_cells(board, r, c, colour):
     return found
 
 
-def candidate_swaps(board):
-    """Every swap of two neighbours that makes a line: (a, b, matched cells, longest run)."""
+def candidate_swaps(board, combos=True):
+    """Every swap of two neighbours that makes a line: (a, b, matched cells, longest run).
+    With `combos` also the swaps of a colour destroyer and of two special chips together."""
     h, w = len(board), len(board[0])
     out = []
     for r in range(h):
@@ -211,11 +220,10 @@ def candidate_swaps(board):
                 a, b = board[r][c], board[r2][c2]
                 if not (a.movable() and b.movable()):
                     continue
-                if DESTROY_COLOR in a.layers or DESTROY_COLOR in b.layers:
-                    out.append(((r, c), (r2, c2), set(), 9))
-                    continue
-                if a.special() and b.special():
-                    out.append(((r, c), (r2, c2), set(), 8))
+                if DESTROY_COLOR in a.layers or DESTROY_COLOR in b.layers or (a.special() and b.special()):
+                    # Such a swap sets both off whatever lines it makes.
+                    if combos:
+                        out.append(((r, c), (r2, c2), set(), 9 if DESTROY_COLOR in a.layers + b.layers else 8))
                     continue
                 board[r][c], board[r2][c2] = b, a
                 matched = set()
@@ -290,21 +298,21 @@ def stars_of(score, star_scores):
     return sum(1 for needed in star_scores if score >= needed)
 
 
-def play(board_sim, media, level, seed, think, star_scores, max_moves=150, payout=True):
-    sim = Sim(board_sim, media, level, seed)
+def play(board_sim, media, level, seed, think, star_scores, workdir, combos=True, max_moves=150, payout=True):
+    sim = Sim(board_sim, media, level, seed, workdir)
     rng = random.Random(seed * 7919 + sum(map(ord, level)))
     try:
         sim.send("settle")
         moves = 0
         start = sim.clock
-        # (moves, score, seconds) after each move.
+        # (moves, score, seconds, on a timed level the time left at the swap) after each move.
         trace = []
         failed = set()
         stalls = 0
         win_stars = 0
         while not sim.goals_complete and not sim.limit_reached and moves < max_moves:
             board = sim.board()
-            swaps = [s for s in candidate_swaps(board) if (s[0], s[1]) not in failed]
+            swaps = [s for s in candidate_swaps(board, combos) if (s[0], s[1]) not in failed]
             if not swaps:
                 stalls += 1
                 if stalls > 6:
@@ -316,10 +324,19 @@ def play(board_sim, media, level, seed, think, star_scores, max_moves=150, payou
             (r1, c1), (r2, c2) = best[0], best[1]
             before = [[x.name for x in row] for row in board]
             # Rows count from 1 in the commands, as `dump` prints them.
-            sim.send(f"step {think}" if think > 0 else "settle",
-                     f"swap {c1} {r1 + 1} {c2} {r2 + 1}", "step 0.1", "settle")
+            sim.send(f"step {think}" if think > 0 else "settle")
+            if sim.limit_reached:
+                # The clock ran out while the bot looked: the game holds the
+                # board from then on (board_sim would take the swap).
+                break
+            if sim.time_limit is not None:
+                # The clock at the swap: a move made in time plays out.
+                sim.send("rules")
+            left_at_swap = sim.time_left
+            sim.send(f"swap {c1} {r1 + 1} {c2} {r2 + 1}", "step 0.1", "settle")
             if sim.goals_complete or sim.limit_reached:
                 moves += 1
+                trace.append((moves, sim.score, round(sim.clock - start, 2), left_at_swap))
                 break
             after = [[x.name for x in row] for row in sim.board()]
             if after == before:
@@ -331,7 +348,7 @@ def play(board_sim, media, level, seed, think, star_scores, max_moves=150, payou
             failed.clear()
             stalls = 0
             moves += 1
-            trace.append((moves, sim.score, round(sim.clock - start, 2)))
+            trace.append((moves, sim.score, round(sim.clock - start, 2), left_at_swap))
         if not sim.goals_complete:
             # The last move's lines may still be landing.
             sim.send("settle")
@@ -396,54 +413,155 @@ def median(values):
     return statistics.median(values) if values else None
 
 
-def main():
+def common_arguments(parser):
+    """The options of the bot's play, shared with measure.py."""
     here = os.path.dirname(os.path.abspath(__file__))
     root = os.path.dirname(os.path.dirname(here))
-    parser = argparse.ArgumentParser(description="Plays the campaign's levels headless.")
     parser.add_argument("--board-sim", default=os.path.join(root, "build", "tools", "board_sim", "board_sim"))
     parser.add_argument("--media", default=os.path.join(root, "media"))
     parser.add_argument("--seeds", type=int, default=20)
     parser.add_argument("--first", type=int, default=1)
     parser.add_argument("--jobs", type=int, default=3)
-    parser.add_argument("--think", type=float, default=1.5)
+    parser.add_argument("--think", default="1.5",
+                        help="game seconds before each move; a list (1.5,2.5) plays the timed levels at each pace")
+    parser.add_argument("--lines-only", action="store_true",
+                        help="never swap a colour destroyer or two special chips together: lines only")
+
+
+def main():
+    parser = argparse.ArgumentParser(description="Plays the campaign's levels headless.")
+    common_arguments(parser)
+    parser.add_argument("--workdir", metavar="DIR",
+                        help="keep each play's working folder (its VQ.log) as DIR/LEVEL_seedN; "
+                             "by default they go into a temporary folder removed at the end")
+    parser.add_argument("--json", metavar="FILE", help="also write each row's wins to FILE (for plot_curve.py)")
+    parser.add_argument("--suggest-stars", action="store_true",
+                        help="after the table, star scores the wins suggest (see suggest_stars)")
     parser.add_argument("--verbose", action="store_true", help="each seed's result on the standard error")
     parser.add_argument("--no-payout", action="store_true", help="stop at the win, without the end-of-level run")
     parser.add_argument("--script", metavar="DIR",
                         help="write each won play's commands to DIR/LEVEL_seedN.txt, for a test to replay")
     parser.add_argument("levels", nargs="*")
     args = parser.parse_args()
-    levels = [name[:-4] if name.endswith("_lua") else name for name in args.levels] or campaign_levels(args.media)
-    numbers = {name: i + 1 for i, name in enumerate(campaign_levels(args.media))}
+    # Each play runs in a folder of its own, so the paths must not depend on it.
+    board_sim, media = os.path.abspath(args.board_sim), os.path.abspath(args.media)
+    paces = [float(t) for t in args.think.split(",")]
+    levels = [name[:-4] if name.endswith("_lua") else name for name in args.levels] or campaign_levels(media)
+    numbers = {name: i + 1 for i, name in enumerate(campaign_levels(media))}
+    workbase = os.path.abspath(args.workdir) if args.workdir else tempfile.mkdtemp(prefix="campaign_bot_")
+    rows = []
     print("| level | limit; goal | wins /%d | median moves used | median payout s | stars at win (1/2/3) "
           "| stars after payout (1/2/3) | one star lifted to three | median left at win: three stars / fewer |"
           % args.seeds)
     print("|---|---|---|---|---|---|---|---|---|")
-    with ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
+    try:
+        with ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
+            for level in levels:
+                limit, goal = describe(media, level)
+                timed = limit.endswith(" s")
+                for pace in paces if timed else paces[:1]:
+                    row = play_level(pool, args, board_sim, media, workbase, level, pace)
+                    row.update(number=numbers.get(level), timed=timed, lines_only=args.lines_only, limit=limit)
+                    rows.append(row)
+                    name = f"{level} at {pace:g} s" if timed and len(paces) > 1 else level
+                    print(f"| {numbers.get(level, '-')} {name} | {limit}; {goal} | {row['text']} |", flush=True)
+    finally:
+        if not args.workdir:
+            shutil.rmtree(workbase, ignore_errors=True)
+    if args.suggest_stars:
+        print()
         for level in levels:
-            seeds = range(args.first, args.first + args.seeds)
-            star_scores = read_stars(args.media, level)
-            results = list(pool.map(lambda s: play(args.board_sim, args.media, level + "_lua", s, args.think,
-                                                   star_scores, payout=not args.no_payout), seeds))
-            wins = [r for r in results if r["win"]]
-            for seed, r in zip(seeds, results):
-                script = r.pop("script")
-                if args.script and r["win"]:
-                    with open(os.path.join(args.script, f"{level}_seed{seed}.txt"), "w") as out:
-                        out.write("\n".join(script + ["rules", "quit"]) + "\n")
-                if args.verbose:
-                    print(json.dumps(dict(r, level=level, seed=seed)), file=sys.stderr)
-            limit, goal = describe(args.media, level)
-            win_dist = "/".join(str(sum(1 for r in wins if r["win_stars"] == n)) for n in (1, 2, 3))
-            end_dist = "/".join(str(sum(1 for r in wins if r["stars"] == n)) for n in (1, 2, 3))
-            lifted = sum(1 for r in wins if r["win_stars"] <= 1 and r["stars"] == 3)
-            moves = median([r["moves"] for r in wins])
-            payout = median([r["payout"] for r in wins])
-            # Moves (or seconds) the wins saved, split by the stars they end with.
-            left = [median([r.get("left") for r in wins if (r["stars"] == 3) == three]) for three in (True, False)]
-            left_text = " / ".join("-" if v is None else f"{v:g}" for v in left)
-            print(f"| {numbers.get(level, '-')} {level} | {limit}; {goal} | {len(wins)} | "
-                  f"{'-' if moves is None else f'{moves:g}'} | {'-' if payout is None else f'{payout:.1f}'} | "
-                  f"{win_dist} | {end_dist} | {lifted} | {left_text} |", flush=True)
+            # Every pace's wins together: one set of stars serves them all.
+            won = [w for row in rows if row["level"] == level for w in row["won"]]
+            goal = scored_goal(media, level)
+            stars = read_stars(media, level)
+            print(f"{level}: stars {stars} -> {suggest_stars(won, goal, stars[0])}")
+    if args.json:
+        with open(args.json, "w") as out:
+            json.dump([{k: v for k, v in row.items() if k != "text"} for row in rows], out, indent=1)
+
+
+def play_level(pool, args, board_sim, media, workbase, level, pace):
+    """Plays one level on every seed; its row of the table, and its wins."""
+    seeds = range(args.first, args.first + args.seeds)
+    star_scores = read_stars(media, level)
+
+    def one(seed):
+        workdir = os.path.join(workbase, f"{level}_seed{seed}")
+        os.makedirs(workdir, exist_ok=True)
+        return play(board_sim, media, level + "_lua", seed, pace, star_scores, workdir,
+                    combos=not args.lines_only, payout=not args.no_payout)
+
+    results = list(pool.map(one, seeds))
+    wins = [r for r in results if r["win"]]
+    for seed, r in zip(seeds, results):
+        script = r.pop("script")
+        if args.script and r["win"]:
+            with open(os.path.join(args.script, f"{level}_seed{seed}.txt"), "w") as out:
+                out.write("\n".join(script + ["rules", "quit"]) + "\n")
+        if args.verbose:
+            print(json.dumps(dict(r, level=level, seed=seed, pace=pace)), file=sys.stderr)
+    win_dist = "/".join(str(sum(1 for r in wins if r["win_stars"] == n)) for n in (1, 2, 3))
+    end_dist = "/".join(str(sum(1 for r in wins if r["stars"] == n)) for n in (1, 2, 3))
+    lifted = sum(1 for r in wins if r["win_stars"] <= 1 and r["stars"] == 3)
+    moves = median([r["moves"] for r in wins])
+    payout = median([r["payout"] for r in wins])
+    # Moves (or seconds) the wins saved, split by the stars they end with.
+    left = [median([r.get("left") for r in wins if (r["stars"] == 3) == three]) for three in (True, False)]
+    left_text = " / ".join("-" if v is None else f"{v:g}" for v in left)
+    text = (f"{len(wins)} | {'-' if moves is None else f'{moves:g}'} | "
+            f"{'-' if payout is None else f'{payout:.1f}'} | {win_dist} | {end_dist} | {lifted} | {left_text}")
+    return {"level": level, "pace": pace, "seeds": args.seeds, "wins": len(wins),
+            "three_stars": sum(1 for r in wins if r["stars"] == 3), "text": text,
+            "won": [{"win_score": r.get("win_score", r["score"]), "score": r["score"], "left": r.get("left")}
+                    for r in wins]}
+
+
+def round_between(low, high):
+    """A round score above `low` and at most `high` (a multiple of 50, else of 10), else `high`."""
+    for step in (50, 10):
+        value = (low // step + 1) * step
+        if value <= high:
+            return value
+    return high
+
+
+def suggest_stars(won, score_goal, first_now):
+    """Star scores from the wins' scores after the end-of-level run.
+
+    The first is the score goal on a level won by score, else the level's
+    own first lowered to the lowest score a win had when it was won. The
+    third is reached by a quarter to a half of the wins: of those splits,
+    the one whose three-star wins had the most moves (or seconds) left at
+    the win over the others, as the run pays for them. The second is
+    reached by three wins in four."""
+    if not won:
+        return None
+    n = len(won)
+    lowest = min(w["win_score"] for w in won)
+    first = score_goal if score_goal else max(50, min(first_now, lowest // 50 * 50))
+    best = sorted(won, key=lambda w: -w["score"])
+    choices = []
+    for k in range(max(1, -(-n // 4)), max(1, n // 2) + 1):
+        if k < n and best[k]["score"] == best[k - 1]["score"]:
+            continue  # no score splits the wins there
+        low = best[k]["score"] if k < n else first
+        third = round_between(low, best[k - 1]["score"])
+        top = median([w["left"] for w in best[:k]])
+        rest = median([w["left"] for w in best[k:]])
+        gain = (top or 0) - (rest or 0) if rest is not None else 0
+        choices.append((gain, -abs(k - 0.4 * n), third))
+    third = max(choices)[2] if choices else best[0]["score"]
+    finals = sorted(w["score"] for w in won)
+    second = finals[n - (n * 3 + 3) // 4] // 50 * 50
+    second = min(max(second, first + 50), third - 10)
+    return [first, second, third]
+
+
+def scored_goal(media, level):
+    """The score goal of a level won by score (its first star), else None."""
+    text = open(os.path.join(media, "levels", level + ".lua"), encoding="utf-8").read()
+    return None if re.search(r"LevelGoals = \{\s*[1-9]", text) else read_stars(media, level)[0]
 
 
 def read_stars(media, level):

@@ -235,7 +235,11 @@ bool writeMap(const std::string& media, const std::vector<Episode>& episodes, si
             entries.push_back({flame, 0, 12});
         return entries;
     };
+    // The road's music: "init" starts it, looping, until the map is left.
+    nodes.push_back(sound("music", "map_music_sound", 1, 1, 0, true));
+
     std::vector<MarkerDef> markers = {{"init", lightUp(lampsOfPart[0])}};
+    markers.front().entries.push_back({"/music", 0, -1});
     for (size_t p = 0; p < episode.parts.size(); ++p)
         if (!episode.parts[p].openMarker.empty())
             markers.push_back({episode.parts[p].openMarker, lightUp(lampsOfPart[p + 1])});
@@ -247,7 +251,8 @@ bool writeMap(const std::string& media, const std::vector<Episode>& episodes, si
 }
 
 // The level medallion: rim and three faces (locked, open, won), the number,
-// up to three stars, the glow of the figure's level and the friends' slots.
+// up to three stars, the glow of the figure's level, the friends' slots and
+// the shake and rattle of a locked level tapped.
 bool writeLevelScene(const std::string& media)
 {
     // The medallion grows a little under the pointer: the growing part is
@@ -279,7 +284,14 @@ bool writeLevelScene(const std::string& media)
         fadeFrames(lit, 8 + 4 * s, 0, 1);
         body.kids.push_back(lit);
     }
-    level.kids.push_back(body);
+    // A locked level tapped shakes its medallion (the child "shake", which
+    // holds the body) and rattles its padlock.
+    Node shake = group("shake", 0, 0, 4);
+    shake.frames = {{0, 0, 0, 1, 1, 1, 0},  {3, -5, 0, 1, 1, 1, 0}, {6, 5, 0, 1, 1, 1, 0}, {9, -4, 0, 1, 1, 1, 0},
+                    {12, 4, 0, 1, 1, 1, 0}, {15, -2, 0, 1, 1, 1, 0}, {18, 0, 0, 1, 1, 1, 0}};
+    shake.kids.push_back(body);
+    level.kids.push_back(shake);
+    level.kids.push_back(sound("lockRattle", "lock_rattle_sound", 0, 1, 30));
     // The figure stands at the medallion's lower right, below its stars.
     level.kids.push_back(group("#user", 80, 96, 2));
     level.kids.push_back(group("#center", 0, 0, 2));
@@ -294,23 +306,26 @@ bool writeLevelScene(const std::string& media)
         slot.kids.push_back(sprite("#trigger", "Portrait", 0, 0, 2));
         level.kids.push_back(slot);
     }
-    auto faces = [](int from, int to, const std::string& face) { return Entry{"/body/" + face, from, to}; };
+    const std::string bodyPath = "/shake/body";
+    auto faces = [&](int from, int to, const std::string& face) { return Entry{bodyPath + "/" + face, from, to}; };
     std::vector<MarkerDef>& m = level.markers;
     m.push_back({"init", {{"/#center", 0, 0}}});
-    m.push_back({"select", {{"/body/glow", 0, 36}}});
-    m.push_back({"unselect", {{"/body/glow", -1, 0}}});
+    m.push_back({"select", {{bodyPath + "/glow", 0, 36}}});
+    m.push_back({"unselect", {{bodyPath + "/glow", -1, 0}}});
     for (int s = 0; s <= 3; ++s) {
         MarkerDef star{"star" + std::to_string(s), {faces(0, 6, "faceWon"), faces(-1, 0, "faceLocked"), faces(-1, 0, "faceOpen")}};
         for (int k = 1; k <= 3; ++k)
-            star.entries.push_back(k <= s ? Entry{"/body/star" + std::to_string(k), 0, 8 + 4 * (k - 1)}
-                                          : Entry{"/body/slot" + std::to_string(k), 0, 6});
+            star.entries.push_back(k <= s ? Entry{bodyPath + "/star" + std::to_string(k), 0, 8 + 4 * (k - 1)}
+                                          : Entry{bodyPath + "/slot" + std::to_string(k), 0, 6});
         m.push_back(star);
     }
     m.push_back({"disable", {faces(0, 6, "faceLocked")}});
     m.push_back({"show", {faces(0, 6, "faceOpen"), faces(-1, 0, "faceLocked")}});
-    m.push_back({"onSelect", {{"/body", -1, 6}}});
-    m.push_back({"onRegular", {{"/body", -1, 0}}});
+    m.push_back({"onSelect", {{bodyPath, -1, 6}}});
+    m.push_back({"onRegular", {{bodyPath, -1, 0}}});
     m.push_back({"expand", {{"/#roller", 0, 6}}});
+    // The rattle is longer than the shake, so that the sound is never cut.
+    m.push_back({"locked", {{"/shake", 0, 18}, {"/lockRattle", 0, 24}}});
     return writeText(media + "/scenes/level_scene.xml",
                      document("A level's medallion on the map. Written by tools/map_gen.", {level}, {}));
 }
@@ -352,11 +367,7 @@ bool writeBlockerScene(const std::string& media)
     shine.frames = {{0, -96, -160, 1, 1, 0.25f, 0}, {24, -96, -160, 1, 1, 0.5f, 0}, {48, -96, -160, 1, 1, 0.25f, 0}};
     // The creak of the gate swinging open; longer than the opening, so that
     // the sound is never cut.
-    Node creak;
-    creak.type = "Sound";
-    creak.name = "creak";
-    creak.file = "gate_creak_sound";
-    creak.extra = "Volume=\"1\" Playing=\"1\" SoundGroup=\"0\" priority=\"30\"";
+    const Node creak = sound("creak", "gate_creak_sound", 0, 1, 30);
     const std::vector<MarkerDef> markers = {
         {"init", {{"/shine", 0, 48, true}}},
         {"open", {{"/gate", 0, 18}, {"/#stars", 0, 18}, {"/shine", -1, 0}, {"/creak", 0, 24}}}};

@@ -122,6 +122,9 @@ inline void writeNode(std::ostringstream& out, const Node& n, const std::string&
                 << "\" PivotPointX=\"0\" PivotPointY=\"0\"" << (n.blend ? " BlendMode=\"" + std::to_string(n.blend) + "\"" : "")
                 << "/></frame>\n";
         out << pad << "  </frames>\n";
+    } else if (n.loop) {
+        // Looping without key frames: a sound node's loop flag.
+        out << pad << "  <frames loop=\"1\"/>\n";
     }
     if (!n.kids.empty()) {
         out << pad << "  <Childs>\n";
@@ -198,6 +201,22 @@ inline Node text(const std::string& name, const std::string& value, float x, flo
 }
 
 // Two key frames of a node: as it is, and alpha/scale changed.
+// A sound node: its sound plays while a marker plays the node. `loop` keeps
+// the sound (and its resource) looping, for music a marker starts and leaves
+// running.
+inline Node sound(const std::string& name, const std::string& file, int group, float volume, int priority,
+                  bool loop = false)
+{
+    Node n;
+    n.type = "Sound";
+    n.name = name;
+    n.file = file;
+    n.loop = loop;
+    n.extra = "Volume=\"" + num(volume) + "\" Playing=\"1\" SoundGroup=\"" + std::to_string(group) +
+              "\" priority=\"" + std::to_string(priority) + "\"";
+    return n;
+}
+
 inline void fadeFrames(Node& n, int to, float fromA, float toA, float fromS = 1, float toS = 1)
 {
     n.frames = {{0, n.x, n.y, n.sx * fromS, n.sy * fromS, fromA, 0}, {to, n.x, n.y, n.sx * toS, n.sy * toS, toA, 0}};

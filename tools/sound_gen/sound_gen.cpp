@@ -43,6 +43,13 @@ float bell(float t, float freq, float decay)
                   0.1f * std::sin(2 * PI * freq * 3.01f * t));
 }
 
+// Every effect is made at its level among the others, then scaled by this
+// for the mix: five effects can sound at once (the voices, at 1.0, 0.8, 0.6,
+// 0.4 and 0.2 of their volume), a match starts one sound per chip in the
+// same frame so that their peaks add up, and all of it over the music must
+// stay under full scale at the default volume of 0.8.
+constexpr float EFFECT_HEADROOM = 0.4f;
+
 // Keeps the peak at `peak` so that every sound sits at a similar level.
 void normalise(std::vector<float>& samples, float peak)
 {
@@ -325,6 +332,32 @@ const LoopScore HARBOUR_LOOP = {84.0f,
                                 {2, 3, 4, 3, 2, 1, 2, 0, 1, 2, 3, 5, 4, 3, 2, 2,
                                  3, 4, 6, 5, 4, 3, 4, 1, 2, 1, 0, 1, 2, 1, 0, 0}};
 
+// The title: an unhurried welcome, C - Am - F - G, C major pentatonic.
+const LoopScore TITLE_LOOP = {88.0f,
+                              {-21, -12, -16, -14},
+                              {{0, 4, 7}, {0, 3, 7}, {0, 4, 7}, {0, 4, 7}},
+                              {3, 5, 7, 10, 12, 15, 17},
+                              {2, 3, 4, 3, 2, 1, 0, 1, 2, 4, 5, 4, 3, 2, 3, 3,
+                               4, 5, 6, 5, 4, 2, 3, 1, 2, 3, 2, 1, 0, 1, 0, 0}};
+
+// The story told at the start: slow and hushed, Em - C - G - D, E minor
+// pentatonic, the tune low beside the teller's captions.
+const LoopScore STORY_LOOP = {72.0f,
+                              {-17, -21, -14, -19},
+                              {{0, 3, 7}, {0, 4, 7}, {0, 4, 7}, {0, 4, 7}},
+                              {-5, -2, 0, 2, 5, 7, 10},
+                              {0, 1, 2, 1, 0, 1, 3, 2, 1, 2, 3, 4, 3, 2, 1, 1,
+                               2, 3, 4, 5, 4, 3, 2, 0, 1, 2, 1, 0, 1, 0, 0, 0}};
+
+// The road between the levels: a walking pace, D - G - Bm - A, D major
+// pentatonic.
+const LoopScore ROAD_LOOP = {104.0f,
+                             {-19, -14, -10, -12},
+                             {{0, 4, 7}, {0, 4, 7}, {0, 3, 7}, {0, 4, 7}},
+                             {-7, -5, -3, 0, 2, 5, 7},
+                             {3, 4, 5, 4, 3, 2, 3, 1, 2, 3, 4, 6, 5, 4, 3, 3,
+                              4, 5, 6, 5, 4, 3, 2, 1, 2, 1, 0, 1, 2, 3, 3, 3}};
+
 // A silver coin dropped on the pile (0.22 s): two bright, slightly
 // inharmonic strikes a few milliseconds apart, the second higher, over a
 // tick of noise, so that a run of them rings like counted coins.
@@ -405,6 +438,29 @@ std::vector<float> gateCreak(int rate)
     return out;
 }
 
+// A padlock that will not open (0.3 s): two dull clacks of a shackle
+// rattled in its lock, the second softer, each a short knock of low-passed
+// noise over a low inharmonic ring.
+std::vector<float> lockRattle(int rate)
+{
+    std::vector<float> out(static_cast<size_t>(rate * 0.3f));
+    Noise noise;
+    float low = 0.0f;
+    for (size_t i = 0; i < out.size(); ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(rate);
+        low += 0.3f * (noise.next() - low);
+        const auto clack = [&](float s, float gain) {
+            if (s < 0.0f)
+                return 0.0f;
+            const float env = std::min(1.0f, s / 0.002f) * std::exp(-s * 45.0f);
+            return gain * env * (0.6f * low + 0.4f * std::sin(2 * PI * 610.0f * s) + 0.25f * std::sin(2 * PI * 1470.0f * s));
+        };
+        out[i] = clack(t, 1.0f) + clack(t - 0.11f, 0.7f);
+    }
+    normalise(out, 0.6f);
+    return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -417,22 +473,38 @@ int main(int argc, char** argv)
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     const int rate = 44100;
+    struct Effect {
+        const char* file;
+        std::vector<float> (*make)(int rate);
+        float quality;
+    };
+    const Effect effects[] = {
+        {"button_clicked.ogg", click, 0.3f},         {"chip_destroy.ogg", chipDestroy, 0.2f},
+        {"tile_destroy.ogg", tileDestroy, 0.2f},     {"bomb.ogg", bomb, 0.2f},
+        {"level_win.ogg", levelWin, 0.2f},           {"level_lose.ogg", levelLose, 0.2f},
+        {"dialog_show.ogg", dialogShow, 0.2f},       {"flight_shimmer.ogg", flightShimmer, 0.2f},
+        {"fusion_chip.ogg", fusionChip, 0.2f},       {"comet_bonus.ogg", cometBonus, 0.2f},
+        {"light_bonus.ogg", lightBonus, 0.2f},       {"award_chime.ogg", awardChime, 0.2f},
+        {"gate_creak.ogg", gateCreak, 0.2f},         {"coin_clink.ogg", coinClink, 0.2f},
+        {"lock_rattle.ogg", lockRattle, 0.2f},
+    };
+    struct Music {
+        const char* file;
+        const LoopScore* score;
+    };
+    const Music music[] = {
+        {"game_level_ambient_1.ogg", &DUSK_LOOP}, {"game_level_ambient_2.ogg", &HARBOUR_LOOP},
+        {"menu_music.ogg", &TITLE_LOOP},          {"intro_music.ogg", &STORY_LOOP},
+        {"map_music.ogg", &ROAD_LOOP},
+    };
     bool ok = true;
-    ok &= write(folder, "button_clicked.ogg", click(rate), 1, rate, 0.3f);
-    ok &= write(folder, "chip_destroy.ogg", chipDestroy(rate), 1, rate, 0.2f);
-    ok &= write(folder, "tile_destroy.ogg", tileDestroy(rate), 1, rate, 0.2f);
-    ok &= write(folder, "bomb.ogg", bomb(rate), 1, rate, 0.2f);
-    ok &= write(folder, "level_win.ogg", levelWin(rate), 1, rate, 0.2f);
-    ok &= write(folder, "level_lose.ogg", levelLose(rate), 1, rate, 0.2f);
-    ok &= write(folder, "dialog_show.ogg", dialogShow(rate), 1, rate, 0.2f);
-    ok &= write(folder, "flight_shimmer.ogg", flightShimmer(rate), 1, rate, 0.2f);
-    ok &= write(folder, "fusion_chip.ogg", fusionChip(rate), 1, rate, 0.2f);
-    ok &= write(folder, "comet_bonus.ogg", cometBonus(rate), 1, rate, 0.2f);
-    ok &= write(folder, "light_bonus.ogg", lightBonus(rate), 1, rate, 0.2f);
-    ok &= write(folder, "game_level_ambient_1.ogg", musicLoop(22050, DUSK_LOOP), 2, 22050, 0.0f);
-    ok &= write(folder, "game_level_ambient_2.ogg", musicLoop(22050, HARBOUR_LOOP), 2, 22050, 0.0f);
-    ok &= write(folder, "award_chime.ogg", awardChime(rate), 1, rate, 0.2f);
-    ok &= write(folder, "gate_creak.ogg", gateCreak(rate), 1, rate, 0.2f);
-    ok &= write(folder, "coin_clink.ogg", coinClink(rate), 1, rate, 0.2f);
+    for (const Effect& effect : effects) {
+        std::vector<float> samples = effect.make(rate);
+        for (float& sample : samples)
+            sample *= EFFECT_HEADROOM;
+        ok &= write(folder, effect.file, samples, 1, rate, effect.quality);
+    }
+    for (const Music& loop : music)
+        ok &= write(folder, loop.file, musicLoop(22050, *loop.score), 2, 22050, 0.0f);
     return ok ? 0 : 1;
 }

@@ -10,9 +10,14 @@
 
 #include "image_writers.h"
 #include "map_path.h"
+#include "signed_distance.h"
 
 namespace MapArt {
 namespace {
+
+using SignedDistance::boxDistance;
+using SignedDistance::circleDistance;
+using SignedDistance::coverage;
 
 struct Colour {
     float r = 0, g = 0, b = 0;
@@ -130,23 +135,6 @@ struct Scatter {
 };
 
 // --- Shapes as signed distances (negative inside) ---
-
-float coverage(float d)
-{
-    return std::clamp(0.5f - d, 0.0f, 1.0f);
-}
-
-float circle(float x, float y, float cx, float cy, float r)
-{
-    return std::hypot(x - cx, y - cy) - r;
-}
-
-float box(float x, float y, float cx, float cy, float hw, float hh, float radius)
-{
-    const float qx = std::fabs(x - cx) - hw + radius;
-    const float qy = std::fabs(y - cy) - hh + radius;
-    return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - radius;
-}
 
 float polygon(const std::vector<MapPath::Point>& p, float x, float y)
 {
@@ -305,7 +293,7 @@ void paintTree(Picture& pic, float cx, float cy, float r, bool snowy, Scatter& r
         for (int k = 0; k < 3; ++k) {
             const float ox = (k - 1) * r * 0.45f, oy = k == 1 ? -r * 0.35f : 0.0f, rr = r * (k == 1 ? 0.75f : 0.62f);
             shape(pic, int(cx + ox - rr - 3), int(cy + oy - rr - 3), int(rr * 2 + 6), int(rr * 2 + 6),
-                  [&](float x, float y) { return circle(x, y, cx + ox, cy + oy, rr); },
+                  [&](float x, float y) { return circleDistance(x, y, cx + ox, cy + oy, rr); },
                   [&](float x, float y, float) {
                       Colour c = lit(leaf, x, y, cx + ox, cy + oy, rr);
                       return times(c, 0.9f + 0.2f * fbm(x / 6.0f, y / 6.0f, 7, 2));
@@ -330,7 +318,7 @@ void paintTree(Picture& pic, float cx, float cy, float r, bool snowy, Scatter& r
 
 void paintCottage(Picture& pic, float cx, float cy, bool snowy)
 {
-    shape(pic, int(cx - 40), int(cy - 10), 80, 50, [&](float x, float y) { return box(x, y, cx, cy + 14, 30, 18, 3); },
+    shape(pic, int(cx - 40), int(cy - 10), 80, 50, [&](float x, float y) { return boxDistance(x, y, cx, cy + 14, 30, 18, 3); },
           [&](float x, float y, float) { return lit(PARCHMENT_DARK, x, y, cx, cy + 14, 30); });
     const std::vector<MapPath::Point> roof = {{cx - 38, cy}, {cx, cy - 30}, {cx + 38, cy}};
     shape(pic, int(cx - 42), int(cy - 34), 84, 38, [&](float x, float y) { return polygon(roof, x, y); },
@@ -341,7 +329,7 @@ void paintCottage(Picture& pic, float cx, float cy, bool snowy)
           });
     for (const float wx : {cx - 14.0f, cx + 14.0f}) {
         glow(pic, wx, cy + 14, 22, AMBER, 0.35f);
-        shape(pic, int(wx - 8), int(cy + 6), 16, 16, [&](float x, float y) { return box(x, y, wx, cy + 14, 6, 6, 1); },
+        shape(pic, int(wx - 8), int(cy + 6), 16, 16, [&](float x, float y) { return boxDistance(x, y, wx, cy + 14, 6, 6, 1); },
               [&](float, float, float) { return GOLD; }, 1.5f);
     }
 }
@@ -415,7 +403,7 @@ void medallionRim(Picture& pic, int x0, int y0)
 {
     const float cx = x0 + 64.0f, cy = y0 + 64.0f;
     glow(pic, cx, cy + 6, 64, INK, 0.5f);
-    shape(pic, x0, y0, 128, 128, [&](float x, float y) { return circle(x, y, cx, cy, 56); },
+    shape(pic, x0, y0, 128, 128, [&](float x, float y) { return circleDistance(x, y, cx, cy, 56); },
           [&](float x, float y, float depth) {
               if (depth < 12.0f)
                   return lit(BRASS, x, y, cx, cy, 56);
@@ -426,7 +414,7 @@ void medallionRim(Picture& pic, int x0, int y0)
     for (int k = 0; k < 8; ++k) {
         const float a = float(k) * 0.785398f + 0.39f;
         const float rx = cx + std::cos(a) * 50.0f, ry = cy + std::sin(a) * 50.0f;
-        shape(pic, int(rx - 5), int(ry - 5), 10, 10, [&](float x, float y) { return circle(x, y, rx, ry, 3); },
+        shape(pic, int(rx - 5), int(ry - 5), 10, 10, [&](float x, float y) { return circleDistance(x, y, rx, ry, 3); },
               [&](float x, float y, float) { return lit(BRASS_LIGHT, x, y, rx, ry, 3); }, 1.0f);
     }
 }
@@ -434,7 +422,7 @@ void medallionRim(Picture& pic, int x0, int y0)
 void medallionFace(Picture& pic, int x0, int y0, int look)
 {
     const float cx = x0 + 64.0f, cy = y0 + 64.0f;
-    shape(pic, x0, y0, 128, 128, [&](float x, float y) { return circle(x, y, cx, cy, 43); },
+    shape(pic, x0, y0, 128, 128, [&](float x, float y) { return circleDistance(x, y, cx, cy, 43); },
           [&](float x, float y, float) {
               const float t = std::hypot(x - cx, y - cy) / 43.0f;
               if (look == 0)  // locked: cold slate
@@ -448,9 +436,9 @@ void medallionFace(Picture& pic, int x0, int y0, int look)
         // A small padlock under the number.
         const float lx = cx, ly = cy + 28;
         shape(pic, int(lx - 12), int(ly - 18), 24, 28,
-              [&](float x, float y) { return std::fabs(circle(x, y, lx, ly - 6, 7)) - 2.2f; },
+              [&](float x, float y) { return std::fabs(circleDistance(x, y, lx, ly - 6, 7)) - 2.2f; },
               [&](float, float, float) { return Colour{150, 150, 170}; }, 0.8f);
-        shape(pic, int(lx - 12), int(ly - 8), 24, 20, [&](float x, float y) { return box(x, y, lx, ly + 2, 9, 7, 2); },
+        shape(pic, int(lx - 12), int(ly - 8), 24, 20, [&](float x, float y) { return boxDistance(x, y, lx, ly + 2, 9, 7, 2); },
               [&](float x, float y, float) { return lit(Colour{150, 150, 170}, x, y, lx, ly + 2, 9); }, 1.2f);
     }
 }
@@ -466,7 +454,7 @@ void star(Picture& pic, int x0, int y0, int size, Colour body)
 void coin(Picture& pic, int x0, int y0, int size, Colour metal)
 {
     const float c = size / 2.0f, cx = x0 + c, cy = y0 + c;
-    shape(pic, x0, y0, size, size, [&](float x, float y) { return circle(x, y, cx, cy, c - 2); },
+    shape(pic, x0, y0, size, size, [&](float x, float y) { return circleDistance(x, y, cx, cy, c - 2); },
           [&](float x, float y, float depth) {
               const Colour m = lit(metal, x, y, cx, cy, c);
               return depth > 5.0f && depth < 7.0f ? times(m, 0.75f) : m;
@@ -480,7 +468,7 @@ void heart(Picture& pic, int x0, int y0, int size)
     shape(pic, x0, y0, size, size,
           [&](float x, float y) {
               const float px = (x - x0) / s - 28, py = (y - y0) / s - 26;
-              const float d = std::min(circle(px, py, -10, -6, 13), circle(px, py, 10, -6, 13));
+              const float d = std::min(circleDistance(px, py, -10, -6, 13), circleDistance(px, py, 10, -6, 13));
               const std::vector<MapPath::Point> tip = {{-22, 0}, {22, 0}, {0, 24}};
               return std::min(d, polygon(tip, px, py)) * s;
           },
@@ -497,9 +485,9 @@ void player(Picture& pic, int x0, int y0)
     const std::vector<MapPath::Point> cloak = {{cx - 8, top}, {cx + 10, top}, {cx + 30, foot}, {cx - 30, foot}};
     shape(pic, x0, y0, 96, 128, [&](float x, float y) { return polygon(cloak, x, y); },
           [&](float x, float y, float) { return lit(Colour{70, 56, 140}, x, y, cx, y0 + 80, 40); });
-    shape(pic, x0, y0, 96, 128, [&](float x, float y) { return circle(x, y, cx, y0 + 32, 19); },
+    shape(pic, x0, y0, 96, 128, [&](float x, float y) { return circleDistance(x, y, cx, y0 + 32, 19); },
           [&](float x, float y, float depth) {
-              if (circle(x, y, cx + 4, y0 + 36, 10) < 0)
+              if (circleDistance(x, y, cx + 4, y0 + 36, 10) < 0)
                   return mix(Colour{70, 44, 36}, INK, 0.4f);
               return lit(Colour{80, 64, 156}, x, y, cx, y0 + 32, 19 + depth * 0);
           });
@@ -510,7 +498,7 @@ void player(Picture& pic, int x0, int y0)
               return std::hypot(x - cx - 36 * t, y - y0 - 60 + 8 * t) - 3.0f;
           },
           [&](float, float, float) { return WOOD; }, 1.0f);
-    shape(pic, x0 + 66, y0 + 52, 28, 34, [&](float x, float y) { return box(x, y, x0 + 80, y0 + 70, 9, 12, 3); },
+    shape(pic, x0 + 66, y0 + 52, 28, 34, [&](float x, float y) { return boxDistance(x, y, x0 + 80, y0 + 70, 9, 12, 3); },
           [&](float x, float y, float depth) {
               return depth > 3.0f ? mix(Colour{255, 240, 170}, AMBER, std::hypot(x - x0 - 80, y - y0 - 70) / 10.0f)
                                   : BRASS;
@@ -522,20 +510,20 @@ void gate(Picture& pic, int x0, int y0)
 {
     // Two posts, three planks with brass studs, a parchment plaque on top.
     for (const float px : {x0 + 22.0f, x0 + 170.0f})
-        shape(pic, int(px - 14), y0 + 30, 28, 146, [&](float x, float y) { return box(x, y, px, y0 + 104, 11, 70, 3); },
+        shape(pic, int(px - 14), y0 + 30, 28, 146, [&](float x, float y) { return boxDistance(x, y, px, y0 + 104, 11, 70, 3); },
               [&](float x, float y, float) { return lit(WOOD, x, y, px, y0 + 104, 11) ; });
     for (int k = 0; k < 3; ++k) {
         const float py = y0 + 84.0f + k * 30.0f;
-        shape(pic, x0 + 8, int(py - 14), 176, 28, [&](float x, float y) { return box(x, y, x0 + 96, py, 84, 11, 3); },
+        shape(pic, x0 + 8, int(py - 14), 176, 28, [&](float x, float y) { return boxDistance(x, y, x0 + 96, py, 84, 11, 3); },
               [&](float x, float y, float) {
                   const Colour grain = times(WOOD, 0.85f + 0.3f * fbm(x / 30.0f, y / 3.0f, 5, 2));
                   return lit(grain, x, y, x0 + 96, py, 84);
               });
         for (const float sx : {x0 + 22.0f, x0 + 170.0f})
-            shape(pic, int(sx - 5), int(py - 5), 10, 10, [&](float x, float y) { return circle(x, y, sx, py, 3.5f); },
+            shape(pic, int(sx - 5), int(py - 5), 10, 10, [&](float x, float y) { return circleDistance(x, y, sx, py, 3.5f); },
                   [&](float x, float y, float) { return lit(BRASS_LIGHT, x, y, sx, py, 3.5f); }, 1.0f);
     }
-    shape(pic, x0 + 36, y0 + 2, 120, 60, [&](float x, float y) { return box(x, y, x0 + 96, y0 + 32, 56, 26, 8); },
+    shape(pic, x0 + 36, y0 + 2, 120, 60, [&](float x, float y) { return boxDistance(x, y, x0 + 96, y0 + 32, 56, 26, 8); },
           [&](float x, float y, float depth) {
               if (depth < 5.0f)
                   return lit(BRASS, x, y, x0 + 96, y0 + 32, 56);
@@ -546,9 +534,9 @@ void gate(Picture& pic, int x0, int y0)
 
 void signpost(Picture& pic, int x0, int y0, bool up)
 {
-    shape(pic, x0 + 54, y0 + 60, 20, 68, [&](float x, float y) { return box(x, y, x0 + 64, y0 + 96, 7, 32, 2); },
+    shape(pic, x0 + 54, y0 + 60, 20, 68, [&](float x, float y) { return boxDistance(x, y, x0 + 64, y0 + 96, 7, 32, 2); },
           [&](float x, float y, float) { return lit(WOOD, x, y, x0 + 64, y0 + 96, 7); });
-    shape(pic, x0 + 4, y0 + 4, 120, 84, [&](float x, float y) { return box(x, y, x0 + 64, y0 + 44, 56, 36, 10); },
+    shape(pic, x0 + 4, y0 + 4, 120, 84, [&](float x, float y) { return boxDistance(x, y, x0 + 64, y0 + 44, 56, 36, 10); },
           [&](float x, float y, float depth) {
               if (depth < 6.0f)
                   return lit(BRASS, x, y, x0 + 64, y0 + 44, 56);
@@ -565,7 +553,7 @@ void signpost(Picture& pic, int x0, int y0, bool up)
 
 void topPanel(Picture& pic, int x0, int y0)
 {
-    shape(pic, x0, y0, 640, 104, [&](float x, float y) { return box(x, y, x0 + 320, y0 + 50, 316, 46, 22); },
+    shape(pic, x0, y0, 640, 104, [&](float x, float y) { return boxDistance(x, y, x0 + 320, y0 + 50, 316, 46, 22); },
           [&](float x, float y, float depth) {
               if (depth < 7.0f)
                   return lit(BRASS, x, y, x0 + 320, y0 + 50, 220);
@@ -575,7 +563,7 @@ void topPanel(Picture& pic, int x0, int y0)
           2.5f);
     // Parchment wells for the two counters the map keeps, stars and silver.
     for (const float wx : {x0 + 150.0f, x0 + 390.0f})
-        shape(pic, int(wx - 90), y0 + 20, 180, 62, [&](float x, float y) { return box(x, y, wx, y0 + 51, 84, 24, 12); },
+        shape(pic, int(wx - 90), y0 + 20, 180, 62, [&](float x, float y) { return boxDistance(x, y, wx, y0 + 51, 84, 24, 12); },
               [&](float, float y, float depth) {
                   if (depth < 3.0f)
                       return BRASS_LIGHT;
@@ -587,7 +575,7 @@ void topPanel(Picture& pic, int x0, int y0)
 void roundButton(Picture& pic, int x0, int y0, int size, int icon)
 {
     const float c = size / 2.0f, cx = x0 + c, cy = y0 + c;
-    shape(pic, x0, y0, size, size, [&](float x, float y) { return circle(x, y, cx, cy, c - 2); },
+    shape(pic, x0, y0, size, size, [&](float x, float y) { return circleDistance(x, y, cx, cy, c - 2); },
           [&](float x, float y, float depth) {
               if (depth < 5.0f)
                   return lit(BRASS, x, y, cx, cy, c);
@@ -596,27 +584,27 @@ void roundButton(Picture& pic, int x0, int y0, int size, int icon)
           2.0f);
     if (icon == 0) {  // the menu: three bars
         for (int k = -1; k <= 1; ++k)
-            shape(pic, x0, y0, size, size, [&](float x, float y) { return box(x, y, cx, cy + k * 11.0f, c * 0.45f, 3, 2); },
+            shape(pic, x0, y0, size, size, [&](float x, float y) { return boxDistance(x, y, cx, cy + k * 11.0f, c * 0.45f, 3, 2); },
                   [&](float, float, float) { return PARCHMENT; }, 0.8f);
     } else if (icon == 2) {  // plus
         shape(pic, x0, y0, size, size,
-              [&](float x, float y) { return std::min(box(x, y, cx, cy, c * 0.5f, 4, 2), box(x, y, cx, cy, 4, c * 0.5f, 2)); },
+              [&](float x, float y) { return std::min(boxDistance(x, y, cx, cy, c * 0.5f, 4, 2), boxDistance(x, y, cx, cy, 4, c * 0.5f, 2)); },
               [&](float, float, float) { return PARCHMENT; }, 1.0f);
     }
 }
 
 void mailScroll(Picture& pic, int x0, int y0)
 {
-    shape(pic, x0 + 6, y0 + 14, 60, 44, [&](float x, float y) { return box(x, y, x0 + 36, y0 + 36, 26, 18, 6); },
+    shape(pic, x0 + 6, y0 + 14, 60, 44, [&](float x, float y) { return boxDistance(x, y, x0 + 36, y0 + 36, 26, 18, 6); },
           [&](float x, float y, float) { return lit(PARCHMENT, x, y, x0 + 36, y0 + 36, 26); });
     coin(pic, x0 + 24, y0 + 26, 22, Colour{196, 40, 40});
 }
 
 void lampPost(Picture& pic, int x0, int y0)
 {
-    shape(pic, x0 + 16, y0 + 24, 8, 56, [&](float x, float y) { return box(x, y, x0 + 20, y0 + 52, 2.5f, 27, 1); },
+    shape(pic, x0 + 16, y0 + 24, 8, 56, [&](float x, float y) { return boxDistance(x, y, x0 + 20, y0 + 52, 2.5f, 27, 1); },
           [&](float, float, float) { return Colour{40, 36, 50}; }, 0.8f);
-    shape(pic, x0 + 8, y0 + 4, 24, 28, [&](float x, float y) { return box(x, y, x0 + 20, y0 + 18, 9, 12, 3); },
+    shape(pic, x0 + 8, y0 + 4, 24, 28, [&](float x, float y) { return boxDistance(x, y, x0 + 20, y0 + 18, 9, 12, 3); },
           [&](float x, float y, float depth) { return depth > 3.0f ? Colour{70, 64, 90} : lit(BRASS, x, y, x0 + 20, y0 + 18, 9); },
           1.5f);
 }
@@ -629,7 +617,7 @@ void lampFlame(Picture& pic, int x0, int y0)
 
 void portraitFrame(Picture& pic, int x0, int y0)
 {
-    shape(pic, x0, y0, 64, 64, [&](float x, float y) { return circle(x, y, x0 + 32, y0 + 32, 30); },
+    shape(pic, x0, y0, 64, 64, [&](float x, float y) { return circleDistance(x, y, x0 + 32, y0 + 32, 30); },
           [&](float x, float y, float depth) { return depth < 5.0f ? lit(BRASS, x, y, x0 + 32, y0 + 32, 30) : INDIGO_DEEP; });
 }
 

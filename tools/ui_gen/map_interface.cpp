@@ -26,8 +26,8 @@ const std::vector<HitArea>& hitAreas()
     static const std::vector<HitArea> areas = {
         {"btnMenu", 558, 16, 72, 72, "showMenu"},
         {"btnMail", -84, 16, 72, 72, "showMail"},
-        {"btnBuyStars", 238, 30, 44, 44, "showBuyStarsWindow"},
-        {"btnAction", 20, 20, 180, 62, "buyHolidayPurchase"},
+        // The star counter, its icon and its "+" all open the star shop.
+        {"btnBuyStars", 64, 20, 218, 62, "showBuyStarsWindow"},
     };
     return areas;
 }
@@ -134,12 +134,7 @@ std::string scene()
     action.kids.push_back(text("#action_time", "", 0, 30, 180, 30, "counter", 0));
     panel.kids.push_back(action);
     // The chime of an award landing on its counter.
-    Node chime;
-    chime.type = "Sound";
-    chime.name = "awardChime";
-    chime.file = "award_chime_sound";
-    chime.extra = "Volume=\"0.8\" Playing=\"1\" SoundGroup=\"0\" priority=\"30\"";
-    panel.kids.push_back(chime);
+    panel.kids.push_back(sound("awardChime", "award_chime_sound", 0, 0.8f, 30));
 
     const std::vector<MarkerDef> markers = {
         withChime(pulse("getStar", "/top_panel/#starIcon")), withChime(pulse("getSilver", "/top_panel/#silverIcon")),

@@ -4,19 +4,45 @@
 
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <mutex>
 
 namespace VQ {
 
 namespace {
 
+// The buttons and the cursor just after one button went down or up.
+struct ButtonChange {
+    uint8_t left = 0;
+    uint8_t right = 0;
+    int x = 0;
+    int y = 0;
+};
+
+// A double tap inside one frame is four changes; more than this between two
+// samples can only come from a stalled frame, and then the oldest ones are
+// the least worth replaying.
+constexpr size_t MAX_PENDING_CHANGES = 8;
+
 struct InputState {
     uint8_t keys[256] = {};
+    // Keys that went down since the last keyboard read: a key tapped
+    // between two frames still reads as down in one of them.
+    uint8_t keysDownSinceRead[256] = {};
     uint8_t left = 0;
     uint8_t right = 0;
     int x = 0;
     int y = 0;
     float wheel = 0.0f;
+    // Button changes not yet handed to a sample, oldest first. A press and
+    // its release can both fall between two frames (a touchpad tap, a quick
+    // click): a sample takes changes only up to the first that would turn a
+    // button back, so the press is seen for a frame and the release in the
+    // next.
+    std::deque<ButtonChange> pending;
+    // The buttons as the last sample showed them.
+    uint8_t sampledLeft = 0;
+    uint8_t sampledRight = 0;
 };
 
 // Written by the message pump and read by the frame, both on the main
@@ -135,6 +161,8 @@ void setToggle(uint8_t key, bool on)
 void handleKey(const SDL_KeyboardEvent& event)
 {
     const uint8_t key = virtualKeyFromSdl(event.keysym.scancode, event.keysym.sym);
+    uint8_t before[256];
+    memcpy(before, gState.keys, sizeof(before));
     if (key != 0) {
         if (event.state == SDL_PRESSED)
             gState.keys[key] |= KEY_DOWN;
@@ -144,6 +172,10 @@ void handleKey(const SDL_KeyboardEvent& event)
     refreshGenericKey(VirtualKey::SHIFT, VirtualKey::LSHIFT, VirtualKey::RSHIFT);
     refreshGenericKey(VirtualKey::CONTROL, VirtualKey::LCONTROL, VirtualKey::RCONTROL);
     refreshGenericKey(VirtualKey::MENU, VirtualKey::LMENU, VirtualKey::RMENU);
+    for (uint8_t changed : {key, VirtualKey::SHIFT, VirtualKey::CONTROL, VirtualKey::MENU}) {
+        if (!(before[changed] & KEY_DOWN) && (gState.keys[changed] & KEY_DOWN))
+            gState.keysDownSinceRead[changed] = KEY_DOWN;
+    }
     const uint16_t mod = event.keysym.mod;
     setToggle(VirtualKey::CAPITAL, (mod & KMOD_CAPS) != 0);
     setToggle(VirtualKey::NUMLOCK, (mod & KMOD_NUM) != 0);
@@ -153,12 +185,18 @@ void handleKey(const SDL_KeyboardEvent& event)
 void handleButton(const SDL_MouseButtonEvent& event)
 {
     const uint8_t value = event.state == SDL_PRESSED ? KEY_DOWN : 0;
-    if (event.button == SDL_BUTTON_LEFT)
-        gState.left = value;
-    else if (event.button == SDL_BUTTON_RIGHT)
-        gState.right = value;
     gState.x = event.x;
     gState.y = event.y;
+    uint8_t* button = event.button == SDL_BUTTON_LEFT ? &gState.left
+                      : event.button == SDL_BUTTON_RIGHT ? &gState.right
+                                                         : nullptr;
+    if (!button || *button == value)
+        return;
+    *button = value;
+    const ButtonChange change{gState.left, gState.right, event.x, event.y};
+    if (gState.pending.size() >= MAX_PENDING_CHANGES)
+        gState.pending.pop_front();
+    gState.pending.push_back(change);
 }
 
 }  // namespace
@@ -249,6 +287,36 @@ MouseSample takeMouseSample()
     sample.right = gState.right;
     sample.x = gState.x;
     sample.y = gState.y;
+    if (!gState.pending.empty()) {
+        uint8_t left = gState.sampledLeft;
+        uint8_t right = gState.sampledRight;
+        bool leftTurned = false;
+        bool rightTurned = false;
+        ButtonChange taken;
+        while (!gState.pending.empty()) {
+            const ButtonChange& change = gState.pending.front();
+            const bool turnsLeft = change.left != left;
+            const bool turnsRight = change.right != right;
+            if ((turnsLeft && leftTurned) || (turnsRight && rightTurned))
+                break;
+            leftTurned |= turnsLeft;
+            rightTurned |= turnsRight;
+            left = change.left;
+            right = change.right;
+            taken = change;
+            gState.pending.pop_front();
+        }
+        sample.left = left;
+        sample.right = right;
+        // Changes held back for the next sample: this one is seen where
+        // its last change happened, not where the cursor has gone since.
+        if (!gState.pending.empty()) {
+            sample.x = taken.x;
+            sample.y = taken.y;
+        }
+    }
+    gState.sampledLeft = sample.left;
+    gState.sampledRight = sample.right;
     sample.wheel = static_cast<int>(std::lround(gState.wheel));
     gState.wheel = 0.0f;
     return sample;
@@ -257,7 +325,9 @@ MouseSample takeMouseSample()
 void readKeyboardState(uint8_t out[256])
 {
     std::lock_guard<std::mutex> lock(gMutex);
-    memcpy(out, gState.keys, sizeof(gState.keys));
+    for (size_t key = 0; key < sizeof(gState.keys); ++key)
+        out[key] = static_cast<uint8_t>(gState.keys[key] | gState.keysDownSinceRead[key]);
+    memset(gState.keysDownSinceRead, 0, sizeof(gState.keysDownSinceRead));
 }
 
 void resetInputState()

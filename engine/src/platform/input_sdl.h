@@ -4,7 +4,9 @@
 // DirectInput units, and the keyboard as 256 bytes indexed by Windows
 // virtual-key codes (0x80 down, 0x01 the toggle of the lock keys). The state
 // follows the events the message pump takes, so events pushed by a test
-// driver count like real ones.
+// driver count like real ones. Nothing that happens between two frames is
+// lost: a button pressed and released before the next sample reads as down
+// in one sample and up in the next, a key tapped as down in one read.
 
 #include <cstdint>
 
@@ -95,9 +97,11 @@ struct MouseSample {
 
 // Feeds one event into the state (the message pump calls this).
 void handleInputEvent(const SDL_Event& event);
-// The mouse now; the wheel sum restarts from 0.
+// The mouse now, or the oldest button change this sample has not shown yet;
+// the wheel sum restarts from 0.
 MouseSample takeMouseSample();
-// The keyboard now, 256 bytes.
+// The keyboard now, 256 bytes, with the keys that went down since the last
+// read marked down as well.
 void readKeyboardState(uint8_t out[256]);
 // Everything released, the wheel sum cleared (tests).
 void resetInputState();

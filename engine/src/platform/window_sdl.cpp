@@ -3,9 +3,11 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <deque>
+#include <functional>
 
 #include "platform/input_sdl.h"
 
@@ -14,6 +16,8 @@ namespace VQ {
 namespace {
 
 std::deque<WindowMessage> gPosted;
+// How long a first show waits for the window manager's frame.
+constexpr Uint32 FRAME_WAIT_MILLISECONDS = 250;
 // Set by SIGHUP, which SDL does not turn into a quit as it does SIGINT and
 // SIGTERM.
 volatile sig_atomic_t gHangup = 0;
@@ -125,6 +129,35 @@ WindowMessage translateEvent(const SDL_Event& event)
     }
 }
 
+// The decorations as SDL last heard of them from the window manager;
+// false while it has not told them (or there is no window manager). One
+// frame thickness serves all four sides: the thickest, so that a window
+// manager with a broad bottom edge (a resize handle) still sees the whole
+// window fit.
+bool bordersOf(SDL_Window* window, FrameMetrics& out)
+{
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0 || top <= 0)
+        return false;
+    const int frame = std::max({left, right, bottom});
+    out = {frame, std::max(top - frame, 0)};
+    return true;
+}
+
+// Reads what the window manager has sent until `done` holds or a short
+// while has passed. The events stay queued for the message loop.
+void pumpUntil(const std::function<bool()>& done)
+{
+    const Uint32 deadline = SDL_GetTicks() + FRAME_WAIT_MILLISECONDS;
+    while (!done() && !SDL_TICKS_PASSED(SDL_GetTicks(), deadline)) {
+        SDL_Delay(5);
+        SDL_PumpEvents();
+    }
+}
+
 }  // namespace
 
 bool initVideo(const std::string& windowClass, std::string* error)
@@ -173,7 +206,13 @@ bool SdlWindow::create(const std::string& title, int x, int y, int width, int he
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-    mWindow = SDL_CreateWindow(title.c_str(), x, y, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+    // Hidden until it has its size, its place and a first picture: mapped
+    // at once, an X window without a background would show whatever lay
+    // under it until the game draws. Resizable so that the window manager
+    // can honour the size limits (a fixed window would carry the window
+    // manager a minimum equal to its maximum, so nothing could make it fit).
+    mWindow = SDL_CreateWindow(title.c_str(), x, y, width, height,
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (!mWindow) {
         if (error)
             *error = SDL_GetError();
@@ -193,6 +232,7 @@ bool SdlWindow::create(const std::string& title, int x, int y, int width, int he
 
 void SdlWindow::destroy()
 {
+    mFramed = false;
     if (mContext) {
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(mContext));
         mContext = nullptr;
@@ -205,13 +245,19 @@ void SdlWindow::destroy()
 
 FrameMetrics SdlWindow::frameMetrics() const
 {
-    int top = 0;
-    int left = 0;
-    int bottom = 0;
-    int right = 0;
-    if (!mWindow || SDL_GetWindowBordersSize(mWindow, &top, &left, &bottom, &right) != 0 || top <= 0)
+    if (mFramed)
+        return mFrameMetrics;
+    FrameMetrics metrics;
+    if (!mWindow || !bordersOf(mWindow, metrics))
         return DEFAULT_FRAME_METRICS;
-    return {left, top - left};
+    // A maximised or full-screen window loses borders that come back when
+    // it is restored: only the plain window's are kept, and kept for good,
+    // as a restore is sized before the window manager has put them back.
+    if ((SDL_GetWindowFlags(mWindow) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN)) == 0) {
+        mFrameMetrics = metrics;
+        mFramed = true;
+    }
+    return metrics;
 }
 
 void SdlWindow::setWindowed(int x, int y, int width, int height)
@@ -221,10 +267,20 @@ void SdlWindow::setWindowed(int x, int y, int width, int height)
     SDL_SetWindowFullscreen(mWindow, 0);
     SDL_SetWindowBordered(mWindow, SDL_TRUE);
     SDL_SetWindowSize(mWindow, width, height);
+    // SDL places the client by the borders it last heard of: leaving full
+    // screen or a maximised form, those are the bare ones until the window
+    // manager has framed the window again.
+    if (mFramed && (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_SHOWN)) {
+        pumpUntil([this] {
+            FrameMetrics now;
+            return bordersOf(mWindow, now) && now.frame == mFrameMetrics.frame &&
+                   now.caption == mFrameMetrics.caption;
+        });
+    }
     // SDL places the client area; the shell gives the outer corner.
     const FrameMetrics metrics = frameMetrics();
     SDL_SetWindowPosition(mWindow, x + metrics.frame, y + metrics.frame + metrics.caption);
-    SDL_ShowWindow(mWindow);
+    show();
 }
 
 void SdlWindow::setFullscreen()
@@ -232,7 +288,50 @@ void SdlWindow::setFullscreen()
     if (!mWindow)
         return;
     SDL_SetWindowFullscreen(mWindow, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    show();
+}
+
+void SdlWindow::show()
+{
+    const bool firstShow = (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_SHOWN) == 0;
     SDL_ShowWindow(mWindow);
+    if (!firstShow)
+        return;
+    if (mContext)
+        presentBlack();
+    // The window manager tells the size of its decorations only once it has
+    // framed the window; the window is fitted to the screen with them.
+    // Without a window manager no answer comes, and the wait is short.
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    if (SDL_GetWindowBordersSize(mWindow, &top, &left, &bottom, &right) != 0)
+        return;
+    pumpUntil([this] {
+        FrameMetrics metrics;
+        return bordersOf(mWindow, metrics);
+    });
+}
+
+// The game's first frame is still some way off (the renderer and the
+// content start after the window): black until then, not the desktop.
+void SdlWindow::presentBlack()
+{
+    GLint framebuffer = 0;
+    GLfloat clearColour[4] = {};
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColour);
+    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    SDL_GL_SwapWindow(mWindow);
+    glClearColor(clearColour[0], clearColour[1], clearColour[2], clearColour[3]);
+    if (scissor)
+        glEnable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
 }
 
 IntRect SdlWindow::outerRect() const
@@ -254,9 +353,19 @@ void SdlWindow::setSizeLimits(int minWidth, int minHeight, int maxWidth, int max
 {
     if (!mWindow)
         return;
+    const bool bounded = maxWidth > 0 && maxHeight > 0;
+    if (bounded) {
+        // A work area smaller than the least size still gives a window
+        // that fits it.
+        minWidth = std::min(minWidth, maxWidth);
+        minHeight = std::min(minHeight, maxHeight);
+    }
+    // SDL refuses a minimum above the maximum it holds and a maximum below
+    // its minimum: whichever way the limits move, one of the first two
+    // calls holds and the last one settles the minimum.
     SDL_SetWindowMinimumSize(mWindow, minWidth, minHeight);
-    if (maxWidth > 0 && maxHeight > 0)
-        SDL_SetWindowMaximumSize(mWindow, maxWidth, maxHeight);
+    SDL_SetWindowMaximumSize(mWindow, bounded ? maxWidth : 16384, bounded ? maxHeight : 16384);
+    SDL_SetWindowMinimumSize(mWindow, minWidth, minHeight);
 }
 
 void SdlWindow::restore()

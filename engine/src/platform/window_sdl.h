@@ -81,9 +81,9 @@ public:
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
-    // Creates the shown, non-resizable window with its client area at
-    // (x, y) and its GL context, current on this thread. False with SDL's
-    // reason when either cannot be made.
+    // Creates the window, hidden until its form is first set, with its
+    // client area at (x, y) and its GL context, current on this thread.
+    // False with SDL's reason when either cannot be made.
     bool create(const std::string& title, int x, int y, int width, int height, std::string* error);
     void destroy();
     bool exists() const { return mWindow != nullptr; }
@@ -94,12 +94,15 @@ public:
     FrameMetrics frameMetrics() const;
 
     // Windowed form: decorated, the outer top-left corner at (x, y), the
-    // client area width x height.
+    // client area width x height. The first form set shows the window,
+    // black until the first frame.
     void setWindowed(int x, int y, int width, int height);
     // Full-screen form over the desktop.
     void setFullscreen();
     // The outer top-left corner.
     IntRect outerRect() const;
+    // The client sizes the window manager may give the window (no maximum
+    // when either maximum is 0).
     void setSizeLimits(int minWidth, int minHeight, int maxWidth, int maxHeight);
 
     void restore();
@@ -114,8 +117,14 @@ public:
     void setScreenSaverAllowed(bool allowed);
 
 private:
+    void show();
+    void presentBlack();
+
     SDL_Window* mWindow = nullptr;
     void* mContext = nullptr;
+    // The decorations of the plain window, once the window manager told them.
+    mutable FrameMetrics mFrameMetrics;
+    mutable bool mFramed = false;
     bool mCursorHidden = false;
 };
 

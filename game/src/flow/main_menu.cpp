@@ -158,7 +158,12 @@ void MainMenu::update(float dt)
     const VQ::KeyboardDevice* keyboard = input ? input->keyboard() : nullptr;
     if (!isLoaded() || !keyboard || !exitQuestion)
         return;
-    if ((keyboard->previous[VK_ESCAPE] & 0x80) && !(keyboard->current[VK_ESCAPE] & 0x80))
+    if (!(keyboard->previous[VK_ESCAPE] & 0x80) || (keyboard->current[VK_ESCAPE] & 0x80))
+        return;
+    // The key that asked the question takes it back, as its "No" does.
+    if (exitQuestion->state == DialogWindow::SHOWN)
+        exitQuestion->reject();
+    else
         exitQuestion->show(true);
 }
 

@@ -1,6 +1,7 @@
 #include "flow/main_mode.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "animationeditor/data_stream.h"
 #include "animationeditor/vector_stream.h"
@@ -33,6 +34,21 @@ constexpr int DEFAULT_STAR_SCORES[3] = {500, 1000, 2000};
 // hasProgress, extraMoves, the position and the episode count.
 constexpr size_t SECTION_HEADER_BYTES = 4 + 4 + 8 + 1 + 4 + 12 + 4;
 constexpr size_t LEVEL_RECORD_BYTES = 1 + 4;
+
+// A part's "gatePrice": the stars that open the gate before it. The
+// campaign's first part has no gate. A later part without a price keeps its
+// gate shut, as no total of stars reaches it, and the log says why.
+int readGatePrice(VQ::LuaScript2& script, int partId)
+{
+    int price = 0;
+    if (script.getInt("gatePrice", price, 0) && price >= 0)
+        return price;
+    if (partId == 0)
+        return 0;
+    VQ::logIfPossible(VQ::formatString(
+        "WARNING: MainMode: part %d of the campaign has no gatePrice of zero or more: its gate stays shut", partId));
+    return INT32_MAX;
+}
 
 std::string readString(VQ::LuaScript2& script, const char* name)
 {
@@ -188,6 +204,8 @@ void MainMode::readCatalogue()
     int episodeIds = 0;
     int partIds = 0;
     int levelIds = 0;
+    // The stars each part's gate asks, by part id.
+    std::vector<int> gatePrices;
 
     VQ::LuaScript2 script;
     if (script.load(CATALOGUE, "default") && script.openTable("episodes")) {
@@ -237,6 +255,7 @@ void MainMode::readCatalogue()
                                 script.closeTable();
                             }
                             part->openMarker = readString(script, "openMarker");
+                            gatePrices.push_back(readGatePrice(script, part->id));
                         },
                         [] {});
                     script.closeTable();
@@ -248,6 +267,8 @@ void MainMode::readCatalogue()
         script.closeTable();
     }
     normaliseLocks();
+    if (Store::exists())
+        Store::instance()->setBlockerPrices(std::move(gatePrices));
 }
 
 void MainMode::readStarScores(LevelInfo& level) const

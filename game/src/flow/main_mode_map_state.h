@@ -118,7 +118,30 @@ public:
     // The medallion of a level in a view; null outside or where missing.
     AE::ISceneNode* levelNode(int part, int level) const;
     // The player may move the map: no walk, no gate and no award flight.
-    bool idle() const { return walkState == 0 && gateState == 0 && !awardFlight; }
+    bool idle() const { return walkState == Walk::IDLE && gateState == Gate::IDLE && !awardFlight; }
+
+    // The figure's walk to the level a win opened. It goes through every
+    // step in order, or straight from IDLE to ARRIVED when there is nothing
+    // to walk to; a gate into the next episode moves the figure to the
+    // episode's end through FIGURE_MOVING.
+    enum class Walk {
+        IDLE,
+        CAMERA_PANNING,  // the camera pans to the new level
+        LEVEL_SHOWING,   // the new level's "show" plays; the figure waits
+        FIGURE_MOVING,   // the figure walks to the new level
+        ARRIVED,         // next: the new level's start window, when auto-advancing
+    };
+    // A gate opening once the player owns its stars: IDLE, CAMERA_PANNING,
+    // OPENING, OPENED (which starts the walk through it) and back to IDLE;
+    // or IDLE, OPENING_INTO_NEXT_EPISODE (the gate at the episode's end) and
+    // back to IDLE with the figure walking to the episode's end.
+    enum class Gate {
+        IDLE,
+        CAMERA_PANNING,  // the camera pans to the gate
+        OPENING,         // the gate's "open" plays
+        OPENED,
+        OPENING_INTO_NEXT_EPISODE,
+    };
 
     MainMode* mode;  // not owned
     int displayedEpisode = -1;
@@ -175,13 +198,13 @@ public:
     bool walkPending = false;
     bool walkToNewLevel = false;
     bool autoAdvance = false;
-    int walkState = 0;
+    Walk walkState = Walk::IDLE;
     float walkTime = 0.0f;
     VQ::Vector2f figureStart{0.0f, 0.0f};
     VQ::Vector2f figureTarget{0.0f, 0.0f};
     VQ::Vector2f cameraTarget{0.0f, 0.0f};
     AE::Marker* awaitedMarker = nullptr;
-    int gateState = 0;
+    Gate gateState = Gate::IDLE;
     AE::Marker* gateMarker = nullptr;
     bool awardFlight = false;
     int pendingStars = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 #include "board/behavior.h"
 #include "board/chip.h"
@@ -11,8 +12,6 @@
 #include "meta/progress_saver.h"
 
 namespace {
-
-constexpr int BLOCKER_PRICES[] = {0, 40, 85, 135, 170, 220, 260, 320};
 
 // What counts as the balance of a real-money price: always affordable up to
 // this amount.
@@ -104,12 +103,17 @@ std::vector<CurrencyAmount> Store::everydayBonusReward(int day) const
 
 int Store::blockerStarPrice(int index) const
 {
-    if (index < 0 || index >= static_cast<int>(std::size(BLOCKER_PRICES))) {
+    if (index < 0 || index >= static_cast<int>(blockerPrices.size())) {
         // No total of stars reaches it, so the blocker stays closed.
         VQ::logIfPossible(VQ::formatString("WARNING: Store::blockerStarPrice: there is no blocker %d", index));
         return INT32_MAX;
     }
-    return BLOCKER_PRICES[index];
+    return blockerPrices[static_cast<size_t>(index)];
+}
+
+void Store::setBlockerPrices(std::vector<int> prices)
+{
+    blockerPrices = std::move(prices);
 }
 
 std::vector<StoreOffer> Store::getProducts(int kind) const

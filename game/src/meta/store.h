@@ -1,9 +1,10 @@
 #pragma once
-// The game's economy: the everyday-bonus rewards, the map's blocker prices,
-// the star packs of the currency shop, the silver that destroyed bonus
-// chips are worth, the unlocks of completed levels, purchases against the
-// player's balances and the timing of time-limited offers. The catalogue of
-// offers and further products starts empty; the map empties it on unload.
+// The game's economy: the everyday-bonus rewards, the map's blocker prices
+// (which the campaign's parts give), the star packs of the currency shop,
+// the silver that destroyed bonus chips are worth, the unlocks of completed
+// levels, purchases against the player's balances and the timing of
+// time-limited offers. The catalogue of offers and further products starts
+// empty; the map empties it on unload.
 
 #include <cstdint>
 #include <ctime>
@@ -90,8 +91,11 @@ public:
 
     // Days 1..5; any other day has no reward.
     std::vector<CurrencyAmount> everydayBonusReward(int day) const;
-    // Stars needed to open blocker 0..7 of the map.
+    // Stars needed to open the map's blocker before the part whose id is
+    // `index`; the campaign's content gives them (setBlockerPrices).
     int blockerStarPrice(int index) const;
+    // The blockers' prices by part id, as the campaign writes them.
+    void setBlockerPrices(std::vector<int> prices);
     // The currency shop's page of a CurrencyKind (only stars have products).
     std::vector<StoreOffer> getProducts(int kind) const;
     // Silver for a destroyed bonus chip: its lowest layer in the table
@@ -107,4 +111,7 @@ public:
 
     std::vector<std::unique_ptr<TimedOffer>> offers;
     std::vector<std::unique_ptr<StoreProduct>> products;
+
+private:
+    std::vector<int> blockerPrices;
 };

@@ -141,6 +141,16 @@ bool TutorialGame::levelLoaded() const
     return current && current->isLoaded();
 }
 
+bool TutorialGame::levelOver() const
+{
+    const GameStateManager* states = GameStateManager::instancePtr();
+    const GameLevel* current = level();
+    if (!states || !current || states->getCurrent() != current || !current->isLoaded())
+        return true;
+    const MainMode* mode = mainMode();
+    return mode && (mode->winRunning || mode->failPending);
+}
+
 int TutorialGame::levelBusyCount() const
 {
     const GameLevel* current = level();
@@ -294,6 +304,15 @@ void WindowTutorialLesson::deleteWindow()
     window = nullptr;
 }
 
+bool WindowTutorialLesson::endWithLevel()
+{
+    if (state != ACTIVE || !TutorialGame::current().levelOver())
+        return false;
+    deleteWindow();
+    setState(IDLE);
+    return true;
+}
+
 // --- DestroyChipLesson ---
 
 DestroyChipTutorialLesson::DestroyChipTutorialLesson(VQ::LuaScript2& script, TutorialLessonListener* owner) :
@@ -387,6 +406,10 @@ void DestroyChipTutorialLesson::placeMask()
 void DestroyChipTutorialLesson::update(float dt)
 {
     (void)dt;
+    if (endWithLevel()) {
+        shown = false;
+        return;
+    }
     TutorialGame& game = TutorialGame::current();
     if (state != ACTIVE || shown || game.levelBusyCount() > 0)
         return;
@@ -495,12 +518,18 @@ void InfoTutorialLesson::onEvent(GameEvent* event)
 void InfoTutorialLesson::onBecomeCurrent()
 {
     TutorialGame& game = TutorialGame::current();
-    if (state != IDLE || !game.levelLoaded() || !(level.empty() || level == game.levelScript()))
+    if (state != IDLE || !game.levelLoaded() || game.levelOver() || !(level.empty() || level == game.levelScript()))
         return;
     if (game.levelCompleted())
         setState(DONE);
     else
         show();
+}
+
+void InfoTutorialLesson::update(float dt)
+{
+    (void)dt;
+    endWithLevel();
 }
 
 bool InfoTutorialLesson::isCellAllowed(const int cell[2]) const
@@ -612,6 +641,12 @@ void BonusTutorialLesson::onEvent(GameEvent* event)
     default:
         return;
     }
+}
+
+void BonusTutorialLesson::update(float dt)
+{
+    (void)dt;
+    endWithLevel();
 }
 
 bool BonusTutorialLesson::isCellAllowed(const int cell[2]) const
@@ -773,8 +808,13 @@ void MultiTutorialLesson::onLessonFinished()
 
 void MultiTutorialLesson::update(float dt)
 {
-    if (index >= 0 && index < static_cast<int32_t>(lessons.size()))
-        lessons[static_cast<size_t>(index)]->update(dt);
+    if (index < 0 || index >= static_cast<int32_t>(lessons.size()))
+        return;
+    TutorialLesson& current = *lessons[static_cast<size_t>(index)];
+    current.update(dt);
+    // A sub-lesson that ended with its level leaves the whole lesson idle.
+    if (state == ACTIVE && current.state == IDLE)
+        setState(IDLE);
 }
 
 bool MultiTutorialLesson::isCellAllowed(const int cell[2]) const

@@ -31,6 +31,8 @@ public:
     static void install(TutorialGame* game);
 
     virtual bool levelLoaded() const;
+    // The level being played is won, lost or left (or there is none).
+    virtual bool levelOver() const;
     virtual int levelBusyCount() const;
     // The level being played was completed before.
     virtual bool levelCompleted() const;
@@ -76,6 +78,10 @@ public:
     ~WindowTutorialLesson() override;
 
     void deleteWindow();
+    // A hint belongs to the level it was given in: once that level is won,
+    // lost or left, an active lesson takes its window away and goes back to
+    // idle, to be given again when the level next begins. True when it did.
+    bool endWithLevel();
 
     TutorialWindow* window = nullptr;  // owned
     std::string hor = "90";
@@ -112,6 +118,7 @@ public:
     InfoTutorialLesson(VQ::LuaScript2& script, TutorialLessonListener* owner);
 
     void onEvent(GameEvent* event) override;
+    void update(float dt) override;
     bool isCellAllowed(const int cell[2]) const override;
     void onBecomeCurrent() override;
     void onWindowClosed() override;
@@ -136,6 +143,7 @@ public:
 
     void setState(int s) override;
     void onEvent(GameEvent* event) override;
+    void update(float dt) override;
     bool isCellAllowed(const int cell[2]) const override;
     void onWindowClosed() override;
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <regex>
 #include <set>
 #include <thread>
 
@@ -40,9 +42,30 @@ protected:
     std::unique_ptr<VQ::SoundManager> mManager;
 };
 
+// The level's music last: the registration race takes it on its own.
 const char* const SAMPLE_SOUNDS[] = {"button_clicked_sound", "chip_destroy_sound", "tile_destroy_sound",
                                      "bomb_sound",           "level_win_sound",    "level_lose_sound",
+                                     "menu_music_sound",     "intro_music_sound",  "map_music_sound",
                                      "game_level_ambient_sound_1_sound"};
+const char* const MUSIC[] = {"game_level_ambient_sound_1_sound", "game_level_ambient_sound_2_sound",
+                             "menu_music_sound", "intro_music_sound", "map_music_sound"};
+
+// The largest sample of the whole file, as a share of full scale.
+float peakOf(VQ::OggSoundFile& file)
+{
+    constexpr uint32_t FRAMES = 8192;
+    std::vector<char> bytes(FRAMES * 2 * VQ::OggSoundFile::MAX_CHANNELS);
+    int peak = 0;
+    for (uint32_t start = 0; start < file.totalFrames(); start += FRAMES) {
+        const uint32_t got = file.decode(start, bytes.data(), std::min(FRAMES, file.totalFrames() - start));
+        for (uint32_t at = 0; at + 1 < got; at += 2) {
+            int16_t sample = 0;
+            std::memcpy(&sample, bytes.data() + at, 2);
+            peak = std::max(peak, std::abs(int(sample)));
+        }
+    }
+    return float(peak) / 32768.0f;
+}
 
 }  // namespace
 
@@ -73,6 +96,47 @@ TEST_F(SoundManagerTest, TheSampleTableRegistersEverySoundOfTheGame)
 
     EXPECT_FALSE(mManager->loadResources("no_such_lua", "default"));
     EXPECT_FALSE(mManager->loadResources("content_info_lua", "default"));  // has no "SoundResources"
+}
+
+// Five effects sound at once at most, at 1.0, 0.8, 0.6, 0.4 and 0.2 of
+// their volume, and a match starts one sound per chip in the same frame, so
+// that their peaks add up: three times the loudest effect, over the loudest
+// music, at the default volumes of 0.8, stays under full scale.
+TEST_F(SoundManagerTest, EveryShippedSoundLeavesTheMixRoomAtTheDefaultVolumes)
+{
+    ASSERT_TRUE(mManager->loadResources("sound_resources_lua", "default"));
+    const std::string list = readFile(std::string(LANTERRA_SOURCE_DIR) + "/media/lists/default.lua");
+    const std::regex entry(R"re(name = "([a-z0-9_]+_sound)", filename = "sounds/)re");
+    float loudestEffect = 0.0f, loudestMusic = 0.0f;
+    std::string effectName, musicName;
+    int sounds = 0;
+    for (auto it = std::sregex_iterator(list.begin(), list.end(), entry); it != std::sregex_iterator(); ++it) {
+        const std::string name = (*it)[1];
+        int id = mManager->acquireResource(name);
+        if (id == 0)
+            id = mManager->registerResource(effect(name));
+        VQ::SoundResource* resource = mManager->resource(id);
+        ASSERT_NE(resource, nullptr) << name;
+        ASSERT_GT(resource->file.totalFrames(), 0u) << name;
+        const float level = peakOf(resource->file) * resource->volume;
+        const bool music = std::find(std::begin(MUSIC), std::end(MUSIC), name) != std::end(MUSIC);
+        EXPECT_EQ(resource->group != 0, music) << name;
+        if (music && level > loudestMusic) {
+            loudestMusic = level;
+            musicName = name;
+        } else if (!music && level > loudestEffect) {
+            loudestEffect = level;
+            effectName = name;
+        }
+        ++sounds;
+    }
+    ASSERT_GE(sounds, 19);
+    const float defaultVolume = 0.8f;
+    const float voices = 1.0f + 0.8f + 0.6f + 0.4f + 0.2f;
+    EXPECT_LT(defaultVolume * (voices * loudestEffect + loudestMusic), 1.0f)
+        << effectName << " at " << loudestEffect << ", " << musicName << " at " << loudestMusic;
+    // Still well heard on their own.
+    EXPECT_GT(defaultVolume * loudestEffect, 0.2f);
 }
 
 TEST_F(SoundManagerTest, ReferencesKeepAResourceAndTheLastReleaseUnloadsIt)

@@ -1,0 +1,316 @@
+// The level map's build, on the loading job's thread: the episode's map
+// scene with its medallions, camera, figure and gates, then the map
+// interface and the top panel; and the unload that gives it all up.
+
+#include "flow/main_mode_map_state.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "animationeditor/mesh_scene_node.h"
+#include "animationeditor/movie_camera.h"
+#include "animationeditor/scene_node.h"
+#include "dialogs/blocker_message_window.h"
+#include "dialogs/facebook_request_wnd.h"
+#include "dialogs/holiday_purchase_window.h"
+#include "dialogs/map_menu_window.h"
+#include "flow/game_state_manager.h"
+#include "flow/main_mode.h"
+#include "flow/main_mode_map_state_shared.h"
+#include "flow/scene_markers.h"
+#include "function.h"
+#include "job_manager.h"
+#include "log_system.h"
+#include "meta/player_profile.h"
+#include "meta/store.h"
+#include "ui/ui_manager.h"
+#include "ui/ui_scene_node.h"
+#include "ui/ui_widget.h"
+
+using namespace MainModeMap;
+
+int openMarkerCount(int displayedEpisode, int episodeIndex, int partIndex, int partCount)
+{
+    if (displayedEpisode == episodeIndex)
+        return std::clamp(partIndex, 0, partCount);
+    if (displayedEpisode < episodeIndex)
+        return std::max(partCount - 1, 0);
+    return 0;
+}
+
+void MainModeMapState::initializeAsync()
+{
+    VQ::log("void MainModeMapState::initializeAsync() -begin");
+    VQ::JobManager::instance()
+        ->addJob(std::make_unique<VQ::Function<MainModeMapState>>(this, &MainModeMapState::build))
+        ->start();
+    VQ::log("void MainModeMapState::initializeAsync() -end");
+}
+
+void MainModeMapState::build()
+{
+    if (isLoaded())
+        return;
+    // The windows each build makes anew, and nothing left of the last
+    // visit's walk, gate, award flight or signposts. The scenes still
+    // loaded go to the log, where a scene left behind by an earlier
+    // visit shows.
+    flightTime = 0.0f;
+    mapMenu = new MapMenuWindow();
+    mapMenu->addListener(this);
+    socialTimer = 0.0f;
+    hoveredLevel = nullptr;
+    gateState = Gate::IDLE;
+    gateMarker = nullptr;
+    prevEpisodeButton.reset();
+    nextEpisodeButton.reset();
+    pendingEpisode = -1;
+    blockerMessage = new BlockerMessageWindow();
+    AE::dumpScenes();
+    walkState = Walk::IDLE;
+    awaitedMarker = nullptr;
+
+    // The episode to show: the one shown last, else the mode's. When the
+    // player already owns the stars for the gate into it, the map shows
+    // the episode before, at whose end that gate then opens.
+    mode->updatePosition();
+    if (mode->episodes.empty())
+        return;
+    const int episodeCount = static_cast<int>(mode->episodes.size());
+    if (displayedEpisode < 0 || displayedEpisode >= episodeCount)
+        displayedEpisode = std::clamp(mode->episodeIndex, 0, episodeCount - 1);
+    episode = mode->episodes[displayedEpisode];
+    if (displayedEpisode > 0 && !episode->parts.empty() && episode->parts.front()->locked &&
+        MainMode::isEpisodeCompleted(*mode->episodes[displayedEpisode - 1]) && Store::exists() && profile() &&
+        Store::instance()->blockerStarPrice(episode->parts.front()->id) <= profile()->totalStars()) {
+        --displayedEpisode;
+        episode = mode->episodes[displayedEpisode];
+    }
+
+    buildEpisodeScene();
+
+    // The commands before the interface whose buttons call them by name.
+    // Its scene starts stopped: its markers (the mail scroll, the
+    // counters' flashes) play only when the map starts them.
+    registerCommands();
+    mapInterface = VQ::UIManager::instance()->loadUI("map_interface_ui", "MapInterface", nullptr, "default");
+    mapInterface->show();
+    VQ::UIWidget* gui = mapInterface->name == "gui" ? mapInterface : mapInterface->findChild("gui");
+    auto* host = dynamic_cast<VQ::UISceneNode*>(gui);
+    guiScene = host ? host->node : nullptr;
+    if (!guiScene)
+        VQ::log("ERROR: MainModeMapState: the map interface has no scene 'gui'");
+    if (guiScene)
+        guiScene->stop(true);
+    topPanel = guiScene ? guiScene->findNode("top_panel") : nullptr;
+    timeText = findText(guiScene, "#timeText");
+    heartText = findText(guiScene, "#heartText");
+    silverText = findText(guiScene, "#silver");
+    goldText = findText(guiScene, "#gold");
+    starsText = findText(guiScene, "#stars");
+
+    // Where the figure stands, unless a start window or a step between
+    // episodes placed it: on the mode's level, or one back when a won
+    // level leads on by itself, so that it walks from the level won to
+    // the next.
+    selectedPart = mode->partIndex;
+    selectedLevel = mode->levelIndex;
+    if (playerLevel == -1) {
+        playerPart = mode->partIndex;
+        playerLevel = mode->levelIndex;
+        if (autoAdvance)
+            --playerLevel;
+    }
+
+    // Laid out for the screen, the camera placed within the bounds that
+    // layout gives, the banners' mesh nodes turned into meshes, and the
+    // camera updated once so that the first frame shows it in place.
+    applyOrientation(GameStateManager::exists() && GameStateManager::instance()->isPortrait());
+    placeCamera();
+    AE::convertMeshNodes(episodeScene);
+    updateCamera(0.0f);
+
+    // The top panel: the icons the awards fly to, and the awards hidden
+    // until a flight starts; the counters short of what the flights will
+    // bring, so that each arrival counts them up; the photos shown again by
+    // the next social refresh; the mail scroll open while requests wait;
+    // the holiday offer's panel and window.
+    silverIcon = guiScene ? guiScene->findNode("#silverIcon") : nullptr;
+    starIcon = guiScene ? guiScene->findNode("#starIcon") : nullptr;
+    for (AE::ISceneNode* award : {starAward, silverAward}) {
+        if (!award)
+            continue;
+        award->visible = false;
+        award->setEnabled(false);
+    }
+    if (PlayerProfile* player = profile())
+        setCounters(player->silver - pendingSilver, player->totalStars() - pendingStars);
+    ownPhotoShown = friendsShown = false;
+    if (socialLoggedIn() && requestsWindow && !requestsWindow->empty() && guiScene)
+        if (AE::Marker* scroll = guiScene->getMarker("scroll_open")) {
+            scroll->setReverse(false);
+            scroll->start(true);
+        }
+    actionPanel = guiScene ? guiScene->findNode("#action_panel") : nullptr;
+    actionTitle = findText(guiScene, "#action_title");
+    actionTime = findText(guiScene, "#action_time");
+    holidayPurchase = new HolidayPurchaseWindow();
+
+    // The signposts to the other episodes, where the map scene has them.
+    if (AE::ISceneNode* next = episodeScene->findNode("@nextEpisode")) {
+        nextEpisodeButton = std::make_unique<MapButton>(next, MapButton::REGULAR, this);
+        startMarkerIfPresent(next, "regular");
+    }
+    if (AE::ISceneNode* prev = episodeScene->findNode("@prevEpisode")) {
+        prevEpisodeButton = std::make_unique<MapButton>(prev, MapButton::REGULAR, this);
+        startMarkerIfPresent(prev, "regular");
+    }
+    setLoaded(true);
+}
+
+void MainModeMapState::buildEpisodeScene()
+{
+    // The map scene (an empty one when it cannot load: the error is logged
+    // and the rest of the build still has a root to work on), with the
+    // award scenes inside it so that they fly in map units under its
+    // camera; then its opening animation.
+    episodeScene = AE::loadScene(episode->mapScene);
+    if (!episodeScene) {
+        VQ::log(VQ::formatString("ERROR: MainModeMapState: can't load the map '%s'", episode->mapScene.c_str()));
+        episodeScene = new AE::ISceneNode();
+        AE::registerScene(episodeScene);
+    }
+    AE::ISceneNode::update(episodeScene, 0.0f);
+    starAward = AE::loadScene("award_star_xml");
+    silverAward = AE::loadScene("award_silver_xml");
+    for (AE::ISceneNode* award : {starAward, silverAward}) {
+        if (!award)
+            continue;
+        award->stop(true);
+        episodeScene->addChild(award, false);
+    }
+    if (AE::Marker* init = episodeScene->requireMarker("init"))
+        init->start(true);
+
+    // The level medallions, in the map's placeholders.
+    buildLevelButtons();
+
+    // The camera, whose markers give its bounds.
+    cameraNode = dynamic_cast<AE::MovieCamera*>(episodeScene->findNode("#camera"));
+    if (!cameraNode)
+        VQ::log(VQ::formatString("ERROR: MainModeMapState: the map '%s' has no '#camera'", episode->mapScene.c_str()));
+    episodeScene->activeCamera = cameraNode;
+    readCameraBounds();
+
+    // The lantern-bearer; one more update gives every new node its world
+    // place before the gates take their placeholders' and the figure its
+    // medallion's.
+    playerScene = AE::loadScene("player_scene_xml");
+    if (playerScene) {
+        startMarkerIfPresent(playerScene, "init");
+        episodeScene->addChild(playerScene, true);
+    }
+    AE::ISceneNode::update(episodeScene, 0.0f);
+
+    // The gates; every medallion's and gate's look, with the figure on its
+    // level; a camera with no drag or glide left from the last visit; the
+    // roads of the parts already open lit.
+    buildBlockers();
+    refreshLevelButtons();
+    camera.reset();
+    startOpenMarkers();
+}
+
+void MainModeMapState::buildLevelButtons()
+{
+    partViews.clear();
+    AE::ISceneNode* templateScene = AE::loadScene("level_scene_xml");
+    AE::ISceneNode* templateNode = templateScene ? templateScene->findNode("level") : nullptr;
+    if (!templateNode)
+        VQ::log("ERROR: MainModeMapState: 'level_scene_xml' has no node 'level'");
+    else
+        templateNode->stop(true);
+    for (PartInfo* part : episode->parts) {
+        MapPartView view;
+        view.part = part;
+        for (const LevelInfo* level : part->levels) {
+            const std::string place = VQ::formatString("#%s", level->file.c_str());
+            AE::ISceneNode* placeholder = episodeScene->findNode(place);
+            AE::ISceneNode* button = nullptr;
+            if (!placeholder || !placeholder->parent) {
+                // One slot per level all the same, so that level indices
+                // keep naming the right medallion.
+                VQ::log(VQ::formatString("ERROR: MainModeMapState: the map '%s' has no place '%s'",
+                                         episode->mapScene.c_str(), place.c_str()));
+            } else if (templateNode) {
+                button = replacePlaceholder(placeholder, *templateNode);
+                startMarkerIfPresent(button, "init");
+            }
+            view.levelNodes.push_back(button);
+        }
+        partViews.push_back(view);
+    }
+    if (displayedEpisode + 1 < static_cast<int>(mode->episodes.size()) &&
+        !mode->episodes[displayedEpisode + 1]->parts.empty())
+        partViews.push_back({{}, nullptr, mode->episodes[displayedEpisode + 1]->parts.front()});
+    delete templateScene;
+}
+
+void MainModeMapState::buildBlockers()
+{
+    AE::ISceneNode* gate = AE::loadScene("blocker_scene_xml");
+    for (size_t k = 0; k < partViews.size(); ++k) {
+        AE::ISceneNode* placeholder = episodeScene->findNode(VQ::formatString("#blocker:%d", static_cast<int>(k)));
+        if (!placeholder || !placeholder->parent || !gate)
+            continue;
+        partViews[k].blocker = replacePlaceholder(placeholder, *gate);
+    }
+    delete gate;
+}
+
+void MainModeMapState::startOpenMarkers()
+{
+    const int count = openMarkerCount(displayedEpisode, mode->episodeIndex, mode->partIndex,
+                                      static_cast<int>(episode->parts.size()));
+    for (int i = 0; i < count; ++i)
+        if (!episode->parts[i]->openMarker.empty())
+            startMarkerIfPresent(episodeScene, episode->parts[i]->openMarker);
+}
+
+void MainModeMapState::unload()
+{
+    if (!isLoaded())
+        return;
+    unregisterCommands();
+    if (cameraNode)
+        cameraPosition = {cameraNode->posX, cameraNode->posY};
+    delete episodeScene;
+    episodeScene = playerScene = nullptr;
+    starAward = silverAward = nullptr;
+    hoveredLevel = nullptr;
+    awaitedMarker = gateMarker = nullptr;
+    if (VQ::UIManager::exists())
+        VQ::UIManager::instance()->removeRoot(mapInterface);
+    mapInterface = nullptr;
+    guiScene = topPanel = actionPanel = silverIcon = starIcon = nullptr;
+    timeText = heartText = silverText = goldText = starsText = actionTitle = actionTime = nullptr;
+    partViews.clear();
+    cameraNode = nullptr;
+    // The buttons' nodes went with the scene.
+    prevEpisodeButton.reset();
+    nextEpisodeButton.reset();
+    // The dialog manager deletes marked windows at its next update; the
+    // map never touches them again.
+    for (DialogWindow* window : {static_cast<DialogWindow*>(holidayPurchase), static_cast<DialogWindow*>(mapMenu),
+                                 static_cast<DialogWindow*>(blockerMessage)})
+        if (window)
+            window->removalMark = true;
+    holidayPurchase = nullptr;
+    mapMenu = nullptr;
+    blockerMessage = nullptr;
+    setLoaded(false);
+    if (Store::exists()) {
+        Store::instance()->clearOffers();
+        Store::instance()->clearProducts();
+    }
+}

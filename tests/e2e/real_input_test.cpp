@@ -1,0 +1,166 @@
+// Real pointer and key events (XTEST, through xdotool) on the game's real
+// window on an X server of the test's own, the game driven line by line:
+// a quick tap (press and release before the next frame, as a touchpad
+// gives) counts as a held click does, at every corner of a button, and a
+// key tapped as quickly counts too.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+
+#include "render_system.h"
+#include "save_fixtures_core.h"
+#include "support/driver_session.h"
+#include "support/game_sandbox.h"
+#include "support/x_display.h"
+
+using namespace TestSupport;
+
+namespace {
+
+struct Box {
+    float x = 0, y = 0, w = 0, h = 0;
+};
+
+// "node NAME X Y W H" in workspace units.
+bool parseNode(const std::string& line, Box& box)
+{
+    std::istringstream in(line);
+    std::string word, name;
+    return static_cast<bool>(in >> word >> name >> box.x >> box.y >> box.w >> box.h);
+}
+
+}  // namespace
+
+TEST(RealInput, QuickTapsAndHeldClicksCountAtEveryCornerOfAButtonAndAKeyTapCounts)
+{
+    if (!haveTools({XVFB, XWININFO, XDOTOOL}))
+        GTEST_SKIP() << "Xvfb, xwininfo or xdotool is not installed";
+    // The narrowest and the widest shapes the game is fitted to; the
+    // screens between are the same fitting.
+    struct Shape {
+        int width, height;
+    };
+    for (const Shape shape : {Shape{1024, 768}, Shape{2560, 1080}}) {
+        SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height));
+        XServer server(std::to_string(shape.width + 40) + "x" + std::to_string(shape.height + 60) + "x24");
+        ASSERT_FALSE(server.display().empty());
+        GameSandbox sandbox;
+        SaveFixtures::ProfileValues values = SaveFixtures::freshProfile();
+        values.fullscreen = 0;
+        writeProfile(sandbox, values);
+        writeFile(sandbox.file("resolution.txt"),
+                  std::to_string(shape.width) + "\n" + std::to_string(shape.height) + "\n");
+        sandbox.env()["SDL_VIDEODRIVER"] = "x11";
+        sandbox.env()["DISPLAY"] = server.display();
+        DriverSession driver(sandbox);
+        ASSERT_TRUE(driver.started());
+        ASSERT_EQ(driver.ask("until MainMenu 60").rfind("state MainMenu", 0), 0u);
+        driver.send("wait 1");
+        const XWindow window = findWindow(server, "Lanterra", driver.process());
+        ASSERT_EQ(window.width, shape.width);
+        ASSERT_EQ(window.height, shape.height);
+        Box box;
+        ASSERT_TRUE(parseNode(driver.ask("node btnOptions"), box));
+        // The workspace fitted into the client area as the shipped
+        // configuration asks (1726 x 970, fit type 1, aspect down to 1.33).
+        const VQ::WorkspaceViewport fit = VQ::RenderSystem::computeFit(
+            VQ::Vector2f(1726, 970), VQ::Vector2f(float(window.width), float(window.height)), 1, 1.0f, 1.33f, false);
+        // Two pixels inside an edge of the box on the screen.
+        const auto inside = [](float edge, bool low) {
+            return std::to_string(low ? int(std::ceil(edge)) + 2 : int(std::floor(edge)) - 2);
+        };
+        const float x0 = float(window.x) + fit.offset.x + box.x * fit.scale;
+        const float y0 = float(window.y) + fit.offset.y + box.y * fit.scale;
+        const float x1 = x0 + box.w * fit.scale;
+        const float y1 = y0 + box.h * fit.scale;
+        for (int corner = 0; corner < 4; ++corner) {
+            const std::string x = corner % 2 == 0 ? inside(x0, true) : inside(x1, false);
+            const std::string y = corner < 2 ? inside(y0, true) : inside(y1, false);
+            for (const bool held : {false, true}) {
+                SCOPED_TRACE("corner " + std::to_string(corner) + (held ? " held" : " tapped") + " at " + x + " " +
+                             y);
+                driver.sync();
+                server.run(XDOTOOL, {"mousemove", x, y});
+                driver.send("wait 0.1");
+                driver.sync();
+                if (held) {
+                    server.run(XDOTOOL, {"mousedown", "1"});
+                    driver.send("wait 0.15");
+                    driver.sync();
+                    server.run(XDOTOOL, {"mouseup", "1"});
+                } else {
+                    // Press and release before the driver's next frame.
+                    server.run(XDOTOOL, {"click", "1"});
+                }
+                driver.send("wait 0.6");
+                EXPECT_EQ(driver.ask("dialog"), "dialog options_window_ui");
+                driver.ask("tap btnClose");
+                driver.send("wait 1");
+            }
+        }
+        // Escape tapped asks the quit question and tapped again takes it back.
+        for (const char* expected : {"dialog exit_question_window_ui", "dialog none"}) {
+            driver.sync();
+            server.run(XDOTOOL, {"key", "Escape"});
+            driver.send("wait 1");
+            EXPECT_EQ(driver.ask("dialog"), expected);
+        }
+        const ProcessResult result = driver.quit();
+        EXPECT_TRUE(result.exited && result.exitCode == 0) << result.output;
+    }
+}
+
+// The same through the headless driver's own tap: press and release
+// between two frames open the window as a click a frame each does.
+TEST(RealInput, TheDriversTapInOneFrameCountsAsItsClick)
+{
+    GameSandbox sandbox;
+    DriverSession driver(sandbox);
+    ASSERT_TRUE(driver.started());
+    ASSERT_EQ(driver.ask("until MainMenu 60").rfind("state MainMenu", 0), 0u);
+    Box box;
+    ASSERT_TRUE(parseNode(driver.ask("node btnOptions"), box));
+    // Its top-left corner, where a quick tap used to fall through.
+    driver.send("click " + std::to_string(int(box.x) + 2) + " " + std::to_string(int(box.y) + 2) + " tap");
+    driver.send("wait 1");
+    EXPECT_EQ(driver.ask("dialog"), "dialog options_window_ui");
+    const ProcessResult result = driver.quit();
+    EXPECT_TRUE(result.exited && result.exitCode == 0) << result.output;
+}
+
+// A locked level tapped on the map opens nothing, but its medallion shakes
+// and its padlock rattles (its sound node starts).
+TEST(RealInput, ALockedLevelTappedShakesAndRattlesAndOpensNothing)
+{
+    GameSandbox sandbox;
+    DriverSession driver(sandbox);
+    ASSERT_TRUE(driver.started());
+    ASSERT_EQ(driver.ask("until MainMenu 60").rfind("state MainMenu", 0), 0u);
+    // Through the intro, which moves on by itself.
+    driver.ask("tap btnStart");
+    ASSERT_EQ(driver.ask("until MainModeMap 60").rfind("state MainModeMap", 0), 0u);
+    driver.send("wait 2");
+    driver.sync();
+    const auto rattles = [&] {
+        int count = 0;
+        for (const std::string& line : sandbox.logLines())
+            count += line.find("SoundSceneNode::updateDerived, createAndPlay") != std::string::npos;
+        return count;
+    };
+    const int before = rattles();
+    EXPECT_NE(driver.ask("tap #level_3").find("tap #level_3 "), std::string::npos);
+    driver.send("wait 0.2");
+    driver.send("shot shaking.png");
+    driver.send("wait 1");
+    EXPECT_EQ(driver.ask("dialog"), "dialog none");
+    EXPECT_EQ(rattles(), before + 1);
+    // The open level still opens its start window.
+    driver.ask("tap #level_1");
+    driver.send("wait 1.5");
+    EXPECT_EQ(driver.ask("dialog"), "dialog play_level_window_ui");
+    const ProcessResult result = driver.quit();
+    EXPECT_TRUE(result.exited && result.exitCode == 0) << result.output;
+}

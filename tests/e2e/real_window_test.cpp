@@ -1,0 +1,122 @@
+// The game's window on a real X server (Xvfb), as the window manager and the
+// player see it: nothing of the desktop under it before its first frame, a
+// windowed form that fits the screen with size limits the window manager
+// can use.
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <regex>
+#include <string>
+#include <thread>
+
+#include "save_fixtures_core.h"
+#include "support/game_sandbox.h"
+#include "support/x_display.h"
+
+using namespace TestSupport;
+
+namespace {
+
+struct SizeHints {
+    int minWidth = -1;
+    int minHeight = -1;
+    int maxWidth = -1;
+    int maxHeight = -1;
+};
+
+SizeHints sizeHints(const XServer& server, const XWindow& window)
+{
+    SizeHints hints;
+    const std::string text = server.run(XPROP, {"-id", window.id, "WM_NORMAL_HINTS"}).output;
+    std::smatch found;
+    if (std::regex_search(text, found, std::regex(R"(minimum size: (\d+) by (\d+))"))) {
+        hints.minWidth = std::stoi(found[1]);
+        hints.minHeight = std::stoi(found[2]);
+    }
+    if (std::regex_search(text, found, std::regex(R"(maximum size: (\d+) by (\d+))"))) {
+        hints.maxWidth = std::stoi(found[1]);
+        hints.maxHeight = std::stoi(found[2]);
+    }
+    return hints;
+}
+
+}  // namespace
+
+TEST(RealWindow, TheFirstShowIsBlackNotTheDesktopUnderIt)
+{
+    if (!haveTools({XVFB, XWININFO, XWD}))
+        GTEST_SKIP() << "Xvfb, xwininfo or xwd is not installed";
+    // The woven root of old: what shows through a window that has not drawn.
+    XServer server("800x600x24", {"-retro"});
+    ASSERT_FALSE(server.display().empty());
+    TempDir dir;
+    ChildProcess program;
+    ASSERT_TRUE(program.start(testProgramPath("first_show_window"), {"320", "200"}, dir.path(),
+                              {{"DISPLAY", server.display()}, {"SDL_VIDEODRIVER", "x11"}}));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (readFile(dir.file("shown.txt")).empty() && std::chrono::steady_clock::now() < deadline &&
+           program.running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const XWindow window = findWindow(server, "First show", program);
+    ASSERT_FALSE(window.id.empty()) << program.wait(1).output;
+    EXPECT_EQ(window.width, 320);
+    EXPECT_EQ(window.height, 200);
+    // Whatever reached the screen has reached it by now.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const std::vector<uint32_t> pixels = windowPixels(server, window);
+    ASSERT_EQ(pixels.size(), 320u * 200u);
+    size_t lit = 0;
+    for (uint32_t pixel : pixels)
+        lit += pixel != 0;
+    EXPECT_EQ(lit, 0u) << "of " << pixels.size() << " pixels";
+    program.sendSignal(SIGTERM);
+    EXPECT_TRUE(program.wait().exited);
+}
+
+TEST(RealWindow, TheWindowedFormFitsTheScreenWithinLimitsTheWindowManagerCanUse)
+{
+    if (!haveTools({XVFB, XWININFO, XPROP}))
+        GTEST_SKIP() << "Xvfb, xwininfo or xprop is not installed";
+    struct Case {
+        int width;
+        int height;
+    };
+    // A screen too small for the game's size, and one smaller than the
+    // least size the player may drag the window to.
+    for (const Case c : {Case{1280, 800}, Case{600, 400}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        XServer server(std::to_string(c.width) + "x" + std::to_string(c.height) + "x24");
+        ASSERT_FALSE(server.display().empty());
+        GameSandbox sandbox;
+        SaveFixtures::ProfileValues values = SaveFixtures::freshProfile();
+        values.fullscreen = 0;
+        writeProfile(sandbox, values);
+        sandbox.env()["SDL_VIDEODRIVER"] = "x11";
+        sandbox.env()["DISPLAY"] = server.display();
+        ChildProcess game;
+        ASSERT_TRUE(sandbox.start(game, gamePath()));
+        ASSERT_TRUE(sandbox.waitForLog("void MainMenu::initialize() -end", game, 60));
+        const XWindow window = findWindow(server, "Lanterra", game);
+        ASSERT_FALSE(window.id.empty());
+        EXPECT_GE(window.x, 0);
+        EXPECT_GE(window.y, 0);
+        EXPECT_LE(window.x + window.width, c.width);
+        EXPECT_LE(window.y + window.height, c.height);
+        // The window manager may make it smaller, down to the least size
+        // or the window's own when that is smaller, and no larger than it
+        // fits; a minimum equal to the maximum would lock it.
+        const SizeHints hints = sizeHints(server, window);
+        EXPECT_EQ(hints.maxWidth, window.width);
+        EXPECT_EQ(hints.maxHeight, window.height);
+        EXPECT_EQ(hints.minWidth, std::min(640, window.width));
+        EXPECT_EQ(hints.minHeight, std::min(480, window.height));
+
+        game.sendSignal(SIGTERM);
+        const ProcessResult result = game.wait();
+        EXPECT_TRUE(result.exited && result.exitCode == 0) << result.output;
+    }
+}

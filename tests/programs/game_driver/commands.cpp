@@ -1,0 +1,321 @@
+// The driver's commands, one entry of the table each.
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <utility>
+
+#include "animationeditor/scene_node.h"
+#include "animationeditor/text_scene_node.h"
+#include "back_buffer_png.h"
+#include "board/game_field.h"
+#include "board_sim.h"
+#include "dialogs/dialog_window_manager.h"
+#include "driver.h"
+#include "flow/game_level.h"
+#include "flow/game_state.h"
+#include "flow/game_state_manager.h"
+#include "flow/main_mode.h"
+#include "lex_binded_function_manager.h"
+#include "meta/game_properties.h"
+#include "sound_system/sound_manager.h"
+#include "ui/ui_manager.h"
+#include "utils.h"
+
+namespace Driver {
+
+namespace {
+
+// The campaign mode of the platform configuration, when there is one.
+MainMode* campaignMode()
+{
+    if (!GameProperties::exists())
+        return nullptr;
+    const auto& modes = GameProperties::instance()->modes;
+    const auto found = modes.find(MainMode::SECTION);
+    return found != modes.end() ? dynamic_cast<MainMode*>(found->second.get()) : nullptr;
+}
+
+bool readPoint(std::istringstream& args, float& x, float& y)
+{
+    std::string rest;
+    return static_cast<bool>(args >> x >> y) && !(args >> rest);
+}
+
+std::function<bool(std::istringstream&)> pointerCommand(uint32_t buttonEvent)
+{
+    return [buttonEvent](std::istringstream& args) {
+        float x = 0, y = 0;
+        if (!readPoint(args, x, y))
+            return false;
+        queuePointer(x, y, buttonEvent);
+        return true;
+    };
+}
+
+}  // namespace
+
+bool noMore(std::istringstream& args)
+{
+    std::string rest;
+    return !(args >> rest);
+}
+
+// Later commands join this table; each handler answers false for a line
+// it cannot read (printed as "error LINE").
+std::map<std::string, Handler>& commands()
+{
+    static std::map<std::string, Handler> table = {
+        {"wait",
+         [](std::istringstream& args) {
+             double s = 0.0;
+             if (!(args >> s) || s < 0.0 || !noMore(args))
+                 return false;
+             gFramesToRun = std::llround(s * FRAMES_PER_SECOND);
+             return true;
+         }},
+        {"until",
+         [](std::istringstream& args) {
+             std::string name;
+             double limit = DEFAULT_UNTIL_SECONDS;
+             if (!(args >> name))
+                 return false;
+             std::string more;
+             if (args >> more) {
+                 char* end = nullptr;
+                 limit = std::strtod(more.c_str(), &end);
+                 if (*end != '\0' || limit < 0.0 || !noMore(args))
+                     return false;
+             }
+             gUntil = {true, name, gFrames, std::llround(limit * FRAMES_PER_SECOND), nullptr};
+             return true;
+         }},
+        {"level",
+         [](std::istringstream& args) {
+             int episode = 0, part = 0, level = 0;
+             if (!(args >> episode >> part >> level) || !noMore(args))
+                 return false;
+             auto select = [episode, part, level] {
+                 MainMode* campaign = campaignMode();
+                 if (campaign && campaign->selectLevel(episode, part, level))
+                     say("level " + std::to_string(episode) + " " + std::to_string(part) + " " +
+                         std::to_string(level));
+                 else
+                     say("level none");
+             };
+             MainMode* campaign = campaignMode();
+             GameStateManager* manager = states();
+             if (campaign && manager && GameProperties::instance()->currentMode != campaign) {
+                 // As the menu's "activateMode" does; a state it switches to
+                 // is waited for before the level is chosen.
+                 IGameState* before = manager->getCurrent();
+                 campaign->activate();
+                 IGameState* next = manager->getPending() ? manager->getPending() : manager->getCurrent();
+                 if (next && next != before) {
+                     gUntil = {true, next->getName(), gFrames, std::llround(DEFAULT_UNTIL_SECONDS * FRAMES_PER_SECOND),
+                               select};
+                     return true;
+                 }
+             }
+             select();
+             return true;
+         }},
+        {"state",
+         [](std::istringstream& args) {
+             if (!noMore(args))
+                 return false;
+             GameStateManager* manager = states();
+             IGameState* current = manager ? manager->getCurrent() : nullptr;
+             say("state " + (current ? current->getName() : std::string("none")));
+             return true;
+         }},
+        {"move", pointerCommand(POINTER_MOVE)},
+        {"press", pointerCommand(SDL_MOUSEBUTTONDOWN)},
+        {"release", pointerCommand(SDL_MOUSEBUTTONUP)},
+        {"click",
+         [](std::istringstream& args) {
+             float x = 0, y = 0;
+             std::string form, rest;
+             if (!(args >> x >> y))
+                 return false;
+             args >> form;
+             if ((!form.empty() && form != "tap") || (args >> rest))
+                 return false;
+             form.empty() ? queueClick(x, y) : queueTap(x, y);
+             return true;
+         }},
+        {"key",
+         [](std::istringstream& args) {
+             std::string name;
+             SDL_Keycode key = 0;
+             if (!(args >> name) || !noMore(args) || !keyByName(name, key))
+                 return false;
+             gSteps.emplace_back([key] { pushKey(key, true); });
+             gSteps.emplace_back([key] { pushKey(key, false); });
+             return true;
+         }},
+        {"node",
+         [](std::istringstream& args) {
+             std::string name;
+             if (!(args >> name) || !noMore(args))
+                 return false;
+             Box box{};
+             say("node " + name + " " + (locate(name, Reach::PRESSABLE, box) ? boxText(box) : std::string("none")));
+             return true;
+         }},
+        {"wheel",
+         [](std::istringstream& args) {
+             int steps = 0;
+             if (!(args >> steps) || !noMore(args))
+                 return false;
+             gSteps.emplace_back([steps] { pushWheel(steps); });
+             return true;
+         }},
+        {"text",
+         [](std::istringstream& args) {
+             std::string name;
+             if (!(args >> name) || !noMore(args))
+                 return false;
+             Box box{};
+             AE::ISceneNode* node = nullptr;
+             auto* text = locate(name, Reach::SEEN, box, &node) ? dynamic_cast<AE::TextSceneNode*>(node) : nullptr;
+             say("text " + name + " " + (text ? VQ::wideToUtf8(text->displayText) : std::string("none")));
+             return true;
+         }},
+        {"count",
+         [](std::istringstream& args) {
+             if (!noMore(args))
+                 return false;
+             // What repeated visits must not pile up: UI roots and windows.
+             const size_t roots = VQ::UIManager::exists() ? VQ::UIManager::instance()->roots().size() : 0;
+             const size_t windows =
+                 DialogWindowManager::exists() ? DialogWindowManager::instance()->windows.size() : 0;
+             say("count roots " + std::to_string(roots) + " windows " + std::to_string(windows));
+             return true;
+         }},
+        {"tap",
+         [](std::istringstream& args) {
+             std::string name;
+             if (!(args >> name) || !noMore(args))
+                 return false;
+             Box box{};
+             if (!locate(name, Reach::PRESSABLE, box)) {
+                 say("tap " + name + " none");
+                 return true;
+             }
+             const float x = std::round((box.x0 + box.x1) / 2.0f);
+             const float y = std::round((box.y0 + box.y1) / 2.0f);
+             say("tap " + name + " " + std::to_string(std::lround(x)) + " " + std::to_string(std::lround(y)));
+             queueClick(x, y);
+             return true;
+         }},
+        {"swap",
+         [](std::istringstream& args) {
+             int c1 = 0, r1 = 0, c2 = 0, r2 = 0;
+             if (!(args >> c1 >> r1 >> c2 >> r2) || !noMore(args))
+                 return false;
+             GameLevel* level = loadedLevel();
+             if (!level) {
+                 say("swap none");
+                 return true;
+             }
+             for (const auto& [c, r] : {std::pair{c1, r1}, {c2, r2}}) {
+                 const float cell[2] = {static_cast<float>(c) + 0.5f, static_cast<float>(r) + 0.5f};
+                 float at[2] = {0.0f, 0.0f};
+                 level->field->cellToScreen(at, cell);
+                 queueClick(at[0], at[1]);
+             }
+             return true;
+         }},
+        {"board",
+         [](std::istringstream& args) {
+             if (!noMore(args))
+                 return false;
+             GameLevel* level = loadedLevel();
+             if (!level) {
+                 say("board none");
+                 return true;
+             }
+             std::ostringstream text;
+             dumpBoard(*level->field, text);
+             std::fputs(text.str().c_str(), gOut);
+             std::fflush(gOut);
+             return true;
+         }},
+        // What the level leaves behind and which music plays: "census roots
+        // R scenes S helpers H loops L ambient NAME" (the interface's
+        // roots, the live scenes, the level's components, the looped music
+        // sounds playing, the level's ambient sound or "none").
+        {"census",
+         [](std::istringstream& args) {
+             if (!noMore(args))
+                 return false;
+             GameStateManager* manager = states();
+             const GameLevel* level = manager ? manager->getGameLevel() : nullptr;
+             VQ::SoundManager* sounds = VQ::SoundManager::instancePtr();
+             int loops = 0;
+             std::string ambient = "none";
+             if (sounds) {
+                 for (int handle = 1; handle < VQ::SoundManager::MAX_SOUNDS; ++handle) {
+                     const VQ::SoundOal* sound = sounds->sound(handle);
+                     if (sound && sound->resource && sound->resource->group == 1 && sound->resource->looped &&
+                         sounds->isPlaying(handle))
+                         ++loops;
+                 }
+                 if (level && level->ambientHandle && sounds->isPlaying(level->ambientHandle))
+                     for (const char* name : {"game_level_ambient_sound_1_sound", "game_level_ambient_sound_2_sound"}) {
+                         const int id = sounds->acquireResource(name);
+                         if (id && sounds->sound(level->ambientHandle)->resource == sounds->resource(id))
+                             ambient = name;
+                         if (id)
+                             sounds->releaseResource(id);
+                     }
+             }
+             const size_t roots = VQ::UIManager::exists() ? VQ::UIManager::instance()->roots().size() : 0;
+             say("census roots " + std::to_string(roots) + " scenes " + std::to_string(AE::liveScenes().size()) +
+                 " helpers " + std::to_string(level ? level->helpers.size() : 0) + " loops " +
+                 std::to_string(loops) + " ambient " + ambient);
+             return true;
+         }},
+        {"shot",
+         [](std::istringstream& args) {
+             std::string file;
+             if (!(args >> file) || !noMore(args))
+                 return false;
+             uint32_t width = 0, height = 0;
+             writeBackBufferPng(file, width, height);
+             return true;
+         }},
+        // Which dialog is on top: hidden windows keep their roots in the
+        // interface's stack, so "node" alone cannot tell a closed one.
+        {"dialog",
+         [](std::istringstream& args) {
+             if (!noMore(args))
+                 return false;
+             const DialogWindow* top =
+                 DialogWindowManager::exists() ? DialogWindowManager::instance()->topWindow() : nullptr;
+             say("dialog " + (top ? top->scriptName : std::string("none")));
+             return true;
+         }},
+        // A script-bound command run as a button's "clicked" runs it, with
+        // no argument: for commands no control reaches.
+        {"call",
+         [](std::istringstream& args) {
+             std::string name;
+             if (!(args >> name) || !noMore(args))
+                 return false;
+             gSteps.emplace_back([name] {
+                 VQ::LexBindedFunctionManager* functions = VQ::LexBindedFunctionManager::instancePtr();
+                 VQ::ILexBinder* binder = functions ? functions->find(name) : nullptr;
+                 say("call " + name + (binder ? "" : " none"));
+                 if (binder)
+                     binder->call();
+             });
+             return true;
+         }},
+    };
+    return table;
+}
+
+}  // namespace Driver

@@ -1,0 +1,45 @@
+#pragma once
+// The game driver run line by line: commands go to its standard input as
+// the test decides, answers are read as they come, so that a test can do
+// something else between two commands (press real keys and buttons of a
+// real window, look at the screen).
+
+#include <string>
+#include <vector>
+
+#include "support/game_sandbox.h"
+#include "support/test_support.h"
+
+namespace TestSupport {
+
+class DriverSession {
+public:
+    // Starts the driver in the sandbox's folder with its environment.
+    DriverSession(GameSandbox& sandbox, const std::vector<std::string>& args = {"--seed", "1"});
+    ~DriverSession();
+    DriverSession(const DriverSession&) = delete;
+    DriverSession& operator=(const DriverSession&) = delete;
+
+    bool started() const { return mInput >= 0; }
+    ChildProcess& process() { return mDriver; }
+    // Sends a command that prints nothing.
+    void send(const std::string& command);
+    // Sends a command and gives its answer line ("" when none comes in
+    // `timeoutSeconds` of wall clock).
+    std::string ask(const std::string& command, int timeoutSeconds = 120);
+    // The next line printed (the further lines of an answer).
+    std::string next(int timeoutSeconds = 120);
+    // Returns once every frame asked for so far has run: the driver reads
+    // a command only after the frames of the one before.
+    void sync() { ask("state"); }
+    // Ends the run with "quit" and gives its result.
+    ProcessResult quit();
+
+private:
+    GameSandbox& mSandbox;
+    ChildProcess mDriver;
+    int mInput = -1;
+    size_t mRead = 0;  // bytes of the answers taken so far
+};
+
+}  // namespace TestSupport
