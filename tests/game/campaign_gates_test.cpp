@@ -47,7 +47,7 @@ protected:
         map.displayedEpisode = static_cast<int>(episode);
         mode.episodes[episode]->parts[part]->locked = true;
         map.checkGate();
-        const bool opening = map.gateState == 1;
+        const bool opening = map.gateState == MainModeMapState::Gate::CAMERA_PANNING;
         map.partViews.clear();
         return opening;
     }
