@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "animationeditor/marker.h"
@@ -24,6 +26,8 @@
 #include "particle_system.h"
 #include "render_system.h"
 #include "sprite.h"
+#include "texture_manager.h"
+#include "support/image_content.h"
 #include "support/save_fixture.h"
 #include "support/shipped_content_fixture.h"
 #include "support/ui_fixture.h"
@@ -633,4 +637,69 @@ TEST_F(LoadingSceneLayout, ThePortraitPlacingsFitTheNarrowSceneAndTheLandscapeOn
             EXPECT_FLOAT_EQ(node->scaleX, c.scaleX) << c.node << " " << upright;
         }
     }
+}
+
+// The load job every state starts: the state's build asks for its pictures
+// inside a decode batch and counts as loaded only once they have their
+// pixels; a build that fails leaves the state unloaded, its pictures still
+// handed over.
+class LoadJobTest : public TestSupport::ImageContentTest {
+protected:
+    class PictureState : public IGameState {
+    public:
+        void load() override
+        {
+            startLoadJob("PictureState", [this] {
+                texture = VQ::TextureManager::instance()->getTexture("rgba_png", "default");
+                decodingAside = texture->mDecodePending;
+                return builds;
+            });
+        }
+        void unload() override { setLoaded(false); }
+        void update(float) override {}
+        void draw() override {}
+        std::string getName() const override { return "PictureState"; }
+
+        bool builds = true;
+        VQ::Texture* texture = nullptr;
+        bool decodingAside = false;
+    };
+
+    void SetUp() override
+    {
+        ImageContentTest::SetUp();
+        addImageFixture("default", "rgba_png", "rgba.png");
+        loadImageContent();
+        mTextures = std::make_unique<VQ::TextureManager>();
+        mJobs = std::make_unique<VQ::JobManager>();
+    }
+    void TearDown() override
+    {
+        mJobs.reset();
+        mTextures.reset();
+        ImageContentTest::TearDown();
+    }
+
+    std::unique_ptr<VQ::TextureManager> mTextures;
+    std::unique_ptr<VQ::JobManager> mJobs;
+};
+
+TEST_F(LoadJobTest, AStateIsLoadedOnceItsBuildAndItsPicturesAreDone)
+{
+    for (const bool builds : {true, false}) {
+        SCOPED_TRACE(builds);
+        mTextures = std::make_unique<VQ::TextureManager>();
+        PictureState state;
+        state.builds = builds;
+        state.load();
+        while (mJobs->update() != 0)
+            std::this_thread::yield();
+        ASSERT_NE(state.texture, nullptr);
+        EXPECT_TRUE(state.decodingAside) << "asked for inside the batch";
+        EXPECT_FALSE(state.texture->mDecodePending);
+        EXPECT_NE(state.texture->mPixels, nullptr);
+        EXPECT_EQ(state.isLoaded(), builds);
+    }
+    EXPECT_EQ(countLogLines("void PictureState::initializeAsync() -begin"), 2);
+    EXPECT_EQ(countLogLines("void PictureState::initializeAsync() -end"), 2);
 }

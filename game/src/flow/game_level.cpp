@@ -12,18 +12,15 @@
 #include "fatal_error.h"
 #include "flow/game_state_manager.h"
 #include "flow/scene_layout.h"
-#include "function.h"
 #include "game_helpers/game_helper.h"
 #include "game_helpers/goals_helper.h"
 #include "game_helpers/limit_helper.h"
 #include "input_manager.h"
-#include "job_manager.h"
 #include "lex_binded_function_manager.h"
 #include "log_system.h"
 #include "meta/game_properties.h"
 #include "meta/player_profile.h"
 #include "sound_system/sound_manager.h"
-#include "texture_manager.h"
 #include "tutorial/tutorial_registry.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_widget.h"
@@ -122,16 +119,16 @@ GameLevel::~GameLevel()
 
 void GameLevel::initializeAsync()
 {
-    VQ::log("void GameLevel::initializeAsync() -begin");
-    VQ::JobManager::instance()->addJob(std::make_unique<VQ::Function<GameLevel>>(this, &GameLevel::loadBody))->start();
-    VQ::log("void GameLevel::initializeAsync() -end");
+    startLoadJob("GameLevel", [this] {
+        loadBody();
+        return true;
+    });
 }
 
+// The level's pictures decode on the texture manager's workers while the
+// board and the interface are built (see startLoadJob).
 void GameLevel::loadBody()
 {
-    // The level's pictures decode on the texture manager's workers while the
-    // board and the interface are built; the load ends with them decoded.
-    VQ::TextureManager::DecodeBatch pictures;
     shakeMarker = nullptr;
     VQ::log("Loading gamefield...");
     field = new GameField(this);
@@ -143,8 +140,6 @@ void GameLevel::loadBody()
     introRunning = true;
     onActivate();
     needsLayout = true;
-    pictures.finish();
-    setLoaded(true);
 }
 
 void GameLevel::onActivate()

@@ -3,6 +3,7 @@
 // cut-scene, a level), owned by the state manager under its name.
 
 #include <atomic>
+#include <functional>
 #include <string>
 
 class IGameState {
@@ -33,4 +34,15 @@ public:
     void setLoaded(bool value) { loaded.store(value, std::memory_order_release); }
 
     std::atomic<bool> loaded{false};
+
+protected:
+    // Builds the state on the calling thread: `build` runs inside a decode
+    // batch, so that the pictures it asks for decode on the texture
+    // manager's workers beside it, and the state counts as loaded once
+    // `build` returned true and those pictures have their pixels (a damaged
+    // one reported, as a load on this thread would have).
+    void loadWith(const std::function<bool()>& build);
+    // The same on a load job of its own, with the log's "void <className>::
+    // initializeAsync() -begin" and "-end" around its start.
+    void startLoadJob(const char* className, std::function<bool()> build);
 };

@@ -12,6 +12,7 @@
 #include "lex_binded_function_manager.h"
 #include "log_system.h"
 #include "meta/game_properties.h"
+#include "texture_manager.h"
 
 namespace {
 
@@ -29,6 +30,37 @@ IGameState::~IGameState()
 {
     if (GameStateManager* manager = GameStateManager::instancePtr())
         manager->unregisterState(this);
+}
+
+namespace {
+
+class LoadJob : public VQ::IFunction {
+public:
+    explicit LoadJob(std::function<void()> work) : mWork(std::move(work)) {}
+    void invoke() override { mWork(); }
+
+private:
+    std::function<void()> mWork;
+};
+
+}  // namespace
+
+void IGameState::loadWith(const std::function<bool()>& build)
+{
+    VQ::TextureManager::DecodeBatch pictures;
+    const bool built = build();
+    pictures.finish();
+    if (built)
+        setLoaded(true);
+}
+
+void IGameState::startLoadJob(const char* className, std::function<bool()> build)
+{
+    VQ::log(VQ::formatString("void %s::initializeAsync() -begin", className));
+    VQ::JobManager::instance()
+        ->addJob(std::make_unique<LoadJob>([this, build = std::move(build)] { loadWith(build); }))
+        ->start();
+    VQ::log(VQ::formatString("void %s::initializeAsync() -end", className));
 }
 
 bool platformIsPortrait()

@@ -11,16 +11,13 @@
 #include "dialogs/options_window.h"
 #include "flow/game_state_manager.h"
 #include "flow/scene_layout.h"
-#include "function.h"
 #include "input_manager.h"
-#include "job_manager.h"
 #include "lex_binded_function_manager.h"
 #include "log_system.h"
 #include "meta/facebook_integration.h"
 #include "meta/game_properties.h"
 #include "platform/window_sdl.h"
 #include "shell.h"
-#include "texture_manager.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_scene_node.h"
 #include "ui/ui_widget.h"
@@ -61,19 +58,20 @@ void MainMenu::load()
 
 void MainMenu::initializeAsync()
 {
-    VQ::log("void MainMenu::initializeAsync() -begin");
-    VQ::JobManager::instance()->addJob(std::make_unique<VQ::Function<MainMenu>>(this, &MainMenu::initialize))->start();
-    VQ::log("void MainMenu::initializeAsync() -end");
+    startLoadJob("MainMenu", [this] { return build(); });
 }
 
 void MainMenu::initialize()
 {
+    loadWith([this] { return build(); });
+}
+
+bool MainMenu::build()
+{
     VQ::log("void MainMenu::initialize() -begin");
-    VQ::TextureManager::DecodeBatch pictures;
     onActivate();
-    pictures.finish();
-    setLoaded(true);
     VQ::log("void MainMenu::initialize() -end");
+    return true;
 }
 
 void MainMenu::onActivate()

@@ -38,8 +38,9 @@ public:
     void onHidden(DialogWindow* window) override;
 
     void initializeAsync();
-    // The job's body: the build, then `loaded`.
+    // The load job's work on the calling thread: the build, then `loaded`.
     void initialize();
+    bool build();
 
     // The script commands.
     void exit();

@@ -75,8 +75,9 @@ public:
 
     // Starts the build job.
     void initializeAsync();
-    // The job's body; nothing when already loaded.
-    void build();
+    // The load job's work; true when the map is built (or already was),
+    // false when the campaign has no episode to show.
+    bool build();
     // The part of the build that makes `episodeScene` for `episode`: the
     // map, its awards, medallions, camera, figure and gates, their looks
     // and the lit road.

@@ -18,8 +18,6 @@
 #include "flow/main_mode.h"
 #include "flow/main_mode_map_state_shared.h"
 #include "flow/scene_markers.h"
-#include "function.h"
-#include "job_manager.h"
 #include "log_system.h"
 #include "meta/player_profile.h"
 #include "meta/store.h"
@@ -40,17 +38,13 @@ int openMarkerCount(int displayedEpisode, int episodeIndex, int partIndex, int p
 
 void MainModeMapState::initializeAsync()
 {
-    VQ::log("void MainModeMapState::initializeAsync() -begin");
-    VQ::JobManager::instance()
-        ->addJob(std::make_unique<VQ::Function<MainModeMapState>>(this, &MainModeMapState::build))
-        ->start();
-    VQ::log("void MainModeMapState::initializeAsync() -end");
+    startLoadJob("MainModeMapState", [this] { return build(); });
 }
 
-void MainModeMapState::build()
+bool MainModeMapState::build()
 {
     if (isLoaded())
-        return;
+        return true;
     // The windows each build makes anew, and nothing left of the last
     // visit's walk, gate, award flight or signposts. The scenes still
     // loaded go to the log, where a scene left behind by an earlier
@@ -75,7 +69,7 @@ void MainModeMapState::build()
     // the episode before, at whose end that gate then opens.
     mode->updatePosition();
     if (mode->episodes.empty())
-        return;
+        return false;
     const int episodeCount = static_cast<int>(mode->episodes.size());
     if (displayedEpisode < 0 || displayedEpisode >= episodeCount)
         displayedEpisode = std::clamp(mode->episodeIndex, 0, episodeCount - 1);
@@ -165,7 +159,7 @@ void MainModeMapState::build()
         prevEpisodeButton = std::make_unique<MapButton>(prev, MapButton::REGULAR, this);
         startMarkerIfPresent(prev, "regular");
     }
-    setLoaded(true);
+    return true;
 }
 
 void MainModeMapState::buildEpisodeScene()

@@ -5,9 +5,7 @@
 #include "animationeditor/scene_node.h"
 #include "flow/game_state_manager.h"
 #include "flow/scene_layout.h"
-#include "function.h"
 #include "input_manager.h"
-#include "job_manager.h"
 #include "log_system.h"
 #include "ui/ui_manager.h"
 #include "utils.h"
@@ -47,17 +45,18 @@ MovieState::~MovieState()
 
 void MovieState::initializeAsync()
 {
-    VQ::log("void MovieState::initializeAsync() -begin");
-    VQ::JobManager::instance()
-        ->addJob(std::make_unique<VQ::Function<MovieState>>(this, &MovieState::initialize))
-        ->start();
-    VQ::log("void MovieState::initializeAsync() -end");
+    startLoadJob("MovieState", [this] { return build(); });
 }
 
 void MovieState::initialize()
 {
+    loadWith([this] { return build(); });
+}
+
+bool MovieState::build()
+{
     if (isLoaded())
-        return;
+        return true;
     currentPart = 0;
     scene = AE::loadScene(sceneName);
     if (!scene)
@@ -66,8 +65,10 @@ void MovieState::initialize()
     waitingForVideo = videoPlaying();
     if (!waitingForVideo)
         startParts();
-    setLoaded(true);
-    applyOrientation(GameStateManager::instance()->isPortrait());
+    // Laid out before the state counts as loaded, so that no frame draws
+    // the scene while the layout changes it.
+    applySceneNodeLayout(scene);
+    return true;
 }
 
 void MovieState::startParts()

@@ -41,8 +41,9 @@ public:
     void onMarkerFinished(AE::Marker* marker) override;
 
     void initializeAsync();
-    // The job's body; runs on the job's thread (tests call it directly).
+    // The load job's work on the calling thread (tests call it directly).
     void initialize();
+    bool build();
     void nextPart();
 
     std::string sceneName;
