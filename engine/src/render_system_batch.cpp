@@ -14,6 +14,10 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 #include "render_system.h"
 
 namespace VQ {
@@ -23,6 +27,20 @@ namespace {
 using Float4 = float __attribute__((vector_size(16)));
 using Int4 = int32_t __attribute__((vector_size(16)));
 
+// Lane by lane; where NaN is never an operand, which the callers see to.
+// With SSE a single instruction each: the portable form has to keep NaN's
+// rules and takes four.
+#if defined(__SSE__)
+Float4 lesser(Float4 a, Float4 b)
+{
+    return Float4(_mm_min_ps(__m128(a), __m128(b)));
+}
+
+Float4 greater(Float4 a, Float4 b)
+{
+    return Float4(_mm_max_ps(__m128(a), __m128(b)));
+}
+#else
 Float4 lesser(Float4 a, Float4 b)
 {
     return b < a ? b : a;
@@ -32,6 +50,21 @@ Float4 greater(Float4 a, Float4 b)
 {
     return a < b ? b : a;
 }
+#endif
+
+// Whether a lane of either is not a number.
+#if defined(__SSE__)
+bool anyNaN(Float4 a, Float4 b)
+{
+    return _mm_movemask_ps(_mm_cmpunord_ps(__m128(a), __m128(b))) != 0;
+}
+#else
+bool anyNaN(Float4 a, Float4 b)
+{
+    const Float4 sum = a + b;
+    return std::isnan((sum[0] + sum[1]) + (sum[2] + sum[3]));
+}
+#endif
 
 // The two halves of a vector swapped.
 Float4 halvesSwapped(Float4 v)
@@ -139,8 +172,7 @@ bool positionBoundsOfAny(const VertexStorage& storage, const VertexLayout& layou
     std::memcpy(pairs + 4, at + 2 * stride, 8);
     std::memcpy(pairs + 6, at + 3 * stride, 8);
     const Float4 first = load4(pairs), second = load4(pairs + 4);
-    const Float4 sum = first + second;
-    if (std::isnan((sum[0] + sum[1]) + (sum[2] + sum[3])))
+    if (anyNaN(first, second))
         return false;
     const Float4 low = lesser(first, second), high = greater(first, second);
     bounds = __builtin_shufflevector(lesser(low, halvesSwapped(low)), greater(high, halvesSwapped(high)), 0, 1, 4, 5);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -384,6 +385,8 @@ TEST_F(BatchTest, DataWhollyOutsideTheViewIsNotDrawn)
         {"left", -40, 10, false},    {"right", 810, 10, false},         {"above", 10, -40, false},
         {"below", 10, 610, false},   {"across the left edge", -15, 10, true}, {"over a corner", 795, 595, true},
         {"inside", 400, 300, true},
+        // Where it lands is unknown: it is drawn.
+        {"not a number", std::nanf(""), 300, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
