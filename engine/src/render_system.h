@@ -239,6 +239,14 @@ private:
     bool placeSceneOnBackBuffer();
     void moveSceneIntoTexture();
 
+public:
+    // Vertices of the current layout, where they lie.
+    struct VertexSpan {
+        const uint8_t* bytes;
+        uint32_t count;
+    };
+
+private:
     // The coverage grid's cells on each axis (see CoverageGrid).
     static constexpr int GRID_COLUMNS = 128;
     static constexpr int GRID_ROWS = 64;
@@ -313,8 +321,8 @@ private:
     void updateCellMapping();
     struct Placement;
     const ViewRect* placeOf(Placement& place) const;
-    bool placeInView(const VertexStorage& storage, const VertexLayout& layout, ViewRect& rect) const;
-    bool placeThroughTransform(const VertexStorage& storage, const VertexLayout& layout, ViewRect& rect) const;
+    bool placeInView(const VertexSpan& vertices, const VertexLayout& layout, ViewRect& rect) const;
+    bool placeThroughTransform(const VertexSpan& vertices, const VertexLayout& layout, ViewRect& rect) const;
     bool firstVertexInside(const VertexStorage& storage, const VertexLayout& layout) const;
     bool firstVertexTransformedInside(const VertexStorage& storage, const VertexLayout& layout) const;
     bool outsideTheView(const ViewRect& rect) const;
@@ -323,7 +331,8 @@ private:
                        uint32_t stride);
     void queueChunk(const DrawState& state, Placement& place, const uint8_t* source, uint32_t count,
                     uint32_t stride);
-    bool mayPassTheLaterLane(const DrawState& state, Placement& place) const;
+    bool mayPassTheLaterLane(const DrawState& state, Placement& place);
+    void markLaterPlaces();
     bool laterFits(uint32_t laterVertices) const;
     uint32_t openLaneFor(const DrawState& state, uint32_t count);
     static bool joins(const BatchLane& lane, const DrawState& state);
@@ -352,11 +361,13 @@ private:
     uint32_t mLaneCount = 0;
     std::vector<uint8_t> mLaterVertices;
     size_t mLaterBytes = 0;
-    // Where the draws of the later lane land; mLaterPlacesKnown false once
-    // one is unknown, and nothing may pass them then. Only the later lane
-    // is ever passed, so it alone has them.
+    // Where the primitives of the later lane land, marked up to
+    // mLaterMarkedBytes of mLaterVertices (see markLaterPlaces);
+    // mLaterPlacesKnown false once one is unknown, and nothing may pass them
+    // then. Only the later lane is ever passed, so it alone has them.
     CoverageGrid mLaterCover;
     bool mLaterPlacesKnown = true;
+    size_t mLaterMarkedBytes = 0;
     CellMapping mCells;
     // The process-wide vertex layout, looked up once.
     const VertexLayout* mLayout;

@@ -140,12 +140,12 @@ VertexAlphas scanAlphas(const VertexStorage& storage, const VertexLayout& layout
 // The bounds of the vertices' x and y before the transform, as (x0, y0, x1,
 // y1); false when a coordinate is not a number (a NaN passes every min and
 // max unseen, but not a sum).
-bool positionBoundsOfAny(const VertexStorage& storage, const VertexLayout& layout, Float4& bounds)
+bool positionBoundsOfAny(const RenderSystem::VertexSpan& vertices, const VertexLayout& layout, Float4& bounds)
 {
-    const uint8_t* at = storage.bytes.data() + layout.offsets[VC_POSITION];
+    const uint8_t* at = vertices.bytes + layout.offsets[VC_POSITION];
     float x0 = FLT_MAX, y0 = FLT_MAX, x1 = -FLT_MAX, y1 = -FLT_MAX;
     float check = 0.0f;
-    for (uint32_t i = 0; i < storage.count; ++i, at += layout.stride) {
+    for (uint32_t i = 0; i < vertices.count; ++i, at += layout.stride) {
         float p[2];
         std::memcpy(p, at, sizeof(p));
         check += p[0] + p[1];
@@ -159,13 +159,13 @@ bool positionBoundsOfAny(const VertexStorage& storage, const VertexLayout& layou
 }
 
 // The same for one quad, the commonest data, two vertices to a vector.
-[[gnu::always_inline]] inline bool positionBounds(const VertexStorage& storage, const VertexLayout& layout,
-                                                  Float4& bounds)
+[[gnu::always_inline]] inline bool positionBounds(const RenderSystem::VertexSpan& vertices,
+                                                  const VertexLayout& layout, Float4& bounds)
 {
-    if (storage.count != 4)
-        return positionBoundsOfAny(storage, layout, bounds);
+    if (vertices.count != 4)
+        return positionBoundsOfAny(vertices, layout, bounds);
     const uint32_t stride = layout.stride;
-    const uint8_t* at = storage.bytes.data() + layout.offsets[VC_POSITION];
+    const uint8_t* at = vertices.bytes + layout.offsets[VC_POSITION];
     float pairs[8];
     std::memcpy(pairs, at, 8);
     std::memcpy(pairs + 2, at + stride, 8);
@@ -250,9 +250,9 @@ void RenderSystem::CoverageGrid::clear()
 // Where one render data lands in grid cells, worked out the first time it
 // is asked: most draws never need it.
 struct RenderSystem::Placement {
-    const VertexStorage& storage;
+    VertexSpan vertices;
     const VertexLayout& layout;
-    ViewRect rect{};
+    ViewRect rect;
     int known = -1;
 };
 
@@ -262,6 +262,9 @@ struct RenderSystem::Placement {
 void RenderSystem::updateCellMapping()
 {
     static_assert(int(COLUMN_COUNT) == GRID_COLUMNS && int(ROW_COUNT) == GRID_ROWS);
+    // The later lane's vertices were queued under the old mapping, and are
+    // placed only when a draw asks (see markLaterPlaces).
+    mLaterPlacesKnown = false;
     CellMapping cells;
     const GfxViewport viewport = mDevice ? mDevice->viewport() : GfxViewport{};
     if (!mTransformApplied || mVertexShaderBound || viewport.width == 0 || viewport.height == 0) {
@@ -353,18 +356,18 @@ bool RenderSystem::firstVertexTransformedInside(const VertexStorage& storage, co
 [[gnu::always_inline]] inline const RenderSystem::ViewRect* RenderSystem::placeOf(Placement& place) const
 {
     if (place.known < 0)
-        place.known = placeInView(place.storage, place.layout, place.rect) ? 1 : 0;
+        place.known = placeInView(place.vertices, place.layout, place.rect) ? 1 : 0;
     return place.known ? &place.rect : nullptr;
 }
 
-[[gnu::always_inline]] inline bool RenderSystem::placeInView(const VertexStorage& storage,
-                                                             const VertexLayout& layout, ViewRect& rect) const
+[[gnu::always_inline]] inline bool RenderSystem::placeInView(const VertexSpan& vertices, const VertexLayout& layout,
+                                                             ViewRect& rect) const
 {
     const CellMapping& c = mCells;
     Float4 bounds;
     if (c.kind != CellMapping::Kind::AxisAligned || !layout.has(VC_POSITION))
-        return placeThroughTransform(storage, layout, rect);
-    if (!positionBounds(storage, layout, bounds))
+        return placeThroughTransform(vertices, layout, rect);
+    if (!positionBounds(vertices, layout, bounds))
         return false;
     // Both corners at once; finite bounds and the mapping's finite factors
     // give no NaN here.
@@ -375,7 +378,7 @@ bool RenderSystem::firstVertexTransformedInside(const VertexStorage& storage, co
     return true;
 }
 
-bool RenderSystem::placeThroughTransform(const VertexStorage& storage, const VertexLayout& layout,
+bool RenderSystem::placeThroughTransform(const VertexSpan& vertices, const VertexLayout& layout,
                                          ViewRect& rect) const
 {
     const CellMapping& c = mCells;
@@ -392,7 +395,7 @@ bool RenderSystem::placeThroughTransform(const VertexStorage& storage, const Ver
         out.y1 = std::max(out.y1, y);
     };
     if (c.kind == CellMapping::Kind::Plane) {
-        if (!positionBounds(storage, layout, bounds))
+        if (!positionBounds(vertices, layout, bounds))
             return false;
         // The corners of the bounds hold every vertex between them.
         for (const float x : {bounds[0], bounds[2]})
@@ -400,8 +403,8 @@ bool RenderSystem::placeThroughTransform(const VertexStorage& storage, const Ver
                 take(x * c.xx + y * c.yx + c.x0, x * c.xy + y * c.yy + c.y0);
     } else {
         const auto& m = mTransform.m;
-        const uint8_t* at = storage.bytes.data() + layout.offsets[VC_POSITION];
-        for (uint32_t i = 0; i < storage.count; ++i, at += layout.stride) {
+        const uint8_t* at = vertices.bytes + layout.offsets[VC_POSITION];
+        for (uint32_t i = 0; i < vertices.count; ++i, at += layout.stride) {
             float p[3];
             std::memcpy(p, at, sizeof(p));
             const float w = p[0] * m[0][3] + p[1] * m[1][3] + p[2] * m[2][3] + m[3][3];
@@ -473,7 +476,7 @@ void RenderSystem::drawRenderData(const RenderData* data)
     const VertexAlphas alphas = scanAlphas(*storage, layout);
     if (!alphas.anyVisible)
         return;
-    Placement place{*storage, layout};
+    Placement place{{storage->bytes.data(), storage->count}, layout};
     if (layout.has(VC_POSITION) && !firstVertexInside(*storage, layout)) {
         const ViewRect* rect = placeOf(place);
         if (rect && outsideTheView(*rect)) {
@@ -553,13 +556,38 @@ void RenderSystem::skipBlending(bool skip)
 // where none of them does (with the view's margin), and its blend mode is
 // one that sets the device's blend itself (any other keeps whatever blend
 // was drawn before it, and that would change).
-[[gnu::always_inline]] inline bool RenderSystem::mayPassTheLaterLane(const DrawState& state,
-                                                                     Placement& place) const
+[[gnu::always_inline]] inline bool RenderSystem::mayPassTheLaterLane(const DrawState& state, Placement& place)
 {
-    if (!mLaterPlacesKnown || keepsTheDeviceBlend(state.blendMode))
+    if (keepsTheDeviceBlend(state.blendMode))
+        return false;
+    if (mLaterMarkedBytes < mLaterBytes)
+        markLaterPlaces();
+    if (!mLaterPlacesKnown)
         return false;
     const ViewRect* where = placeOf(place);
     return where && !mLaterCover.touches(cellsOf(*where, false));
+}
+
+// The later lane's primitives not yet on its coverage grid go there, one by
+// one, straight from the vertices the lane holds: only a draw that may pass
+// the lane asks for them, so a lane nobody tries to pass costs nothing, and
+// the loop runs over vertices just copied, with nothing else to do.
+void RenderSystem::markLaterPlaces()
+{
+    const VertexLayout& layout = *mLayout;
+    const int32_t kind = mLanes[1].state.primitiveKind;
+    // A kind drawn as neither quads nor lines touches no pixel.
+    const uint32_t unit = kind == PRIMITIVE_QUADS ? 4 : kind == PRIMITIVE_LINES ? 2 : 0;
+    const size_t step = size_t(unit) * layout.stride;
+    while (mLaterPlacesKnown && unit != 0 && mLaterMarkedBytes + step <= mLaterBytes) {
+        ViewRect rect;
+        if (placeInView({mLaterVertices.data() + mLaterMarkedBytes, unit}, layout, rect))
+            mLaterCover.mark(cellsOf(rect, true));
+        else
+            mLaterPlacesKnown = false;
+        mLaterMarkedBytes += step;
+    }
+    mLaterMarkedBytes = mLaterBytes;
 }
 
 // Quads of the later lane are indexed from a multiple of four vertices.
@@ -579,6 +607,7 @@ void RenderSystem::openLane(const DrawState& state)
     lane.primitives = 0;
     if (mLaneCount == 1) {
         mLaterPlacesKnown = true;
+        mLaterMarkedBytes = 0;
         mLaterCover.clear();
     }
     ++mLaneCount;
@@ -634,11 +663,6 @@ uint32_t RenderSystem::openLaneFor(const DrawState& state, uint32_t count)
             mLaterVertices.resize(size_t(MAX_BATCH_VERTICES) * stride);
         copyVertices(mLaterVertices.data() + mLaterBytes, source, bytes);
         mLaterBytes += bytes;
-        const ViewRect* where = mLaterPlacesKnown ? placeOf(place) : nullptr;
-        if (where)
-            mLaterCover.mark(cellsOf(*where, true));
-        else
-            mLaterPlacesKnown = false;
     }
     const uint32_t primitives = state.primitiveKind == PRIMITIVE_QUADS ? count / 4 : count - 1;
     lane.vertexCount += count;

@@ -28,8 +28,6 @@ void RenderSystem::setCamera(const RenderCamera& camera)
 
 void RenderSystem::applyTransform(int32_t width, int32_t height)
 {
-    // Where the later lane's draws land was measured in the old transform.
-    mLaterPlacesKnown = false;
     const float w = float(width);
     const float h = float(height);
     Matrix4 m = Matrix4::identity();

@@ -581,6 +581,27 @@ TEST_F(BatchTest, ADrawPassesAnyNumberOfDrawsItMisses)
     }
 }
 
+// The later lane knows where each of its quads lands, not only the bounds of
+// the data that brought them: a draw between two quads of one data passes.
+TEST_F(BatchTest, ADrawPassesBetweenTheQuadsOfOneLaterDraw)
+{
+    struct Case {
+        const char* name;
+        float x;
+        size_t draws;
+    } cases[] = {{"between them", 30, 2}, {"on one", 50, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mDevice->clearRecords();
+        mData.push_back(TestSupport::makeQuads({{0, 0, 1, 1}}, mA));
+        mData.push_back(TestSupport::makeQuads({{10, 0, 1, 1}, {50, 0, 1, 1}}, mB));
+        mData.push_back(TestSupport::makeQuads({{c.x, 0, 1, 1}}, mA));
+        for (size_t i = mData.size() - 3; i < mData.size(); ++i)
+            mRender->drawRenderData(mData[i].get());
+        EXPECT_EQ(draws().size(), c.draws);
+    }
+}
+
 // Where a draw lands follows the camera, whether it scales, turns half way
 // round (a mirrored mapping) or a quarter (which the bounds of a draw's
 // corners no longer give directly).
