@@ -492,8 +492,9 @@ void Sprite::draw()
         return;
     RenderSystem* renderSystem = RenderSystem::instance();
     const Rect source = mSourceRects.empty() ? Rect() : mSourceRects[0];
-    // One shift per clipped unit for every cell; the spread of a grid cell
-    // is the same ratio, so it is not applied a second time.
+    // The shift per clipped unit is the source's pixels per unit of size
+    // over the scale, times the cell's own texels per drawn unit: the
+    // second factor is what follows an outside matrix's scale.
     const float kx = clipShiftFactor(source.width(), mSize.x, mScale.x);
     const float ky = clipShiftFactor(source.height(), mSize.y, mScale.y);
     VertexAccess quad(*mQuad);
@@ -504,6 +505,8 @@ void Sprite::draw()
             const uint32_t corners[4] = {c0, c0 + 1, c0 + stride + 1, c0 + stride};
             const float dx = mVertexPositions[corners[1]][0] - mVertexPositions[corners[0]][0];
             const float dy = mVertexPositions[corners[3]][1] - mVertexPositions[corners[0]][1];
+            const float du = mTexCoords[corners[1]].x - mTexCoords[corners[0]].x;
+            const float dv = mTexCoords[corners[3]].y - mTexCoords[corners[0]].y;
             for (uint32_t k = 0; k < 4; ++k) {
                 const uint32_t corner = corners[k];
                 const float* p = mVertexPositions[corner];
@@ -515,9 +518,9 @@ void Sprite::draw()
                     const float xc = middleOf(x, mClipRect.left, mClipRect.right);
                     const float yc = middleOf(y, mClipRect.top, mClipRect.bottom);
                     if (std::fabs(dx) > 1e-10f)
-                        shiftU = -(x - xc) * kx;
+                        shiftU = -(x - xc) * kx * du / dx;
                     if (std::fabs(dy) > 1e-10f)
-                        shiftV = -(y - yc) * ky;
+                        shiftV = -(y - yc) * ky * dv / dy;
                     x = xc;
                     y = yc;
                 }

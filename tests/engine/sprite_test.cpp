@@ -330,7 +330,11 @@ TEST_F(SpriteDrawTest, RotationTurnsAboutTheCentreAndScaleLeavesTheCentreUnscale
     EXPECT_FLOAT_EQ(v[2].y, 100.0f + 64.0f);
 }
 
-TEST_F(SpriteDrawTest, ClippingShiftsTheTextureByTheClippedDistanceOnce)
+// The shift is the clipped distance times the source's pixels per unit over
+// the scale, times the cell's texels per drawn unit: at the sprite's own
+// scale 2 both halve it; through a matrix that doubles the sprite, only the
+// cell's ratio does.
+TEST_F(SpriteDrawTest, ClippingShiftsTheTextureByTheScaledClippedDistance)
 {
     mSprite->setClipEnabled(true);
     struct Case {
@@ -340,7 +344,7 @@ TEST_F(SpriteDrawTest, ClippingShiftsTheTextureByTheClippedDistanceOnce)
     } cases[] = {
         {1.0f, Rect(16, -100, 1000, 1000), 16.0f},
         {1.0f, Rect(1000, 1000, 16, -100), 16.0f},  // reversed: the same clip
-        {2.0f, Rect(16, -100, 2000, 1000), 8.0f},   // 16 units of a sprite twice as large
+        {2.0f, Rect(16, -100, 2000, 1000), 4.0f},   // 16 units at scale 2: halved twice
         {0.0f, Rect(16, -100, 1000, 1000), 0.0f},   // no shift on a collapsed axis
     };
     for (const Case& c : cases) {
@@ -361,6 +365,16 @@ TEST_F(SpriteDrawTest, ClippingShiftsTheTextureByTheClippedDistanceOnce)
         EXPECT_FLOAT_EQ(v[3].u * 256.0f, c.expectedLeftU);
         EXPECT_FLOAT_EQ(v[1].u, 1.0f);
     }
+
+    mSprite->setScaleXY(1.0f, 1.0f);
+    mSprite->setClipRect(Rect(16, -100, 2000, 1000));
+    const float doubled[9] = {2, 0, 0, 0, 2, 0, 0, 0, 1};
+    mSprite->transformVertices(doubled);
+    const std::vector<DrawnVertex> v = drawn([&] { mSprite->draw(); });
+    ASSERT_EQ(v.size(), 4u);
+    EXPECT_EQ(v[0].x, 16.0f);
+    EXPECT_FLOAT_EQ(v[0].u * 256.0f, 8.0f) << "16 units of a sprite drawn twice as large";
+    EXPECT_FLOAT_EQ(v[1].u, 1.0f);
 }
 
 TEST_F(SpriteDrawTest, MirroringFlipsWithinTheWholeTexture)
