@@ -4,7 +4,6 @@
 // this interface; the base does nothing and answers false or null where a
 // result is asked.
 
-#include <memory>
 #include <string>
 
 #include "behavior.h"
@@ -20,14 +19,14 @@ class GameHelper;
 struct ChipSelection;
 struct ChipSnapshot;
 struct FieldCell;
-struct ModeDescriptor;
 enum GameLevelEffect : int;
 
 class Mode {
 public:
     virtual ~Mode() = default;
     // Makes this the current mode of GameProperties / leaves it (the
-    // current mode becomes null).
+    // current mode becomes null). Defined with the game's flow, which holds
+    // the game properties: the board calls a mode but never activates one.
     virtual void activate();
     virtual void deactivate();
     // Once, after all modes exist.
@@ -69,7 +68,3 @@ public:
     // Offered every clicked pair; true when the mode took it (no swap).
     virtual bool onBonusSwap(Chip* a, Chip* b) = 0;
 };
-
-// The mode a platform configuration entry names: "MainMode" gives the
-// campaign mode (with the entry's "suffix"), any other class name no mode.
-std::unique_ptr<Mode> createMode(const ModeDescriptor& descriptor);

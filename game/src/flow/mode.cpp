@@ -1,6 +1,7 @@
 #include "board/mode.h"
 
 #include "flow/main_mode.h"
+#include "flow/mode_factory.h"
 #include "meta/game_properties.h"
 #include "meta/platform_config.h"
 
