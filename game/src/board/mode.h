@@ -21,14 +21,22 @@ struct ChipSnapshot;
 struct FieldCell;
 enum GameLevelEffect : int;
 
+class Mode;
+
+// GameProperties' current mode becomes `mode`. Defined with the game's flow,
+// which holds the game properties: the board calls a mode but never
+// activates one. Mode keeps every virtual inline so that its type
+// information is made wherever it is needed and the board's calls to a mode
+// (checked against it under the sanitizers) need nothing from above.
+void setCurrentMode(Mode* mode);
+
 class Mode {
 public:
     virtual ~Mode() = default;
     // Makes this the current mode of GameProperties / leaves it (the
-    // current mode becomes null). Defined with the game's flow, which holds
-    // the game properties: the board calls a mode but never activates one.
-    virtual void activate();
-    virtual void deactivate();
+    // current mode becomes null).
+    virtual void activate() { setCurrentMode(this); }
+    virtual void deactivate() { setCurrentMode(nullptr); }
     // Once, after all modes exist.
     virtual void start() {}
     // The board holds the new level.

@@ -5,14 +5,9 @@
 #include "meta/game_properties.h"
 #include "meta/platform_config.h"
 
-void Mode::activate()
+void setCurrentMode(Mode* mode)
 {
-    GameProperties::instance()->currentMode = this;
-}
-
-void Mode::deactivate()
-{
-    GameProperties::instance()->currentMode = nullptr;
+    GameProperties::instance()->currentMode = mode;
 }
 
 std::unique_ptr<Mode> createMode(const ModeDescriptor& descriptor)
