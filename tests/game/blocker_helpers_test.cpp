@@ -36,7 +36,7 @@ protected:
         start(level, seed, true);
         finishEntry();
         // The limit's first addition flies in holding the level.
-        for (int i = 0; i < 600 && field().level->busyCount > 0; ++i)
+        for (int i = 0; i < 600 && field().levelBusyCount() > 0; ++i)
             mSim->frame();
         settle();
     }
@@ -133,7 +133,7 @@ TEST_F(BlockersTest, AChainBombCountsThreeMovesThenChainsTwoPlainChipsAndCountsA
     EXPECT_GE(chained[2], 1);
     EXPECT_LE(chained[2], 2);
     EXPECT_GT(chained[5], chained[4]);
-    EXPECT_EQ(field().level->busyCount, 0);
+    EXPECT_EQ(field().levelBusyCount(), 0);
     EXPECT_TRUE(field().gravityEnabled && field().spawnEnabled);
 }
 
@@ -237,7 +237,7 @@ TEST_F(BlockersTest, AChainTargetDestroyedInFlightGetsNoChain)
     EXPECT_TRUE(target->released);
     mSim->step(1.0f);
     EXPECT_EQ(countChips({BEHAVIOR_SIMPLE, BEHAVIOR_CHAIN}), 1);
-    EXPECT_EQ(field().level->busyCount, 0);
+    EXPECT_EQ(field().levelBusyCount(), 0);
 }
 
 // --- Chip generators ---

@@ -9,6 +9,7 @@
 
 #include "animationeditor/vector_stream.h"
 #include "flow/main_mode.h"
+#include "flow/mode_factory.h"
 #include "meta/platform_config.h"
 #include "meta/remote_storage.h"
 #include "support/save_fixture.h"

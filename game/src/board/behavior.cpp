@@ -6,9 +6,9 @@
 #include "animationeditor/scene_node.h"
 #include "chip.h"
 #include "fatal_error.h"
-#include "flow/game_state_manager.h"
 #include "game_field.h"
 #include "layer_sound.h"
+#include "level_owner.h"
 
 int behaviorTypeFromName(const std::string& name)
 {

@@ -11,8 +11,8 @@
 #include "chip.h"
 #include "chip_manager.h"
 #include "color_tasks.h"
-#include "flow/game_level.h"
 #include "game_field.h"
+#include "level_owner.h"
 #include "random.h"
 #include "task_manager.h"
 

@@ -8,7 +8,7 @@
 #include "animationeditor/scene_node.h"
 #include "chip_manager.h"
 #include "fatal_error.h"
-#include "flow/game_state_manager.h"
+#include "level_owner.h"
 #include "log_system.h"
 #include "lua_script_2.h"
 #include "particle_fx.h"

@@ -13,7 +13,7 @@
 #include "chip_selector.h"
 #include "drawable.h"
 #include "fatal_error.h"
-#include "flow/game_level.h"
+#include "level_owner.h"
 #include "log_system.h"
 #include "lua_context.h"
 #include "lua_script_2.h"
@@ -116,7 +116,7 @@ bool AppearanceSequence::isRunning() const
 
 GameField::GameField() = default;
 
-GameField::GameField(GameLevel* owner) : level(owner)
+GameField::GameField(LevelOwner* owner) : level(owner)
 {
     initialize();
 }
@@ -503,10 +503,10 @@ void GameField::buildCellAppearAnimations()
 
 Mode* GameField::mode() const
 {
-    return level ? level->mode : nullptr;
+    return level ? level->levelMode() : nullptr;
 }
 
 int GameField::levelBusyCount() const
 {
-    return level ? level->busyCount : 0;
+    return level ? level->levelBusyCount() : 0;
 }

@@ -25,7 +25,7 @@ class ChipAppearence;
 class ChipManager;
 class Drawable;
 class GameField;
-class GameLevel;
+class LevelOwner;
 class Mode;
 class MoveHint;
 class TaskManager;
@@ -94,7 +94,7 @@ public:
     GameField();
     // The board of a level: links the chip manager, builds its parts and
     // reads "gamefield_lua"; no level is loaded yet.
-    explicit GameField(GameLevel* owner);
+    explicit GameField(LevelOwner* owner);
     ~GameField();
     GameField(const GameField&) = delete;
     GameField& operator=(const GameField&) = delete;
@@ -207,7 +207,7 @@ public:
     float fallShakingTime = 0.0f;
     float boomShakePower = 0.0f;
     float boomShakeTime = 0.0f;
-    GameLevel* level = nullptr;
+    LevelOwner* level = nullptr;  // null for a board played without a level
     float chipHotspotPeriod = 0.0f;
     float chipHotspotAnimationSpeed = 1.0f;
     float hotspotTime = 0.0f;

@@ -11,10 +11,10 @@
 #include "drawable.h"
 #include "field_swap_chips_task.h"
 #include "game_field.h"
+#include "level_owner.h"
 #include "mode.h"
 #include "move_hint.h"
 #include "task_manager.h"
-#include "tutorial/tutorial_registry.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ void GameField::onCellClicked(const int cell[2])
     if ((appearance && appearance->isRunning()) || taskManager->count > 0)
         return;
     // A lesson waiting for certain chips lets the player touch only those.
-    if (TutorialRegistry::exists() && !TutorialRegistry::instance()->isCellAllowed(cell))
+    if (level && !level->cellAllowed(cell))
         return;
     lastClickedColumn = cell[0];
     lastClickedRow = cell[1];

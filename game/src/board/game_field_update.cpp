@@ -9,10 +9,10 @@
 #include "chip_appearence.h"
 #include "chip_manager.h"
 #include "chip_selector.h"
-#include "dialogs/dialog_window_manager.h"
 #include "drawable.h"
 #include "field_tasks.h"
 #include "game_field.h"
+#include "level_owner.h"
 #include "mode.h"
 #include "move_hint.h"
 #include "random.h"
@@ -36,7 +36,7 @@ void GameField::update(float dt)
     if (rows.empty() || !active)
         return;
     // A window on screen or waiting for its turn holds the whole board.
-    if (const DialogWindowManager* dialogs = DialogWindowManager::instancePtr(); dialogs && dialogs->hasActiveWindow())
+    if (level && level->dialogShown())
         return;
 
     if (selectedChip) {

@@ -4,7 +4,6 @@
 // this interface; the base does nothing and answers false or null where a
 // result is asked.
 
-#include <memory>
 #include <string>
 
 #include "behavior.h"
@@ -20,16 +19,24 @@ class GameHelper;
 struct ChipSelection;
 struct ChipSnapshot;
 struct FieldCell;
-struct ModeDescriptor;
 enum GameLevelEffect : int;
+
+class Mode;
+
+// GameProperties' current mode becomes `mode`. Defined with the game's flow,
+// which holds the game properties: the board calls a mode but never
+// activates one. Mode keeps every virtual inline so that its type
+// information is made wherever it is needed and the board's calls to a mode
+// (checked against it under the sanitizers) need nothing from above.
+void setCurrentMode(Mode* mode);
 
 class Mode {
 public:
     virtual ~Mode() = default;
     // Makes this the current mode of GameProperties / leaves it (the
     // current mode becomes null).
-    virtual void activate();
-    virtual void deactivate();
+    virtual void activate() { setCurrentMode(this); }
+    virtual void deactivate() { setCurrentMode(nullptr); }
     // Once, after all modes exist.
     virtual void start() {}
     // The board holds the new level.
@@ -69,7 +76,3 @@ public:
     // Offered every clicked pair; true when the mode took it (no swap).
     virtual bool onBonusSwap(Chip* a, Chip* b) = 0;
 };
-
-// The mode a platform configuration entry names: "MainMode" gives the
-// campaign mode (with the entry's "suffix"), any other class name no mode.
-std::unique_ptr<Mode> createMode(const ModeDescriptor& descriptor);

@@ -6,8 +6,8 @@
 #include "chip.h"
 #include "chip_appearence.h"
 #include "file_system.h"
-#include "flow/game_level.h"
 #include "game_field.h"
+#include "level_owner.h"
 #include "log_system.h"
 #include "mode.h"
 #include "move_hint.h"
@@ -79,7 +79,7 @@ void MoveHint::draw()
     if (!shown || !effect)
         return;
     // One effect drawn at each hinted chip, faded in with the board.
-    effect->setAlpha(field->level ? field->level->introProgress : 1.0f);
+    effect->setAlpha(field->level ? field->level->levelFade() : 1.0f);
     for (const VQ::Vector2f& position : positions) {
         effect->mPosition = position;
         effect->draw();

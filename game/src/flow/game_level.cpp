@@ -424,6 +424,17 @@ void GameLevel::playShake(const std::string& markerName)
     shakeMarker->start(true);
 }
 
+bool GameLevel::dialogShown() const
+{
+    const DialogWindowManager* dialogs = DialogWindowManager::instancePtr();
+    return dialogs && dialogs->hasActiveWindow();
+}
+
+bool GameLevel::cellAllowed(const int cell[2]) const
+{
+    return !TutorialRegistry::exists() || TutorialRegistry::instance()->isCellAllowed(cell);
+}
+
 void GameLevel::onMarkerFinished(AE::Marker* marker)
 {
     if (marker && marker == shakeMarker) {

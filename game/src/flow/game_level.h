@@ -13,6 +13,7 @@
 
 #include "animationeditor/marker.h"
 #include "animationeditor/scene_node.h"
+#include "board/level_owner.h"
 #include "flow/game_state.h"
 #include "tutorial/game_event.h"
 
@@ -45,7 +46,7 @@ public:
     GoalsHelper* goals = nullptr;  // not owned
 };
 
-class GameLevel : public IGameState, public AE::MarkerListener {
+class GameLevel : public IGameState, public AE::MarkerListener, public LevelOwner {
 public:
     // A layout anchor of the field scene: world position, depth, rotation.
     struct Anchor {
@@ -83,13 +84,22 @@ public:
     Anchor anchor(const std::string& name) const;
     // Plays a shake marker of the field scene (the board moves with
     // "#game_field" until it ends).
-    void playShake(const std::string& markerName);
+    void playShake(const std::string& markerName) override;
     // The script command "showIngameMenu".
     void showIngameMenu();
     // The click road: a point relative to the board's origin.
     void clickAt(float x, float y);
 
     void onMarkerFinished(AE::Marker* marker) override;
+
+    // What the board asks of its level.
+    Mode* levelMode() const override { return mode; }
+    int levelBusyCount() const override { return busyCount; }
+    float levelFade() const override { return introProgress; }
+    GameField* levelField() const override { return field; }
+    bool effectPlaying() const override { return effectMarker != nullptr; }
+    bool dialogShown() const override;
+    bool cellAllowed(const int cell[2]) const override;
 
     // Lowers the busy counter by one, never below 0.
     void releaseBusy()

@@ -1,6 +1,6 @@
 #include "flow/game_state_manager.h"
 
-#include "board/game_field.h"
+#include "board/level_owner.h"
 #include "board/mode.h"
 #include "config_manager.h"
 #include "flow/game_level.h"
@@ -22,6 +22,14 @@ Mode* currentModeOrNull()
 {
     const GameProperties* properties = GameProperties::instancePtr();
     return properties ? properties->currentMode : nullptr;
+}
+
+// Asked at each call, as tools and tests hand a manager its level after
+// building it.
+LevelOwner* levelOfTheStates()
+{
+    const GameStateManager* states = GameStateManager::instancePtr();
+    return states ? states->getGameLevel() : nullptr;
 }
 
 }  // namespace
@@ -72,6 +80,7 @@ bool platformIsPortrait()
 
 GameStateManager::GameStateManager() : mOwnsStates(true)
 {
+    setPlayedLevelSource(&levelOfTheStates);
     VQ::LexBindedFunctionManager::instance()->registerFunction(
         SET_STATE_COMMAND, std::make_unique<VQ::LexBinder1<std::string, GameStateManager>>(
                                this, &GameStateManager::setState));
@@ -87,7 +96,10 @@ GameStateManager::GameStateManager() : mOwnsStates(true)
     setState("LogoGameState");
 }
 
-GameStateManager::GameStateManager(GameLevel* level) : level(level) {}
+GameStateManager::GameStateManager(GameLevel* level) : level(level)
+{
+    setPlayedLevelSource(&levelOfTheStates);
+}
 
 GameStateManager::~GameStateManager()
 {
@@ -178,24 +190,3 @@ VQ::Vector2f GameStateManager::getSceneSize() const
     return portrait ? VQ::Vector2f(970.0f, 1726.0f) : VQ::Vector2f(1726.0f, 970.0f);
 }
 
-namespace {
-
-GameLevel* currentLevel()
-{
-    const GameStateManager* states = GameStateManager::instancePtr();
-    return states ? states->getGameLevel() : nullptr;
-}
-
-}  // namespace
-
-int currentBoardCellSize()
-{
-    const GameLevel* level = currentLevel();
-    return level && level->field ? level->field->cellSize : 0;
-}
-
-float currentLevelFade()
-{
-    const GameLevel* level = currentLevel();
-    return level ? level->introProgress : 1.0f;
-}

@@ -62,8 +62,3 @@ private:
 
 // The current platform's workspace is at least as high as wide.
 bool platformIsPortrait();
-
-// The cell size of the board of the level being played; 0 without one.
-int currentBoardCellSize();
-// The fade of the level being played (its entry progress); 1 without one.
-float currentLevelFade();

@@ -1,17 +1,13 @@
 #include "board/mode.h"
 
 #include "flow/main_mode.h"
+#include "flow/mode_factory.h"
 #include "meta/game_properties.h"
 #include "meta/platform_config.h"
 
-void Mode::activate()
+void setCurrentMode(Mode* mode)
 {
-    GameProperties::instance()->currentMode = this;
-}
-
-void Mode::deactivate()
-{
-    GameProperties::instance()->currentMode = nullptr;
+    GameProperties::instance()->currentMode = mode;
 }
 
 std::unique_ptr<Mode> createMode(const ModeDescriptor& descriptor)

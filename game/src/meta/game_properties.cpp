@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "animationeditor/vector_stream.h"
+#include "flow/mode_factory.h"
 #include "log_system.h"
 #include "meta/facebook_message_dispatcher.h"
 #include "meta/platform_config.h"

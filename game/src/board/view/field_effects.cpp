@@ -4,9 +4,8 @@
 
 #include "behavior.h"
 #include "chip.h"
-#include "flow/game_level.h"
-#include "flow/game_state_manager.h"
 #include "game_field.h"
+#include "level_owner.h"
 #include "log_system.h"
 #include "particle_fx.h"
 #include "particle_system.h"
@@ -250,9 +249,8 @@ FreezingRingEffect::FreezingRingEffect(const VQ::Vector2f& centrePoint, float ra
     sprite = VQ::SpriteManager<VQ::Sprite>::instance()->createSpriteFromScript("freezing_ring_sprites",
                                                                               "s_freezing_ring", "default");
     baseWidth = sprite->size().x;
-    if (const GameStateManager* states = GameStateManager::instancePtr())
-        if (const GameLevel* level = states->getGameLevel())
-            field = level->field;
+    if (const LevelOwner* level = playedLevel())
+        field = level->levelField();
 }
 
 FreezingRingEffect::~FreezingRingEffect()

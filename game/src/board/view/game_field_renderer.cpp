@@ -8,13 +8,11 @@
 #include "behavior.h"
 #include "chip.h"
 #include "chip_manager.h"
-#include "dialogs/dialog_window_manager.h"
 #include "drawable.h"
 #include "fatal_error.h"
-#include "flow/game_level.h"
-#include "flow/game_state_manager.h"
 #include "font.h"
 #include "game_field.h"
+#include "level_owner.h"
 #include "log_system.h"
 #include "lua_script_2.h"
 #include "move_hint.h"
@@ -37,7 +35,7 @@ VQ::SpriteManager<VQ::Sprite>& sprites()
 
 float levelFade(const GameField* field)
 {
-    return field && field->level ? field->level->introProgress : 1.0f;
+    return field && field->level ? field->level->levelFade() : 1.0f;
 }
 
 }  // namespace
@@ -329,11 +327,8 @@ void TileChipEffect::draw()
 {
     if (!started)
         return;
-    if (const DialogWindowManager* dialogs = DialogWindowManager::instancePtr(); dialogs && dialogs->hasActiveWindow())
+    if (const LevelOwner* level = playedLevel(); level && (level->dialogShown() || level->effectPlaying()))
         return;
-    if (const GameStateManager* states = GameStateManager::instancePtr())
-        if (const GameLevel* level = states->getGameLevel(); level && level->effectMarker)
-            return;
     if (cell->chip || cell->reserved)
         AE::renderScene(node);
 }
