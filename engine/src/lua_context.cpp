@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "file_system.h"
+#include "log_system.h"
+#include "utils.h"
 
 extern "C" {
 #include <lauxlib.h>
@@ -55,6 +57,10 @@ void budgetHook(lua_State* state, lua_Debug*)
     lua_rawset(state, LUA_REGISTRYINDEX);
     if (left >= 0)
         return;
+    // Spent for good: from now on every instruction fails, so a pcall that
+    // caught this error cannot loop on, nor can a metamethod a reader
+    // reaches later. A new run sets the hook back.
+    lua_sethook(state, budgetHook, LUA_MASKCOUNT, 1);
     lua_pushlightuserdata(state, &gBudgetNameKey);
     lua_rawget(state, LUA_REGISTRYINDEX);
     const char* name = lua_tostring(state, -1);
@@ -63,7 +69,27 @@ void budgetHook(lua_State* state, lua_Debug*)
 
 struct ScriptMemory {
     size_t used = 0;
+    // The first error a protected read caught.
+    std::string readError;
 };
+
+// Registry key of the C function that does a read inside lua_pcall; kept
+// there so that a read pushes no new closure (an allocation that could
+// fail outside protection).
+char gProtectedGetKey;
+
+// Arguments: the table, the key as a light userdata C string (nothing to
+// allocate before the call) or nil when the key lies in slot 3.
+int getUnprotected(lua_State* state)
+{
+    if (lua_isnil(state, 2)) {
+        lua_pushvalue(state, 3);
+        lua_gettable(state, 1);
+    } else {
+        lua_getfield(state, 1, static_cast<const char*>(lua_touserdata(state, 2)));
+    }
+    return 1;
+}
 
 void* cappedAlloc(void* userData, void* block, size_t oldSize, size_t newSize)
 {
@@ -79,6 +105,41 @@ void* cappedAlloc(void* userData, void* block, size_t oldSize, size_t newSize)
     if (grown)
         memory->used = memory->used - oldSize + newSize;
     return grown;
+}
+
+bool budgetSpent(lua_State* state)
+{
+    lua_pushlightuserdata(state, &gBudgetLeftKey);
+    lua_rawget(state, LUA_REGISTRYINDEX);
+    const bool spent = lua_isnumber(state, -1) && lua_tonumber(state, -1) < 0;
+    lua_pop(state, 1);
+    return spent;
+}
+
+// Lua 5.1 calls an error handler with hooks off when the error comes from
+// a hook, so a looping handler given to xpcall would outrun a spent budget:
+// the script's handler is skipped once the budget is spent.
+int budgetedHandler(lua_State* state)
+{
+    if (budgetSpent(state))
+        return 1;
+    lua_pushvalue(state, lua_upvalueindex(1));
+    lua_insert(state, 1);
+    lua_call(state, lua_gettop(state) - 1, 1);
+    return 1;
+}
+
+// xpcall as the base library has it, with the handler wrapped.
+int budgetedXpcall(lua_State* state)
+{
+    luaL_checkany(state, 2);
+    lua_settop(state, 2);
+    lua_pushcclosure(state, budgetedHandler, 1);
+    lua_insert(state, 1);
+    const int status = lua_pcall(state, 0, LUA_MULTRET, 1);
+    lua_pushboolean(state, status == 0);
+    lua_replace(state, 1);
+    return lua_gettop(state);
 }
 
 int reportPanic(lua_State* state)
@@ -106,6 +167,26 @@ lua_State* newScriptState()
     }
     lua_atpanic(state, reportPanic);
     luaL_openlibs(state);
+    // The instruction budget must bind every script, and Lua 5.1 runs no
+    // hook inside a __gc metamethod: a looping one would hang a collection
+    // or lua_close for good. So data scripts get no way to make userdata
+    // with __gc (newproxy), to reach the file handles' metatable, or to
+    // clear the hook (the debug library); no shipped script uses these.
+    lua_pushnil(state);
+    lua_setglobal(state, "newproxy");
+    lua_pushnil(state);
+    lua_setglobal(state, "debug");
+    lua_pushcfunction(state, budgetedXpcall);
+    lua_setglobal(state, "xpcall");
+    luaL_getmetatable(state, LUA_FILEHANDLE);
+    if (lua_istable(state, -1)) {
+        lua_pushboolean(state, 0);
+        lua_setfield(state, -2, "__metatable");
+    }
+    lua_pop(state, 1);
+    lua_pushlightuserdata(state, &gProtectedGetKey);
+    lua_pushcfunction(state, getUnprotected);
+    lua_rawset(state, LUA_REGISTRYINDEX);
     return state;
 }
 
@@ -149,6 +230,70 @@ bool runScriptText(lua_State* state, const std::vector<char>& text, const std::s
     }
     lua_settop(state, top);
     return status == 0;
+}
+
+namespace {
+
+void protectedGet(lua_State* state, int index, const char* key)
+{
+    if (index < 0 && index > LUA_REGISTRYINDEX)
+        index = lua_gettop(state) + index + 1;
+    const bool keyOnStack = key == nullptr;
+    lua_pushlightuserdata(state, &gProtectedGetKey);
+    lua_rawget(state, LUA_REGISTRYINDEX);
+    if (!lua_isfunction(state, -1)) {
+        // A state not made by newScriptState.
+        lua_pop(state, 1);
+        lua_pushcfunction(state, getUnprotected);
+    }
+    lua_pushvalue(state, index);
+    if (keyOnStack) {
+        lua_pushnil(state);
+        lua_pushvalue(state, -4);
+    } else {
+        lua_pushlightuserdata(state, const_cast<char*>(key));
+    }
+    const int status = lua_pcall(state, keyOnStack ? 3 : 2, 1, 0);
+    if (status != 0) {
+        void* memory = nullptr;
+        if (lua_getallocf(state, &memory) == cappedAlloc) {
+            auto* owner = static_cast<ScriptMemory*>(memory);
+            const char* message = lua_tostring(state, -1);
+            if (owner->readError.empty()) {
+                owner->readError = message ? message : "unknown Lua error";
+                lua_pushlightuserdata(state, &gBudgetNameKey);
+                lua_rawget(state, LUA_REGISTRYINDEX);
+                const char* name = lua_tostring(state, -1);
+                log(formatString("ERROR: script '%s' failed while it was read: %s", name ? name : "?",
+                                 owner->readError.c_str()));
+                lua_pop(state, 1);
+            }
+        }
+        lua_pop(state, 1);
+        lua_pushnil(state);
+    }
+    if (keyOnStack)
+        lua_remove(state, -2);
+}
+
+}  // namespace
+
+void protectedGetField(lua_State* state, int index, const char* key)
+{
+    protectedGet(state, index, key);
+}
+
+void protectedGetTable(lua_State* state, int index)
+{
+    protectedGet(state, index, nullptr);
+}
+
+std::string scriptReadError(lua_State* state)
+{
+    void* memory = nullptr;
+    if (lua_getallocf(state, &memory) != cappedAlloc)
+        return {};
+    return static_cast<ScriptMemory*>(memory)->readError;
 }
 
 bool LuaStackSlot::isNumber() const
@@ -203,7 +348,7 @@ bool LuaContext::runFile(const std::string& name, std::string* error)
 
 LuaStackSlot LuaContext::getGlobal(const std::string& name)
 {
-    lua_getfield(mState, LUA_GLOBALSINDEX, name.c_str());
+    protectedGetField(mState, LUA_GLOBALSINDEX, name.c_str());
     return LuaStackSlot(mState, lua_gettop(mState));
 }
 

@@ -73,6 +73,16 @@ void closeScriptState(lua_State* state);
 bool runScriptText(lua_State* state, const std::vector<char>& text, const std::string& name,
                    std::string* error = nullptr, long budget = luaInstructionBudget());
 
+// lua_getfield and lua_gettable (key on top, popped) run inside lua_pcall:
+// an error a metamethod raises, or a spent instruction budget, pushes nil
+// instead of ending the process, and the first such message is kept for
+// scriptReadError. Every read of script data goes through these.
+void protectedGetField(lua_State* state, int index, const char* key);
+void protectedGetTable(lua_State* state, int index);
+// The first error a protected read of a newScriptState state caught; empty
+// when none. A reader that finds one treats the script as failed.
+std::string scriptReadError(lua_State* state);
+
 class LuaContext {
 public:
     // A fresh state with the standard libraries, closed by the destructor.

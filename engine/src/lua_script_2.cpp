@@ -121,9 +121,9 @@ void LuaScript2::pushField(const std::string& name)
 {
     if (mDepth > 0) {
         lua_pushstring(mState, name.c_str());
-        lua_gettable(mState, -2);
+        protectedGetTable(mState, -2);
     } else {
-        lua_getfield(mState, LUA_GLOBALSINDEX, name.c_str());
+        protectedGetField(mState, LUA_GLOBALSINDEX, name.c_str());
     }
 }
 

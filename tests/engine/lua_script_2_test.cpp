@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -380,4 +381,63 @@ TEST_F(LuaScript2Test, ContextRunsTextScriptsAndReadsBySlot)
         EXPECT_EQ(lua_gettop(state), 4);
     }
     EXPECT_EQ(lua_gettop(state), 0);
+}
+
+// The ways a script could slip its budget or leave a hang behind: each run
+// fails within the budget, and closing the state afterwards returns.
+TEST_F(LuaScript2Test, NoScriptOutlivesItsBudget)
+{
+    const struct {
+        const char* name;
+        const char* text;
+    } cases[] = {
+        {"pcall_loop", "while true do pcall(function() while true do end end) end"},
+        {"xpcall_handler", "xpcall(function() while true do end end, function() while true do end end)"},
+        {"coroutines", "while true do coroutine.resume(coroutine.create(function() while true do end end)) end"},
+        {"pcall_of_error", "while true do pcall(error, 'x') end"},
+        {"hook_cleared", "debug.sethook()\nwhile true do end"},
+        {"gc_proxy", "local p = newproxy(true)\ngetmetatable(p).__gc = function() while true do end end"},
+        {"gc_file", "getmetatable(io.stdout).__gc = function() while true do end end"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        std::vector<char> text(test.text, test.text + std::strlen(test.text) + 1);
+        VQ::LuaContext context;
+        std::string error;
+        EXPECT_FALSE(VQ::runScriptText(context.state(), text, test.name, &error, 100'000));
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+// Reads run protected: a metamethod that fails, or one that loops once the
+// budget is spent, gives nil and keeps Lua's message for the reader, and
+// the process goes on.
+TEST_F(LuaScript2Test, AReadAMetamethodFailsGivesNilAndTheError)
+{
+    addScript("index_lua", "GameField = setmetatable({}, { __index = function(t, k)\n"
+                           "  if k == 'LevelGoals' then error('no goals here') end\n"
+                           "  if k == 'Loop' then while true do end end\nend })\n"
+                           "setmetatable(_G, { __index = function() error('no such global') end })");
+    VQ::LuaContext context;
+    ASSERT_TRUE(context.runFile("index_lua"));
+    lua_State* state = context.state();
+    EXPECT_EQ(VQ::scriptReadError(state), "");
+    VQ::LuaStackGuard guard(state);
+    VQ::LuaStackSlot field = context.getGlobal("GameField");
+    VQ::protectedGetField(state, field.index(), "LevelGoals");
+    EXPECT_TRUE(lua_isnil(state, -1));
+    EXPECT_NE(VQ::scriptReadError(state).find("no goals here"), std::string::npos) << VQ::scriptReadError(state);
+    // The first failure is the one kept; a key on the stack reads the same.
+    lua_pushstring(state, "Loop");
+    VQ::protectedGetTable(state, field.index());
+    EXPECT_TRUE(lua_isnil(state, -1));
+    EXPECT_NE(VQ::scriptReadError(state).find("no goals here"), std::string::npos);
+    EXPECT_EQ(lua_gettop(state), field.index() + 2);
+    // The getters of the other reader take the same path.
+    VQ::LuaScript2 script;
+    ASSERT_TRUE(script.load("index_lua", "default"));
+    int value = 7;
+    EXPECT_FALSE(script.getInt("absent", value, 3));
+    EXPECT_EQ(value, 3);
+    EXPECT_NE(VQ::scriptReadError(script.state()).find("no such global"), std::string::npos);
 }

@@ -154,6 +154,15 @@ TEST_F(GameFieldTest, BrokenLevelsAreReportedAndLeaveTheBoardStill)
         {"number_lua", "GameField = 3", "ERROR: Level 'number_lua' has no GameField table"},
         {"nogrid_lua", "GameField = { Chips = { { Type = 'Simple_R', PosX = 0, PosY = 1 } } }",
          "ERROR: Level 'nogrid_lua' has no Grid table"},
+        // A metamethod that fails while the level is read, even with the
+        // budget spent by a pcall loop, fails the level as an error would.
+        {"index_lua", "GameField = setmetatable({ Grid = {} }, { __index = function() error('unreadable', 0) end })",
+         "ERROR: Level 'index_lua' could not be read: unreadable"},
+        {"spent_lua",
+         "GameField = setmetatable({ Grid = {} }, { __index = function()\n"
+         "  while true do pcall(function() while true do end end) end end })",
+         "ERROR: Level 'spent_lua' could not be read: script 'spent_lua' ran past its "
+         "instruction budget (a loop that never ends?)"},
     };
     for (const Case& c : cases)
         if (c.text)

@@ -7,6 +7,7 @@
 #include "fatal_error.h"
 #include "lex_binded_function_manager.h"
 #include "log_system.h"
+#include "lua_context.h"
 #include "lua_script_2.h"
 #include "ui/lex_binded_function.h"
 #include "ui/ui_button.h"
@@ -353,6 +354,12 @@ UIWidget* UIManager::loadUIAt(const std::string& script, const std::string& tabl
                      FILE_TAG, 120);
     UIWidget* widget = createWidgetAt(lua, parent, script, depth);
     lua.closeTable();
+    // A metamethod that failed while the tables were read: the script is
+    // as broken as one that failed to run.
+    if (const std::string readError = scriptReadError(lua.state()); !readError.empty()) {
+        log(formatString("ERROR: ui script %s: %s", script.c_str(), readError.c_str()));
+        assertFailed("VQ", formatString("Failed to load ui script %s", script.c_str()), FILE_TAG, 118);
+    }
     if (!parent && addAsRoot)
         addRoot(widget);
     return widget;

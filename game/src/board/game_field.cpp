@@ -35,7 +35,7 @@ const char* const COLOUR_LETTERS[6] = {"R", "G", "B", "M", "Y", "O"};
 // A number or a numeric string, truncated.
 bool intField(lua_State* state, int table, const char* key, int& out)
 {
-    lua_getfield(state, table, key);
+    VQ::protectedGetField(state, table, key);
     const bool numeric = lua_isnumber(state, -1) != 0;
     if (numeric)
         out = VQ::luaNumberToInt(lua_tonumber(state, -1));
@@ -60,7 +60,7 @@ bool textValue(lua_State* state, int index, std::string& out)
 
 bool textField(lua_State* state, int table, const char* key, std::string& out)
 {
-    lua_getfield(state, table, key);
+    VQ::protectedGetField(state, table, key);
     const bool found = textValue(state, -1, out);
     lua_pop(state, 1);
     return found;
@@ -279,15 +279,29 @@ bool GameField::loadLevel(const std::string& name)
     }
     if (Mode* current = mode())
         current->setupLevelRules(lua);
+    // A metamethod that failed while the level was read fails the level
+    // as a script error does.
+    const auto readFailed = [&] {
+        const std::string readError = VQ::scriptReadError(state);
+        if (!readError.empty())
+            VQ::log(VQ::formatString("ERROR: Level '%s' could not be read: %s", name.c_str(), readError.c_str()));
+        return !readError.empty();
+    };
+    if (readFailed())
+        return false;
     {
         VQ::LuaStackGuard guard(state);
-        lua_getglobal(state, "GameField");
+        VQ::protectedGetField(state, LUA_GLOBALSINDEX, "GameField");
         if (!lua_istable(state, -1)) {
             VQ::log(VQ::formatString("ERROR: Level '%s' has no GameField table", name.c_str()));
             return false;
         }
         if (!readLevelTables(state, lua_gettop(state)))
             return false;
+    }
+    if (readFailed()) {
+        clearBoard();
+        return false;
     }
     countGoalUnits();
     VQ::log("Loading done.");
@@ -314,7 +328,7 @@ bool GameField::loadLevel(const std::string& name)
 bool GameField::readLevelTables(lua_State* state, int table)
 {
     fallDelays.clear();
-    lua_getfield(state, table, "Grid");
+    VQ::protectedGetField(state, table, "Grid");
     const int grid = lua_gettop(state);
     if (!lua_istable(state, grid)) {
         // Every later step walks the cells.
@@ -322,17 +336,17 @@ bool GameField::readLevelTables(lua_State* state, int table)
         return false;
     }
     buildGrid();
-    lua_getfield(state, grid, "Cells");
+    VQ::protectedGetField(state, grid, "Cells");
     if (lua_istable(state, -1))
         readCells(state, lua_gettop(state));
     relinkChips();
 
-    lua_getfield(state, table, "AvailableChips");
+    VQ::protectedGetField(state, table, "AvailableChips");
     if (lua_istable(state, -1))
         readAvailableChips(state, lua_gettop(state));
     chipManager->buildDropTable();
 
-    lua_getfield(state, table, "Chips");
+    VQ::protectedGetField(state, table, "Chips");
     if (lua_istable(state, -1))
         placeLevelChips(state, lua_gettop(state));
     return true;
@@ -398,7 +412,7 @@ void GameField::placeLevelChips(lua_State* state, int list)
             return;
         }
         intField(state, entry, "Radius", record.radius);
-        lua_getfield(state, entry, "data");
+        VQ::protectedGetField(state, entry, "data");
         const int data = lua_gettop(state);
         if (lua_istable(state, data)) {
             std::vector<const char*> keys;

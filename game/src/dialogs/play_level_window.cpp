@@ -48,7 +48,7 @@ void forEachValue(lua_State* state, F each)
 
 int numberField(lua_State* state, int table, const char* name, int fallback)
 {
-    lua_getfield(state, table, name);
+    VQ::protectedGetField(state, table, name);
     const int value = lua_type(state, -1) == LUA_TNUMBER ? static_cast<int>(lua_tonumber(state, -1)) : fallback;
     lua_pop(state, 1);
     return value;
@@ -65,14 +65,14 @@ void setNodeText(AE::ISceneNode* node, const std::string& text)
 bool readLevelPreview(lua_State* state, LevelPreview& preview)
 {
     VQ::LuaStackGuard guard(state);
-    lua_getglobal(state, "GameField");
+    VQ::protectedGetField(state, LUA_GLOBALSINDEX, "GameField");
     if (!lua_istable(state, -1))
         return false;
     const int field = lua_gettop(state);
     LevelPreview read;
     read.targetChips = numberField(state, field, "TargetChips", 0);
     read.timeLimit = numberField(state, field, "LevelLimitType", 0) != 0;
-    lua_getfield(state, field, "LevelGoals");
+    VQ::protectedGetField(state, field, "LevelGoals");
     if (lua_istable(state, -1)) {
         // The window has room for two goal kinds; any further ones are dropped.
         size_t n = 0;
@@ -83,12 +83,12 @@ bool readLevelPreview(lua_State* state, LevelPreview& preview)
     }
     lua_pop(state, 1);
     read.counts[GOAL_FALLING] = read.targetChips;
-    lua_getfield(state, field, "Chips");
+    VQ::protectedGetField(state, field, "Chips");
     if (lua_istable(state, -1)) {
         forEachValue(state, [&] {
             if (!lua_istable(state, -1))
                 return;
-            lua_getfield(state, -1, "Type");
+            VQ::protectedGetField(state, -1, "Type");
             const std::string type = lua_type(state, -1) == LUA_TSTRING ? lua_tostring(state, -1) : "";
             lua_pop(state, 1);
             if (type.find("StrongWall") != std::string::npos)
@@ -102,9 +102,9 @@ bool readLevelPreview(lua_State* state, LevelPreview& preview)
         });
     }
     lua_pop(state, 1);
-    lua_getfield(state, field, "Grid");
+    VQ::protectedGetField(state, field, "Grid");
     if (lua_istable(state, -1)) {
-        lua_getfield(state, -1, "Cells");
+        VQ::protectedGetField(state, -1, "Cells");
         if (lua_istable(state, -1)) {
             forEachValue(state, [&] {
                 if (lua_istable(state, -1) && numberField(state, lua_gettop(state), "Solidity", 1) > 1)
@@ -114,6 +114,9 @@ bool readLevelPreview(lua_State* state, LevelPreview& preview)
         lua_pop(state, 1);
     }
     lua_pop(state, 1);
+    // A read a metamethod failed makes the preview worthless.
+    if (!VQ::scriptReadError(state).empty())
+        return false;
     preview = read;
     return true;
 }
@@ -170,8 +173,12 @@ void PlayLevelWindow::open(LevelInfo* record, bool currencyPanel)
     if (!script.runFile(name))
         VQ::assertFailed("VQ", VQ::formatString("Not found %s level file!", name.c_str()),
                          "..\\src\\dialogs\\play_level_window", 116);
-    if (!readLevelPreview(script.state(), preview))
+    if (!readLevelPreview(script.state(), preview)) {
+        const std::string error = VQ::scriptReadError(script.state());
+        if (!error.empty())
+            VQ::log(VQ::formatString("ERROR: Level '%s' could not be read: %s", name.c_str(), error.c_str()));
         return;
+    }
     if (AE::ISceneNode* icon = sceneNode("#time_limit_icon"))
         icon->setEnabled(preview.timeLimit);
     fillSlots();

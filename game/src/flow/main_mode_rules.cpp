@@ -63,7 +63,7 @@ void tellTutorial(GameEvent* event)
 // A number, or a string holding one; 0 otherwise. `present` is false for nil.
 float numberField(lua_State* state, int table, const char* key, bool& present)
 {
-    lua_getfield(state, table, key);
+    VQ::protectedGetField(state, table, key);
     present = !lua_isnil(state, -1);
     const float value = lua_isnumber(state, -1) ? static_cast<float>(lua_tonumber(state, -1)) : 0.0f;
     lua_pop(state, 1);
@@ -203,7 +203,7 @@ void MainMode::setupLevelRules(VQ::LuaContext& script)
 
     lua_State* state = script.state();
     VQ::LuaStackGuard guard(state);
-    lua_getglobal(state, "GameField");
+    VQ::protectedGetField(state, LUA_GLOBALSINDEX, "GameField");
     const int table = lua_gettop(state);
     float value = 0.0f;
     int kind = 0;

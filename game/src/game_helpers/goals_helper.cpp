@@ -100,11 +100,11 @@ void GoalsHelper::readLevelGoals(VQ::LuaContext& script)
     lua_State* state = script.state();
     VQ::LuaStackGuard guard(state);
     targetChips = 0;
-    lua_getglobal(state, "GameField");
+    VQ::protectedGetField(state, LUA_GLOBALSINDEX, "GameField");
     if (!lua_istable(state, -1))
         return;
     const int table = lua_gettop(state);
-    lua_getfield(state, table, "LevelGoals");
+    VQ::protectedGetField(state, table, "LevelGoals");
     int kinds[2] = {GOAL_NONE, GOAL_NONE};
     if (lua_istable(state, -1)) {
         for (int i = 0; i < 2; ++i) {
@@ -117,11 +117,11 @@ void GoalsHelper::readLevelGoals(VQ::LuaContext& script)
     lua_pop(state, 1);
     goalKinds[0] = kinds[0];
     goalKinds[1] = kinds[1];
-    lua_getfield(state, table, "TargetChips");
+    VQ::protectedGetField(state, table, "TargetChips");
     if (lua_isnumber(state, -1))
         targetChips = static_cast<int>(lua_tonumber(state, -1));
     lua_pop(state, 1);
-    lua_getfield(state, table, "TargetsInField");
+    VQ::protectedGetField(state, table, "TargetsInField");
     if (lua_type(state, -1) == LUA_TNUMBER)
         targetsInField = static_cast<int>(lua_tonumber(state, -1));
     lua_pop(state, 1);

@@ -26,7 +26,7 @@ bool isIce(const Chip* chip)
 // A number or a numeric string of the table; `fallback` otherwise.
 double tableNumber(lua_State* state, int table, const char* key, double fallback)
 {
-    lua_getfield(state, table, key);
+    VQ::protectedGetField(state, table, key);
     const double value = lua_isnumber(state, -1) ? lua_tonumber(state, -1) : fallback;
     lua_pop(state, 1);
     return value;
@@ -55,7 +55,7 @@ void IceHelper::readLevelSettings(VQ::LuaContext& script)
 {
     lua_State* state = script.state();
     VQ::LuaStackGuard guard(state);
-    lua_getglobal(state, "GameField");
+    VQ::protectedGetField(state, LUA_GLOBALSINDEX, "GameField");
     const int table = lua_gettop(state);
     timed = false;
     radius = DEFAULT_RADIUS;

@@ -27,6 +27,7 @@ Base = { id = "base", class = "UIWidget", position = { 5, 6 }, modal = 0,
          childs = { { id = "inner", class = "UIWidget" } } }
 )");
         addLua("broken_ui", "T = {");
+        addLua("index_ui", "T = setmetatable({}, { __index = function() error('unreadable', 0) end })");
         addLua("builder_ui", R"(
 Copy = { id = "copy", class = "UIWidget", instance = "#shared_ui:Base", position = { 50, 60 } }
 Buttons = { id = "win", class = "UIWidget", childs = {
@@ -232,6 +233,7 @@ TEST_F(UIBuilderTest, FatalReportsNameTheirCause)
     const Case cases[] = {
         {"missing_ui", "T", "Failed to load ui script missing_ui", 118},
         {"broken_ui", "T", "Failed to load ui script broken_ui", 118},
+        {"index_ui", "T", "Failed to read UI identity", 167},
         {"builder_ui", "Nothing", "Failed to load UI table Nothing from builder_ui", 120},
         {"builder_ui", "NoId", "Failed to read UI identity", 167},
         {"builder_ui", "NoClass", "Failed to read UI class name", 168},
@@ -255,5 +257,7 @@ TEST_F(UIBuilderTest, FatalReportsNameTheirCause)
     const std::vector<std::string> lines = logLines();
     EXPECT_NE(std::find(lines.begin(), lines.end(),
                         "ERROR: ui script broken_ui: [string \"broken_ui\"]:1: unexpected symbol near '<eof>'"),
+              lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "ERROR: script 'index_ui' failed while it was read: unreadable"),
               lines.end());
 }

@@ -14,6 +14,7 @@
 #include "game_field.h"
 #include "level_owner.h"
 #include "log_system.h"
+#include "lua_context.h"
 #include "lua_script_2.h"
 #include "move_hint.h"
 #include "particle_fx.h"
@@ -109,10 +110,10 @@ void GameFieldRenderer::loadCellSprites()
             if (!lua_istable(state, -1))
                 VQ::assertFailed("VQ", "Failed to open table", "GameFieldRenderer", 210);
             std::string file, table;
-            lua_getfield(state, -1, "file");
+            VQ::protectedGetField(state, -1, "file");
             if (lua_isstring(state, -1))
                 file = lua_tostring(state, -1);
-            lua_getfield(state, -2, "table");
+            VQ::protectedGetField(state, -2, "table");
             if (lua_isstring(state, -1))
                 table = lua_tostring(state, -1);
             lua_pop(state, 3);
