@@ -13,6 +13,7 @@
 #include "job_manager.h"
 #include "lex_binded_function_manager.h"
 #include "log_system.h"
+#include "lua_context.h"
 #include "memory_manager.h"
 #include "notification_dispatcher.h"
 #include "object_factory.h"
@@ -99,6 +100,8 @@ void Application::initEngine()
 
     log("Init JobManager...");
     jobManager = std::make_unique<JobManager>();
+    // A close of an earlier run in this process stopped them.
+    stopScripts(false);
 
     log("Init TimerManager...");
     timerManager = std::make_unique<TimerManager>();
@@ -260,6 +263,11 @@ void Application::onDeactivate()
 
 void Application::shutdownEngine()
 {
+    // A loading job still busy after a moment is most likely in a runaway
+    // script (one within its budget may still take a while): its scripts
+    // are stopped so that closing never waits on one.
+    if (!jobManager->waitUntilIdle(std::chrono::milliseconds(500)))
+        stopScripts(true);
     jobManager->clear();
     destroy();
     initialised = false;

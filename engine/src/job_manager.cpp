@@ -1,5 +1,8 @@
 #include "job_manager.h"
 
+#include <algorithm>
+#include <thread>
+
 #include "log_system.h"
 
 namespace VQ {
@@ -64,6 +67,20 @@ int JobManager::update()
         }
     }
     return running;
+}
+
+bool JobManager::waitUntilIdle(std::chrono::milliseconds limit) const
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        const bool idle =
+            std::none_of(mJobs.begin(), mJobs.end(), [](const std::unique_ptr<Job>& job) { return job->isRunning(); });
+        if (idle)
+            return true;
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }
 
 void JobManager::clear()

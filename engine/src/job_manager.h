@@ -4,6 +4,7 @@
 // asks every frame how many jobs still run; finished jobs are reaped then.
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -57,6 +58,8 @@ public:
     // Counts the running jobs and removes the stopped removable ones (their
     // threads joined, their work deleted). Main thread only.
     int update();
+    // Waits at most `limit` for the running jobs to end; true when none runs.
+    bool waitUntilIdle(std::chrono::milliseconds limit) const;
     // Waits for every running job, then deletes all jobs. Main thread only.
     void clear();
 

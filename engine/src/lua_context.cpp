@@ -1,5 +1,6 @@
 #include "lua_context.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -46,24 +47,43 @@ char gBudgetNameKey;
 // Checked every BUDGET_STEP instructions.
 constexpr int BUDGET_STEP = 1000;
 
+std::atomic<bool> gScriptsStopped{false};
+
+// Registry key of the instructions the running script has taken.
+char gBudgetUsedKey;
+
+double addToRegistryNumber(lua_State* state, void* key, double change)
+{
+    lua_pushlightuserdata(state, key);
+    lua_rawget(state, LUA_REGISTRYINDEX);
+    const double value = lua_tonumber(state, -1) + change;
+    lua_pop(state, 1);
+    lua_pushlightuserdata(state, key);
+    lua_pushnumber(state, value);
+    lua_rawset(state, LUA_REGISTRYINDEX);
+    return value;
+}
+
 void budgetHook(lua_State* state, lua_Debug*)
 {
-    lua_pushlightuserdata(state, &gBudgetLeftKey);
-    lua_rawget(state, LUA_REGISTRYINDEX);
-    const double left = lua_tonumber(state, -1) - BUDGET_STEP;
-    lua_pop(state, 1);
-    lua_pushlightuserdata(state, &gBudgetLeftKey);
-    lua_pushnumber(state, left);
-    lua_rawset(state, LUA_REGISTRYINDEX);
-    if (left >= 0)
+    const double left = addToRegistryNumber(state, &gBudgetLeftKey, -BUDGET_STEP);
+    const double used = addToRegistryNumber(state, &gBudgetUsedKey, BUDGET_STEP);
+    // Stopped, a script may still take what every shipped one is known to
+    // fit in, so that only a runaway one fails.
+    const bool stopped = gScriptsStopped.load(std::memory_order_relaxed) && used > LUA_INSTRUCTION_BUDGET / 50;
+    if (left >= 0 && !stopped)
         return;
     // Spent for good: from now on every instruction fails, so a pcall that
     // caught this error cannot loop on, nor can a metamethod a reader
     // reaches later. A new run sets the hook back.
+    if (left >= 0)
+        addToRegistryNumber(state, &gBudgetLeftKey, -left - 1);
     lua_sethook(state, budgetHook, LUA_MASKCOUNT, 1);
     lua_pushlightuserdata(state, &gBudgetNameKey);
     lua_rawget(state, LUA_REGISTRYINDEX);
     const char* name = lua_tostring(state, -1);
+    if (stopped)
+        luaL_error(state, "script '%s' was stopped: the game is closing", name ? name : "?");
     luaL_error(state, "script '%s' ran past its instruction budget (a loop that never ends?)", name ? name : "?");
 }
 
@@ -151,6 +171,11 @@ int reportPanic(lua_State* state)
 
 }  // namespace
 
+void stopScripts(bool stop)
+{
+    gScriptsStopped.store(stop, std::memory_order_relaxed);
+}
+
 long& luaInstructionBudget()
 {
     static long budget = LUA_INSTRUCTION_BUDGET;
@@ -217,6 +242,9 @@ bool runScriptText(lua_State* state, const std::vector<char>& text, const std::s
     lua_rawset(state, LUA_REGISTRYINDEX);
     lua_pushlightuserdata(state, &gBudgetNameKey);
     lua_pushlstring(state, name.data(), name.size());
+    lua_rawset(state, LUA_REGISTRYINDEX);
+    lua_pushlightuserdata(state, &gBudgetUsedKey);
+    lua_pushnumber(state, 0);
     lua_rawset(state, LUA_REGISTRYINDEX);
     // The hook stays set once the run is over: a metamethod the script left
     // behind runs on the same budget when a reader reaches it.

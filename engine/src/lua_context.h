@@ -54,6 +54,11 @@ constexpr long LUA_INSTRUCTION_BUDGET = 50'000'000;
 // by fuzz targets so that a runaway input costs little.
 long& luaInstructionBudget();
 
+// While stopped, a script (running or later, on any thread) that has taken
+// a fiftieth of the budget, more than any shipped script needs, fails at
+// once: for closing the game while a loading job is in a runaway script.
+void stopScripts(bool stop);
+
 // How much memory one script state may hold: far above any shipped script,
 // low enough that a script building strings or tables without end fails
 // with Lua's "not enough memory" instead of taking the machine's memory.

@@ -187,3 +187,30 @@ TEST(GameProgram, FramesArePacedTo16Milliseconds)
     EXPECT_LE(fps, 63.5);
     EXPECT_GT(fps, 0.0);
 }
+
+// Every level script a runaway that catches its own budget errors: the
+// campaign's catalogue runs each one while the game loads. Closed at
+// several moments of that load, the game ends within a few seconds.
+TEST(GameProgram, ACloseDuringALoadOfRunawayScriptsEndsTheGame)
+{
+    std::map<std::string, std::string> replaced;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(LANTERRA_SOURCE_DIR) + "/media/levels"))
+        replaced["levels/" + entry.path().filename().string()] =
+            "while true do pcall(function() while true do end end) end";
+    for (int delayMs : {0, 400, 1500}) {
+        SCOPED_TRACE(delayMs);
+        GameSandbox sandbox(replaced);
+        ChildProcess game;
+        ASSERT_TRUE(sandbox.start(game, gamePath()));
+        ASSERT_TRUE(sandbox.waitForLog("Init UIFontManager...", game)) << game.wait(1).output;
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+        const auto begin = std::chrono::steady_clock::now();
+        game.sendSignal(SIGTERM);
+        const ProcessResult result = game.wait(60);
+        const auto took = std::chrono::steady_clock::now() - begin;
+        // Closed before the game took the signal over, it ends by the signal.
+        // A second or less; before, the close waited for every level script.
+        EXPECT_TRUE(result.exited || result.signal == SIGTERM) << result.output;
+        EXPECT_LT(took, std::chrono::seconds(4)) << readFile(sandbox.logPath());
+    }
+}

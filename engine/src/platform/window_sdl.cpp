@@ -9,6 +9,7 @@
 #include <deque>
 #include <functional>
 
+#include "lua_context.h"
 #include "platform/input_sdl.h"
 
 namespace VQ {
@@ -25,6 +26,37 @@ volatile sig_atomic_t gHangup = 0;
 void onHangup(int)
 {
     gHangup = 1;
+    VQ::stopScripts(true);
+}
+
+// SDL's own handlers of SIGINT and SIGTERM, which post the quit.
+struct sigaction gSdlInterrupt{};
+struct sigaction gSdlTerminate{};
+
+// The game may be in a runaway script (start-up runs every level's script
+// on the main thread, a loading job others): the quit is only seen once it
+// ends, so scripts are stopped first.
+void onCloseSignal(int signal)
+{
+    VQ::stopScripts(true);
+    const struct sigaction& sdl = signal == SIGINT ? gSdlInterrupt : gSdlTerminate;
+    if (sdl.sa_handler != SIG_DFL && sdl.sa_handler != SIG_IGN)
+        sdl.sa_handler(signal);
+}
+
+void stopScriptsOnClose()
+{
+    for (int signal : {SIGINT, SIGTERM}) {
+        struct sigaction& sdl = signal == SIGINT ? gSdlInterrupt : gSdlTerminate;
+        // Only where SDL took the signal over: otherwise its default ends
+        // the process anyway, or someone asked it ignored.
+        if (sigaction(signal, nullptr, &sdl) != 0 || sdl.sa_handler == SIG_DFL || sdl.sa_handler == SIG_IGN ||
+            sdl.sa_handler == onCloseSignal || (sdl.sa_flags & SA_SIGINFO))
+            continue;
+        struct sigaction action = sdl;
+        action.sa_handler = onCloseSignal;
+        sigaction(signal, &action, nullptr);
+    }
 }
 
 // The terminal that started the game closed: the game ends the orderly way,
@@ -172,6 +204,7 @@ bool initVideo(const std::string& windowClass, std::string* error)
         return false;
     }
     catchHangup();
+    stopScriptsOnClose();
     return true;
 }
 
