@@ -28,11 +28,23 @@ public:
     void render() override { ++renders; }
     void updateWhileLoading() override { ++loadingUpdates; }
     void renderWhileLoading() override { ++loadingRenders; }
+    // What destroy() found: the game deletes its objects there, so no job
+    // may still be at work on them.
+    void destroy() override
+    {
+        destroyed = true;
+        jobsAtDestroy = VQ::JobManager::instance()->jobCount();
+        jobWorkingAtDestroy = jobWorking.load();
+    }
 
     int updates = 0;
     int renders = 0;
     int loadingUpdates = 0;
     int loadingRenders = 0;
+    bool destroyed = false;
+    size_t jobsAtDestroy = 0;
+    bool jobWorkingAtDestroy = false;
+    static inline std::atomic<bool> jobWorking{false};
 };
 
 class RecordingListener : public VQ::NotificationListener {
@@ -145,5 +157,29 @@ TEST_F(ApplicationTest, StartsEveryManagerAndRemovesThemAll)
     EXPECT_FALSE(VQ::LexBindedFunctionManager::exists());
     EXPECT_FALSE(VQ::EngineNotificationDispatcher::exists());
     EXPECT_FALSE(VQ::FileSystem::exists());
+    mApp.reset();
+}
+
+// Closed while a job is still at work: the close waits for it, and only
+// then does the game's destroy() run.
+TEST_F(ApplicationTest, DestroyRunsOnlyOnceTheJobsHaveEnded)
+{
+    gReleaseJob = false;
+    CountingApplication::jobWorking = true;
+    VQ::Job* job = VQ::JobManager::instance()->addJob(std::make_unique<VQ::Function<ApplicationTest>>(+[] {
+        blockUntilReleased();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        CountingApplication::jobWorking = false;
+    }));
+    job->start();
+    std::thread release([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        gReleaseJob = true;
+    });
+    mApp->shutdownEngine();
+    release.join();
+    EXPECT_TRUE(mApp->destroyed);
+    EXPECT_FALSE(mApp->jobWorkingAtDestroy);
+    EXPECT_EQ(mApp->jobsAtDestroy, 0u);
     mApp.reset();
 }
