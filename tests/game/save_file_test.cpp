@@ -51,6 +51,8 @@ TEST_F(SaveFileTest, StoresChecksumTagAndPayload)
     usePlatform(3);
     EXPECT_FALSE(SaveFile::write("three.dat", one.data(), one.size()));
     const Bytes written = saveBytes("three.dat");
+    // Sliced below: a short file must stop here, not read past the end.
+    ASSERT_GE(written.size(), 8u);
     EXPECT_EQ(Bytes(written.begin() + 4, written.begin() + 8), (Bytes{0x41, 0x00, 0x03, 0x00}));
     uint8_t byte = 0;
     EXPECT_EQ(SaveFile::read("three.dat", &byte, 0), 1);

@@ -159,6 +159,33 @@ TEST_F(SoundManagerTest, ReferencesKeepAResourceAndTheLastReleaseUnloadsIt)
     EXPECT_EQ(mManager->acquireResource("bomb_sound"), 0);
 }
 
+// Unloaded and registered again under its name (a scene closed and opened
+// again), a sound loads afresh and plays: nothing of the old one lingers.
+TEST_F(SoundManagerTest, ASoundUnloadedAndRegisteredAgainByNamePlays)
+{
+    for (bool unload : {true, false}) {
+        SCOPED_TRACE(unload);
+        const int id = mManager->registerResource(effect("bomb_sound"));
+        ASSERT_NE(id, 0);
+        ASSERT_NE(mManager->createAndPlay(id), 0);
+        if (unload)
+            mManager->unloadResource(id);
+        else
+            mManager->releaseResource(id);
+        EXPECT_EQ(mManager->acquireResource("bomb_sound"), 0);
+        const int again = mManager->registerResource(effect("bomb_sound"));
+        ASSERT_NE(again, 0);
+        EXPECT_EQ(mManager->acquireResource("bomb_sound"), again);
+        ASSERT_NE(mManager->resource(again), nullptr);
+        const int handle = mManager->playByName("bomb_sound");
+        ASSERT_NE(handle, 0);
+        EXPECT_TRUE(mManager->isPlaying(handle));
+        EXPECT_EQ(mManager->sound(handle)->resource, mManager->resource(again));
+        mManager->stopAll();
+        mManager->unloadResource(again);
+    }
+}
+
 TEST_F(SoundManagerTest, Id1024IsNeverGivenAndAnUnloadedIdIsReused)
 {
     std::vector<int> ids;

@@ -186,6 +186,9 @@ TEST_F(SoundStreamingTest, EffectsCompeteForFiveVoicesByScore)
     // 1 x 1.0 is not above the weakest voice's 0.2 x 10.
     EXPECT_EQ(mManager->createSound(minor), 0);
     EXPECT_THAT(logLines(), Contains("ERROR: SoundManager::createSound Sound can not be queued"));
+    // Nor is exactly its score: its own volume and priority.
+    const float weakest = mManager->sound(order[4])->volume;
+    EXPECT_EQ(mManager->createSound(makeResource(8192, 0, 1, 10, weakest)), 0);
 
     // A stronger one evicts the weakest, which stops at once.
     const int strong = mManager->createSound(major);
