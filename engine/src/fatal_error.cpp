@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "log_system.h"
+#include "platform/crash_handler_posix.h"
 #include "platform/message_box_sdl.h"
 #include "singleton.h"
 
@@ -36,8 +37,11 @@ std::string buildFatalReportText(const std::string& name, const std::string& des
            "\n\nLine:\n  " + intToString(line);
 }
 
-void assertFailed(const std::string& name, const std::string& description, const char* file, int line)
+[[gnu::noinline]] void assertFailed(const std::string& name, const std::string& description, const char* file,
+                                    int line)
 {
+    // Taken first: the caller's return address is what the report names.
+    const uint64_t caller = reinterpret_cast<uint64_t>(__builtin_extract_return_addr(__builtin_return_address(0)));
     const std::string report = buildFatalReportText(name, description, file, line);
 
     // Logging goes through the singleton check, which itself reports a
@@ -58,6 +62,7 @@ void assertFailed(const std::string& name, const std::string& description, const
         _exit(255);
     }
     // OK: the crash handler takes over from the failed check.
+    setFatalReportAddress(caller);
     raise(SIGTRAP);
     // Should the trap be ignored, the process must still not go on.
     abort();

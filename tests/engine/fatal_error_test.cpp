@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cinttypes>
+#include <cstdio>
+
 #include <csignal>
 #include <filesystem>
 #include <regex>
@@ -74,6 +77,16 @@ TEST(FatalError, OkEndsThroughTheCrashReport)
     EXPECT_NE(log.find("* ERROR: Unhandled exception occured! *"), std::string::npos);
     EXPECT_NE(log.find("ExceptionCode:                 0000000080000003"), std::string::npos) << log;
     EXPECT_TRUE(std::filesystem::exists(dir.file("VQ.dmp")));
+    // The address is the failed check's, a few bytes into the function that
+    // made it, not one inside libc's raise.
+    uint64_t check = 0;
+    uint64_t reported = 0;
+    ASSERT_EQ(sscanf(result.output.c_str(), "check at %" SCNx64, &check), 1) << result.output;
+    const size_t at = log.find("ExceptionAddress:              0x");
+    ASSERT_NE(at, std::string::npos) << log;
+    ASSERT_EQ(sscanf(log.c_str() + at, "ExceptionAddress: 0x%" SCNx64, &reported), 1);
+    EXPECT_GT(reported, check);
+    EXPECT_LT(reported, check + 256) << std::hex << reported << " " << check;
 }
 
 TEST(FatalError, ReportWithoutLogSystemDoesNotRecurse)

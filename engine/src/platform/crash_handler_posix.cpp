@@ -27,6 +27,7 @@ namespace {
 
 const int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGABRT};
 std::atomic<bool> gCrashing{false};
+thread_local uint64_t tFatalReportAddress = 0;
 
 struct Registers {
     uint64_t rax = 0, rbx = 0, rcx = 0, rdx = 0, rsi = 0, rdi = 0, rbp = 0, rsp = 0, rip = 0;
@@ -533,6 +534,15 @@ void armReportWatchdog(int signal)
     alarm(kReportSeconds);
 }
 
+}  // namespace
+
+void setFatalReportAddress(uint64_t address)
+{
+    tFatalReportAddress = address;
+}
+
+namespace {
+
 void crashSignalHandler(int signal, siginfo_t* info, void* rawContext)
 {
     // A second fault (on this thread or another) while one is reported just
@@ -549,6 +559,10 @@ void crashSignalHandler(int signal, siginfo_t* info, void* rawContext)
     if (context)
         address = uint64_t(context->uc_mcontext.gregs[REG_RIP]);
 #endif
+    // A trap the fatal report raised (sent by the process, not by a trap
+    // instruction) is reported at the failed check.
+    if (signal == SIGTRAP && tFatalReportAddress && info && info->si_code <= 0)
+        address = tFatalReportAddress;
     handleCrash(signal, code, address, context, true);
     endProcessBySignal(signal);
 }

@@ -20,4 +20,9 @@ void installCrashHandlerStackForThread();
 // what it says (0xC0000005 for an access violation, ...).
 uint32_t exceptionCodeForSignal(int signal, int code);
 
+// The fatal report ends in a SIGTRAP raised on purpose, whose own address is
+// inside libc's raise: the report names this one instead (the failed
+// check's call) when the trap comes from the calling thread's raise.
+void setFatalReportAddress(uint64_t address);
+
 }  // namespace VQ
