@@ -229,7 +229,7 @@ TEST_F(MainModeTest, TitlesBackgroundsAndIdsFollowTheCatalogue)
 
 TEST_F(MainModeTest, AMissingCatalogueGivesNoEpisodes)
 {
-    for (const std::string text : {"", "episodes = 5\n", "error('broken')\n"}) {
+    for (const std::string text : {"", "episodes = 5\n"}) {
         SCOPED_TRACE(text);
         if (!text.empty())
             addScript("main_mode_lua", "main_mode.lua", text);
@@ -241,6 +241,48 @@ TEST_F(MainModeTest, AMissingCatalogueGivesNoEpisodes)
         EXPECT_EQ(saved(mode).size(), 37u);
         load(mode, saved(mode));
         EXPECT_EQ(mode.lives, 5);
+    }
+}
+
+// A campaign that cannot run ends the game with Lua's reason: there is
+// nothing to play, and running on would save its empty progress.
+TEST_F(MainModeTest, ACatalogueThatFailsToRunIsFatalWithLuaSReason)
+{
+    const struct {
+        const char* text;
+        const char* reason;
+    } cases[] = {
+        {"error('broken campaign')\n", "broken campaign"},
+        {"episodes = {\n", "'}' expected"},
+        {"\x1bLuaQ", "precompiled"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        addScript("main_mode_lua", "main_mode.lua", c.text);
+        const VQ::FatalReport report = catchFatal([] { MainMode mode(""); });
+        EXPECT_NE(report.description.find("main_mode_lua"), std::string::npos) << report.description;
+        EXPECT_NE(report.description.find(c.reason), std::string::npos) << report.description;
+    }
+}
+
+// A section the catalogue cannot read (no campaign, or records that do not
+// fit it) is written back unchanged until the player makes progress of the
+// catalogue's own.
+TEST_F(MainModeTest, ASectionLeftUnreadIsSavedBackUntilNewProgressIsMade)
+{
+    const Bytes section = SaveFixtures::mainModeSection(12, SaveFixtures::mainModeValues(2, 3, 4)).bytes();
+    for (const bool emptyCatalogue : {true, false}) {
+        SCOPED_TRACE(emptyCatalogue);
+        if (emptyCatalogue)
+            addScript("main_mode_lua", "main_mode.lua", "episodes = 5\n");
+        else
+            useGrid(2, 3, 5);
+        MainMode mode("");
+        load(mode, section);
+        EXPECT_EQ(saved(mode), section);
+        EXPECT_EQ(saved(mode), section);
+        mode.resetProgress(true);
+        EXPECT_EQ(saved(mode).size(), mode.sectionBytes());
     }
 }
 

@@ -15,6 +15,7 @@
 #include "flow/game_state_manager.h"
 #include "flow/main_mode_map_state.h"
 #include "flow/movie_state.h"
+#include "fatal_error.h"
 #include "function.h"
 #include "game_helpers/progress_helper.h"
 #include "lex_binded_function_manager.h"
@@ -208,7 +209,14 @@ void MainMode::readCatalogue()
     std::vector<int> gatePrices;
 
     VQ::LuaScript2 script;
-    if (script.load(CATALOGUE, "default") && script.openTable("episodes")) {
+    // Without its campaign the game has nothing to play, and a save would
+    // write the empty catalogue's progress over the player's.
+    std::string error;
+    const bool loaded = script.load(CATALOGUE, "default", &error);
+    if (!loaded && !error.empty())
+        VQ::assertFailed("VQ", VQ::formatString("Failed to load %s: %s", CATALOGUE, error.c_str()), "main_mode",
+                         __LINE__);
+    if (loaded && script.openTable("episodes")) {
         VQ::forEachTableEntry(
             script,
             [&] {
@@ -318,6 +326,7 @@ void MainMode::normaliseLocks()
 
 void MainMode::resetProgress(bool)
 {
+    unreadSection.clear();
     hasProgress = false;
     lives = MAX_LIVES;
     for (PartInfo* part : allParts()) {
@@ -470,6 +479,10 @@ size_t MainMode::sectionBytes() const
 void MainMode::save(AE::DataStream& stream)
 {
     SectionWriter out(stream);
+    if (!unreadSection.empty()) {
+        out.bytes(unreadSection.data(), unreadSection.size());
+        return;
+    }
     out.u32(SAVE_VERSION);
     out.i32(lives);
     out.i64(lastLifeChange);
@@ -496,10 +509,17 @@ void MainMode::load(AE::DataStream& stream)
         data.resize(whole.bytesLeft());
         whole.bytes(data.data(), data.size());
     }
+    unreadSection.clear();
     if (!recordsFitCatalogue(data, episodes)) {
         VQ::log(VQ::formatString("WARNING: Save section '%s' holds %zu bytes whose part records do not fit the "
                                  "campaign's parts and levels; it is not read",
                                  SECTION, data.size()));
+        unreadSection = std::move(data);
+        return;
+    }
+    if (episodes.empty() && !data.empty()) {
+        VQ::log(VQ::formatString("WARNING: Save section '%s' is kept unread: the campaign has no episodes", SECTION));
+        unreadSection = std::move(data);
         return;
     }
     AE::VectorStream section(data);
@@ -619,6 +639,7 @@ void MainMode::onLevelLoadFailed()
 
 void MainMode::onMovieFinished()
 {
+    unreadSection.clear();
     hasProgress = true;
     goToMap();
 }

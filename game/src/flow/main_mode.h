@@ -129,6 +129,11 @@ public:
     int lives = MAX_LIVES;
     int64_t lastLifeChange = 0;
     int extraMoves = 0;
+    // A saved section this catalogue could not read, written back as it
+    // was until the player records progress of this catalogue's own: a
+    // campaign that failed to load must not wipe the progress of the one
+    // that saved it.
+    std::vector<uint8_t> unreadSection;
 
     MainModeMapState* mapState = nullptr;  // owned by the state manager
     LevelInfo* currentLevel = nullptr;  // not owned
