@@ -224,6 +224,26 @@ TEST(GameDriver, TheFirstLevelIsWonAndItsRecordsAndRewardsAreSaved)
     EXPECT_EQ(profile->levelStars, best >= 1800 ? 3 : best >= 1300 ? 2 : 1);
 }
 
+// The window closed at moments of the end-of-level run (the close takes the
+// same way as SIGTERM): the level is saved as won with its score so far, and
+// the next start shows it so.
+TEST(GameDriver, AGameClosedDuringTheEndOfLevelRunKeepsTheWin)
+{
+    for (const char* wait : {"2", "5", "9"}) {
+        SCOPED_TRACE(wait);
+        GameSandbox sandbox;
+        writeProfileAtLesson(sandbox, 2);
+        const DriverRun run = drive(sandbox, "until MainMenu\nlevel 0 0 0\nuntil GameLevel\nwait 4.5\n" +
+                                                 LEVEL_1_SWAPS + "wait " + wait + "\nstate\nquit\n");
+        ASSERT_EQ(run.exitCode, 0) << run.log;
+        EXPECT_NE(run.out.find("state GameLevel"), std::string::npos) << "closed before the win window\n" << run.out;
+        const std::vector<uint8_t> section = savedSection(sandbox, "MainMode");
+        ASSERT_GT(section.size(), 47u);
+        EXPECT_EQ(section[42], 1) << "the level is completed";
+        EXPECT_GE(int32At(section, 43), 240) << "its best score reaches the first star";
+    }
+}
+
 // One move and a first star out of reach: the swap uses the limit up, the
 // fail effect plays and the fail window opens; "try again" reopens the start
 // window and plays the level anew, "close" leads to the map.

@@ -706,6 +706,19 @@ void MainMode::finishWin()
         winWindow->open(currentLevel, score, silverReward);
 }
 
+void MainMode::recordDecidedWin(int score)
+{
+    if (!currentLevel)
+        return;
+    starsBeforeWin = currentLevel->stars();
+    if (currentLevel->bestScore < score)
+        currentLevel->bestScore = score;
+    currentLevel->completed = true;
+    unreadSection.clear();
+    if (GameProperties::exists())
+        GameProperties::instance()->save();
+}
+
 void MainMode::recordWin(int score)
 {
     PlayerProfile* profile = GameProperties::exists() ? GameProperties::instance()->profile() : nullptr;
@@ -721,7 +734,11 @@ void MainMode::recordWin(int score)
     }
 
     levelStarted = false;
-    const int oldStars = currentLevel->stars();
+    unreadSection.clear();
+    // The stars the level had before this win, even when the win was
+    // recorded when it was decided.
+    const int oldStars = starsBeforeWin >= 0 ? starsBeforeWin : currentLevel->stars();
+    starsBeforeWin = -1;
     if (currentLevel->bestScore < score)
         currentLevel->bestScore = score;
     currentLevel->completed = true;

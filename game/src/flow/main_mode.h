@@ -201,6 +201,12 @@ public:
     void addPoints(int points);
     // The limit is used up, the board is quiet and the goals are unmet.
     bool isLost(GameField& field) const;
+    // The win is decided: the level's completion and best score so far are
+    // recorded and saved at once, so that a game closed or killed during
+    // the end-of-level run keeps the win. The rewards follow at its end.
+    void recordDecidedWin(int score);
+    // The level's stars before the decided win; -1 when none is pending.
+    int starsBeforeWin = -1;
     // The won level's records, rewards and window.
     void finishWin();
     // What a win of `score` gives: unlocks, the best score and stars, the

@@ -256,6 +256,7 @@ void MainMode::onLevelBegin()
 {
     failPending = false;
     winRunning = false;
+    starsBeforeWin = -1;
     replay = currentLevel && currentLevel->completed;
     if (chipUp)
         chipUp->collectChips();
@@ -389,6 +390,7 @@ void MainMode::update(float dt)
         ++current->busyCount;
         holdBonusPanel();
         winRunning = true;
+        recordDecidedWin(progress->score);
         if (levelEnd)
             levelEnd->start(limit);
         if (boosters)
