@@ -179,6 +179,18 @@ TEST_F(LevelOutcomeTest, AWinIsSavedWhenDecidedAndPaidWhenTheRunEnds)
     EXPECT_EQ(profile().levelStars, 7);
 }
 
+// Amounts at the ends of their range: the rewards are held at the most a
+// profile keeps instead of wrapping round to nothing.
+TEST_F(LevelOutcomeTest, RewardsAreHeldAtTheMostAProfileKeeps)
+{
+    profile().silver = INT32_MAX;
+    profile().levelStars = INT32_MAX;
+    mMode->recordWin(INT32_MAX);
+    EXPECT_EQ(mMode->silverReward, INT32_MAX / 1000);
+    EXPECT_EQ(profile().silver, PlayerProfile::MAX_AMOUNT);
+    EXPECT_EQ(profile().levelStars, PlayerProfile::MAX_AMOUNT);
+}
+
 TEST_F(LevelOutcomeTest, TheStoreUnlocksItsBonusesAtTheirLevelsOnce)
 {
     Store store;

@@ -286,6 +286,37 @@ TEST_F(MainModeTest, ASectionLeftUnreadIsSavedBackUntilNewProgressIsMade)
     }
 }
 
+// Lives a level plays at, extra moves added to a level's moves and best
+// scores come from a file the player can edit: each is held to what the game
+// can show and add to, with a warning.
+TEST_F(MainModeTest, LoadedValuesOutOfRangeAreHeld)
+{
+    useGrid(1, 1, 2);
+    const struct {
+        int32_t lives, extraMoves, best;
+        int32_t heldLives, heldMoves, heldBest;
+    } cases[] = {
+        {1000, INT32_MAX, -7, MainMode::MAX_LIVES, MainMode::MAX_EXTRA_MOVES, 0},
+        {-5, -1000, 12, 0, 0, 12},
+        {3, 4, INT32_MAX, 3, 4, INT32_MAX},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lives);
+        MainModeValues values = SaveFixtures::mainModeValues(1, 1, 2);
+        values.lives = c.lives;
+        values.extraMoves = c.extraMoves;
+        values.episodes[0][0].levels[1].bestScore = c.best;
+        MainMode mode("");
+        const int before = warnings();
+        load(mode, SaveFixtures::mainModeSection(12, values).bytes());
+        EXPECT_EQ(mode.lives, c.heldLives);
+        EXPECT_EQ(mode.extraMoves, c.heldMoves);
+        EXPECT_EQ(mode.episodes[0]->parts[0]->levels[1]->bestScore, c.heldBest);
+        EXPECT_EQ(warnings() - before, (c.lives != c.heldLives) + (c.extraMoves != c.heldMoves) + (c.best != c.heldBest));
+    }
+    EXPECT_EQ(countLogLines("WARNING: Save section 'MainMode': lives 1000 is out of range; 5 is used"), 1);
+}
+
 TEST_F(MainModeTest, ResetAndPositionWalkThePartsInOrder)
 {
     useGrid(2, 3, 4);

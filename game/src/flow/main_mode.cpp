@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <type_traits>
 
 #include "animationeditor/data_stream.h"
 #include "animationeditor/vector_stream.h"
@@ -563,7 +565,26 @@ void MainMode::load(AE::DataStream& stream)
                 readPartRecord(in, *parts[p]);
         }
     }
+    holdLoadedValues();
     normaliseLocks();
+}
+
+void MainMode::holdLoadedValues()
+{
+    const auto hold = [](const char* field, auto& value, int low, int high) {
+        const auto held = std::clamp<int64_t>(value, low, high);
+        if (held == value)
+            return;
+        VQ::logIfPossible(VQ::formatString("WARNING: Save section '%s': %s %lld is out of range; %lld is used",
+                                           SECTION, field, static_cast<long long>(value),
+                                           static_cast<long long>(held)));
+        value = static_cast<std::remove_reference_t<decltype(value)>>(held);
+    };
+    hold("lives", lives, 0, MAX_LIVES);
+    hold("extra moves", extraMoves, 0, MAX_EXTRA_MOVES);
+    for (PartInfo* part : allParts())
+        for (LevelInfo* level : part->levels)
+            hold("best score", level->bestScore, 0, INT32_MAX);
 }
 
 void MainMode::activate()
@@ -747,7 +768,8 @@ void MainMode::recordWin(int score)
     const int gained = std::max(currentLevel->stars() - oldStars, 0);
     if (profile) {
         profile->levelWon = 1;
-        profile->levelStars += gained;
+        profile->levelStars =
+            static_cast<int32_t>(std::min<int64_t>(int64_t(profile->levelStars) + gained, PlayerProfile::MAX_AMOUNT));
     }
     silverReward = static_cast<int>(static_cast<double>(score) * 0.001);
     if (mapState) {
@@ -755,7 +777,7 @@ void MainMode::recordWin(int score)
         mapState->pendingStars = gained;
     }
     if (profile)
-        profile->setSilver(profile->silver + silverReward);
+        profile->setSilver(int64_t(profile->silver) + silverReward);
     addLife();
 }
 

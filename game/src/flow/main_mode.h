@@ -81,6 +81,9 @@ class MainMode : public Mode,
                  public DialogWindowListener {
 public:
     static constexpr int MAX_LIVES = 5;
+    // The most extra moves a saved campaign brings to its next level: far
+    // above any gift, and a level's moves plus these still fit an int.
+    static constexpr int MAX_EXTRA_MOVES = 999;
     static constexpr uint32_t SAVE_VERSION = 12;
     static constexpr const char* SECTION = "MainMode";
     static constexpr const char* CATALOGUE = "main_mode_lua";
@@ -171,6 +174,9 @@ public:
     // The limit is a timer.
     TimerHelper* timer() const;
 
+    // Values of a loaded section the game cannot hold are brought into
+    // range, with a warning.
+    void holdLoadedValues();
     // Deletes the components, in the order of leaving a level.
     void deleteLevelRules();
 
