@@ -99,6 +99,22 @@ TEST(GameProgram, SecondStartRaisesTheFirstAndLeavesItsLogAlone)
     EXPECT_EQ(result.exitCode, 0);
 }
 
+// Without its lock the game cannot keep a second copy from saving over the
+// first one's progress: it says why and does not start.
+TEST(GameProgram, ALockThatCannotBeTakenStopsTheStart)
+{
+    GameSandbox sandbox;
+    std::filesystem::create_directories(sandbox.file("runtime/Lanterra.lock"));
+    const ProcessResult result = runProcess(gamePath(), {}, sandbox.path(), sandbox.env(), 30);
+    ASSERT_TRUE(result.exited) << result.output;
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.output.find("ERROR: The game cannot make sure it runs only once (cannot open the lock file '" +
+                                 sandbox.file("runtime/Lanterra.lock") + "': Is a directory); it does not start"),
+              std::string::npos)
+        << result.output;
+    EXPECT_FALSE(std::filesystem::exists(sandbox.logPath()));
+}
+
 TEST(GameProgram, CrashLeavesReportAndDump)
 {
     GameSandbox sandbox;
