@@ -413,6 +413,29 @@ TEST_F(GamePropertiesTest, ARejectedProfileIsKeptAsBadBeforeTheFirstSaveOverIt)
     }
 }
 
+// The ".bad" name may be taken by something the player made: only a
+// regular file is replaced; a folder or a link keeps its place and its
+// contents, and the damaged file takes the next free name.
+TEST_F(GamePropertiesTest, ADamagedProfileIsKeptAsideWithoutRemovingWhatIsNotOurs)
+{
+    Bytes damaged = saveFixture("profile_0.dat.hex");
+    damaged[20] ^= 1;
+    writeSaveBytes("profile_0.dat", damaged);
+    std::filesystem::create_directories(savePath("profile_0.dat.bad"));
+    writeSaveBytes("profile_0.dat.bad/notes.txt", {1, 2, 3});
+    writeSaveBytes("elsewhere", {4});
+    std::filesystem::create_symlink(savePath("elsewhere"), savePath("profile_0.dat.bad1"));
+
+    GameProperties properties;
+    ASSERT_TRUE(properties.save());
+    EXPECT_EQ(saveBytes("profile_0.dat.bad/notes.txt"), Bytes({1, 2, 3}));
+    EXPECT_TRUE(std::filesystem::is_symlink(savePath("profile_0.dat.bad1")));
+    EXPECT_EQ(saveBytes("elsewhere"), Bytes({4}));
+    EXPECT_EQ(saveBytes("profile_0.dat.bad2"), damaged);
+    EXPECT_TRUE(logContains("WARNING: Save file '" + savePath("profile_0.dat") + "' failed its checks; kept as '" +
+                            savePath("profile_0.dat.bad2") + "'"));
+}
+
 // Saves killed half-way leave "<file>.tmp-<pid>"; the next start removes
 // them (and nothing else) and logs each.
 TEST_F(GamePropertiesTest, TemporaryFilesOfUnfinishedSavesAreRemovedAtStart)
