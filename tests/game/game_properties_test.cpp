@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "animationeditor/vector_stream.h"
@@ -434,6 +436,26 @@ TEST_F(GamePropertiesTest, ADamagedProfileIsKeptAsideWithoutRemovingWhatIsNotOur
     EXPECT_EQ(saveBytes("profile_0.dat.bad2"), damaged);
     EXPECT_TRUE(logContains("WARNING: Save file '" + savePath("profile_0.dat") + "' failed its checks; kept as '" +
                             savePath("profile_0.dat.bad2") + "'"));
+}
+
+// A named pipe where a save file belongs would block the start-up in its
+// open: it is refused as not a file, and a profile is moved aside as any
+// other that fails its checks.
+TEST_F(GamePropertiesTest, ASaveFileThatIsANamedPipeIsNotReadAndDoesNotHoldTheStart)
+{
+    for (const char* name : {"last_profile.dat", "profile_0.dat"}) {
+        SCOPED_TRACE(name);
+        std::filesystem::remove_all(savePath("last_profile.dat"));
+        std::filesystem::remove_all(savePath("profile_0.dat"));
+        std::filesystem::create_directories(saveFolder());
+        ASSERT_EQ(::mkfifo(savePath(name).c_str(), 0600), 0);
+        GameProperties properties;
+        EXPECT_TRUE(logContains("WARNING: Save file '" + savePath(name) + "' ignored: it is not a file (a named pipe)"));
+        EXPECT_EQ(properties.profile()->silver, 350);
+        ASSERT_TRUE(properties.save());
+        GameProperties restarted;
+        EXPECT_EQ(restarted.profile()->silver, 350);
+    }
 }
 
 // Saves killed half-way leave "<file>.tmp-<pid>"; the next start removes
