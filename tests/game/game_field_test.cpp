@@ -154,10 +154,15 @@ TEST_F(GameFieldTest, BrokenLevelsAreReportedAndLeaveTheBoardStill)
         {"number_lua", "GameField = 3", "ERROR: Level 'number_lua' has no GameField table"},
         {"nogrid_lua", "GameField = { Chips = { { Type = 'Simple_R', PosX = 0, PosY = 1 } } }",
          "ERROR: Level 'nogrid_lua' has no Grid table"},
+        // The renderer draws solidities up to 3 here.
+        {"solidity_lua", "GameField = { Grid = { Cells = { { PosX = 1, PosY = 2, Solidity = 3 }, "
+                         "{ PosX = 2, PosY = 4, Solidity = 9 } } } }",
+         "ERROR: Level 'solidity_lua' has a cell at (2, 4) of solidity 9; the highest is 3"},
     };
     for (const Case& c : cases)
         if (c.text)
             addLevel(c.name, c.text);
+    mHighestSolidity = 3;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         start(c.name);

@@ -323,8 +323,11 @@ bool GameField::readLevelTables(lua_State* state, int table)
     }
     buildGrid();
     lua_getfield(state, grid, "Cells");
-    if (lua_istable(state, -1))
-        readCells(state, lua_gettop(state));
+    if (lua_istable(state, -1) && !readCells(state, lua_gettop(state))) {
+        // No half-read board is left to play or draw.
+        rows.clear();
+        return false;
+    }
     relinkChips();
 
     lua_getfield(state, table, "AvailableChips");
@@ -352,16 +355,26 @@ void GameField::buildGrid()
     }
 }
 
-void GameField::readCells(lua_State* state, int cells)
+bool GameField::readCells(lua_State* state, int cells)
 {
+    const int highest = renderer ? renderer->highestSolidity() : INT32_MAX;
+    bool drawable = true;
     forEachTableElement(state, cells, [&](int entry) {
         int column = 0, row = 0, solidity = 1;
         intField(state, entry, "PosX", column);
         intField(state, entry, "PosY", row);
         intField(state, entry, "Solidity", solidity);
-        if (column >= 0 && column < gridWidth && row >= 1 && row <= gridHeight)
-            rows[row][column].solidity = solidity;
+        if (column < 0 || column >= gridWidth || row < 1 || row > gridHeight || !drawable)
+            return;
+        if (solidity > highest) {
+            VQ::log(VQ::formatString("ERROR: Level '%s' has a cell at (%d, %d) of solidity %d; the highest is %d",
+                                     levelName.c_str(), column, row, solidity, highest));
+            drawable = false;
+            return;
+        }
+        rows[row][column].solidity = solidity;
     });
+    return drawable;
 }
 
 void GameField::readAvailableChips(lua_State* state, int list)

@@ -201,7 +201,10 @@ void GameFieldRenderer::drawCell(float x, float y, FieldCell& cell, int column, 
     if (solidity < 0)
         return;
     if (solidity > static_cast<int>(cellSprites.size()))
-        VQ::assertFailed("VQ", "", "GameFieldRenderer", 229);
+        VQ::assertFailed("VQ",
+                         VQ::formatString("The cell at (%d, %d) has solidity %d; the highest drawn is %zu", column,
+                                          row, solidity, cellSprites.size()),
+                         "GameFieldRenderer", 229);
     const bool animating = cell.appearAnimation && !cell.appearAnimation->isFinished();
     if (animating) {
         x = static_cast<float>(static_cast<int>(cell.screenPosition.x));
