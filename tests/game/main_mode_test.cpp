@@ -253,7 +253,7 @@ TEST_F(MainModeTest, ACatalogueThatFailsToRunIsFatalWithLuaSReason)
         const char* reason;
     } cases[] = {
         {"error('broken campaign')\n", "broken campaign"},
-        {"episodes = {\n", "'}' expected"},
+        {"episodes = {\n", "unexpected symbol near '<eof>'"},
         {"\x1bLuaQ", "precompiled"},
     };
     for (const auto& c : cases) {

@@ -23,6 +23,7 @@
 #include "random_seed.h"
 #include "sound_system/sound_manager.h"
 #include "task_manager.h"
+#include "script_report.h"
 
 namespace {
 
@@ -182,7 +183,7 @@ void GameField::readParameters()
     boomShakeTime = 0.6f;
 
     VQ::LuaScript2 script;
-    if (!script.load("gamefield_lua", "default"))
+    if (!VQ::loadScriptReported(script, "gamefield_lua", "default"))
         VQ::assertFailed("VQ", "Failed to load config file", "GameField", 247);
     if (!script.openTable("Parameters"))
         VQ::assertFailed("VQ", "", "GameField", 248);

@@ -21,6 +21,7 @@
 #include "sprite.h"
 #include "sprite_manager.h"
 #include "view/field_scene.h"
+#include "script_report.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ GameFieldRenderer::~GameFieldRenderer()
 void GameFieldRenderer::loadCellSprites()
 {
     VQ::LuaScript2 script;
-    if (!script.load("cells_lua", "default"))
+    if (!VQ::loadScriptReported(script, "cells_lua", "default"))
         VQ::assertFailed("VQ", "Failed to load script", "GameFieldRenderer", 198);
     if (!script.openTable("CellSprites"))
         VQ::assertFailed("VQ", "Failed to open table", "GameFieldRenderer", 200);
