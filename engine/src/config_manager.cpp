@@ -1,8 +1,11 @@
 #include "config_manager.h"
 
+#include <cmath>
+
 #include "fatal_error.h"
 #include "log_system.h"
 #include "lua_script_2.h"
+#include "script_report.h"
 
 extern "C" {
 #include <lua.h>
@@ -19,15 +22,25 @@ const char* const FILE_TAG = "config_manager";
     assertFailed("VQ", description, FILE_TAG, line);
 }
 
+// Element `index` of the open table as a screen size: a finite number
+// whose whole part is above 0.
+bool readSize(LuaScript2& script, int index, int& out)
+{
+    float value = 0.0f;
+    if (!script.floatAt(index, value) || !std::isfinite(value))
+        return false;
+    return script.getIntAt(index, out) && out > 0;
+}
+
 // Reads the platform entry whose table is open on top of the stack.
 Platform readPlatform(LuaScript2& script)
 {
     Platform platform;
     if (!script.getString("name", platform.name))
-        configFailed(78);
+        configFailed(78, "A platform of config.platforms has no name");
 
     if (!script.openTable("directories"))
-        configFailed(80);
+        configFailed(80, "Platform '" + platform.name + "' has no table directories");
     lua_State* state = script.state();
     lua_pushnil(state);
     while (lua_next(state, -2) != 0) {
@@ -42,9 +55,11 @@ Platform readPlatform(LuaScript2& script)
 
     // A size of 0 or less would only show up later as a division by zero
     // when the workspace is fitted to the screen.
-    if (!script.openTable("resolution") || !script.getIntAt(1, platform.width) ||
-        !script.getIntAt(2, platform.height) || platform.width <= 0 || platform.height <= 0)
-        configFailed(88);
+    // Every number is checked before it is truncated: a NaN would pass as 0.
+    if (!script.openTable("resolution") || !readSize(script, 1, platform.width) ||
+        !readSize(script, 2, platform.height))
+        configFailed(88, "Platform '" + platform.name +
+                             "' has no resolution of two whole sizes above 0 (config.platforms[...].resolution)");
     script.closeTable();
 
     script.getUInt("fullscreenFitType", platform.fullscreenFitType, 0);
@@ -66,22 +81,22 @@ std::string& currentPlatformName()
 void ConfigManager::load()
 {
     LuaScript2 script;
-    if (!script.load("config", "default"))
+    if (!loadScriptReported(script, "config", "default"))
         configFailed(45, "Failed to load config file");
     if (!script.openTable("config"))
         configFailed(46, "Failed to open table");
     if (!script.openTable("platforms"))
-        configFailed(48);
+        configFailed(48, "config has no table platforms");
 
     mPlatforms.clear();
     mCurrentPlatform = nullptr;
     forEachTableEntry(
-        script, [&] { mPlatforms.push_back(readPlatform(script)); }, [] { configFailed(51); });
+        script, [&] { mPlatforms.push_back(readPlatform(script)); }, [] { configFailed(51, "An entry of config.platforms is not a table"); });
     script.closeTable();
 
     std::string platformName;
     if (!script.getString("currentPlatform", platformName))
-        configFailed(58);
+        configFailed(58, "config has no currentPlatform");
     currentPlatformName() = platformName;
     for (const Platform& platform : mPlatforms) {
         if (platform.name == platformName) {

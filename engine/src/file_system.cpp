@@ -10,6 +10,7 @@
 #include "vqp_reader.h"
 #include "wtimer.h"
 #include "zip_reader.h"
+#include "script_report.h"
 
 namespace VQ {
 
@@ -172,7 +173,7 @@ void FileSystem::loadDirectoryList(const std::string& directory)
 {
     std::lock_guard<std::recursive_mutex> lock(mMutex);
     LuaScript2 script;
-    if (!script.load("filelist.lua", DEFAULT_PACKAGE))
+    if (!loadScriptReported(script, "filelist.lua", DEFAULT_PACKAGE))
         fileListFailed(115, "Failed to load filelist.lua");
     if (!script.openTable("directories"))
         fileListFailed(116);

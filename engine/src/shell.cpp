@@ -1,6 +1,7 @@
 #include "shell.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -440,9 +441,20 @@ int runProgram(const ProgramHooks& hooks)
     // Before anything else, so that a second start neither recreates the
     // running copy's log nor starts engine threads it then abandons.
     gInstance = std::make_unique<SingleInstance>(hooks.instanceName);
-    if (gInstance->acquire() == SingleInstance::Result::AlreadyRunning) {
+    switch (gInstance->acquire()) {
+    case SingleInstance::Result::AlreadyRunning:
         gInstance.reset();
         return 0;
+    case SingleInstance::Result::Failed:
+        // Unguarded, a second copy would save over the first one's progress.
+        // The log belongs to a copy that may be running, so the reason goes
+        // to the standard error only.
+        std::fprintf(stderr, "ERROR: The game cannot make sure it runs only once (%s); it does not start\n",
+                     gInstance->failure().c_str());
+        gInstance.reset();
+        return 1;
+    case SingleInstance::Result::Acquired:
+        break;
     }
 
     contentRoot() = CONTENT_ROOT;

@@ -19,6 +19,7 @@ extern "C" {
 #include "texture.h"
 #include "texture_manager.h"
 #include "xml_data_reader.h"
+#include "script_report.h"
 
 namespace VQ {
 
@@ -218,7 +219,7 @@ int readSpriteTable(const std::string& name, const std::string& package, const s
     SpriteScriptCache::Entry& entry = it->second;
     if (added) {
         auto script = std::make_unique<LuaScript2>();
-        if (script->load(name, package)) {
+        if (loadScriptReported(*script, name, package)) {
             entry.base = lua_gettop(script->state());
             entry.script = std::move(script);
         }

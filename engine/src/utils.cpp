@@ -2,8 +2,11 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <utf8.h>
 
 #include "log_system.h"
@@ -20,6 +23,7 @@ std::string userDataDirectory(const char* applicationName, const char* companyPa
     } else {
         base = ".";
     }
+    const bool fallback = base == ".";
     while (base.size() > 1 && base.back() == '/')
         base.pop_back();
 
@@ -41,6 +45,15 @@ std::string userDataDirectory(const char* applicationName, const char* companyPa
     for (size_t pos = 1; pos < result.size(); ++pos) {
         if (result[pos] == '/')
             mkdir(result.substr(0, pos).c_str(), 0755);
+    }
+    // Saves under the working folder are easily lost or never found: the
+    // player is told where they went, once a run (every save asks here).
+    static std::atomic<bool> fallbackNamed{false};
+    if (fallback && !fallbackNamed.exchange(true)) {
+        std::error_code ignored;
+        const std::string absolute = std::filesystem::absolute(result, ignored).lexically_normal().string();
+        logIfPossible(formatString("WARNING: Neither XDG_DATA_HOME nor HOME is set; saves go to '%s'",
+                                   absolute.empty() ? result.c_str() : absolute.c_str()));
     }
     return result;
 }

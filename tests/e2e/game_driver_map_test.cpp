@@ -284,3 +284,26 @@ TEST(GameDriver, AGateOpensOnceItsStarsAreOwnedAndTheFigureWalksBehindItFewerSta
         EXPECT_NE(message[0], "text #message none") << "the blocker message is shown";
     }
 }
+
+// A level whose script is there but fails, or holds no GameField, opens no
+// start window from the map: Lua's reason is logged and the player stays on
+// the map, as when such a level fails once started.
+TEST(GameDriver, ABrokenLevelTappedOnTheMapIsLoggedAndTheMapStays)
+{
+    GameSandbox sandbox(std::map<std::string, std::string>{{"levels/level_4.lua", ""},
+                                                           {"levels/level_5.lua", "error('broken on purpose')"}});
+    writeMapProgress(sandbox);
+    const DriverRun run = drive(sandbox, TO_MAP + "tap #level_5\nwait 1.5\ntext #levelNum\ntap #level_4\nwait 1.5\n"
+                                                  "text #levelNum\nstate\nquit\n");
+    ASSERT_TRUE(run.exited);
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    const std::vector<std::string> texts = linesStarting(run.out, "text #levelNum");
+    ASSERT_EQ(texts.size(), 2u) << run.out;
+    EXPECT_EQ(texts[0], "text #levelNum none");
+    EXPECT_EQ(texts[1], "text #levelNum none");
+    EXPECT_NE(run.out.find("state MainModeMap"), std::string::npos) << run.out;
+    EXPECT_TRUE(sandbox.logContains("ERROR: Level 'level_5_lua' could not be loaded or run: [string \"level_5_lua\"]:1: "
+                                    "broken on purpose; back to the map"))
+        << run.log;
+    EXPECT_TRUE(sandbox.logContains("ERROR: Level 'level_4_lua' has no GameField table; back to the map")) << run.log;
+}

@@ -99,6 +99,42 @@ TEST(GameProgram, SecondStartRaisesTheFirstAndLeavesItsLogAlone)
     EXPECT_EQ(result.exitCode, 0);
 }
 
+// Without its lock the game cannot keep a second copy from saving over the
+// first one's progress: it says why and does not start.
+TEST(GameProgram, ALockThatCannotBeTakenStopsTheStart)
+{
+    GameSandbox sandbox;
+    std::filesystem::create_directories(sandbox.file("runtime/Lanterra.lock"));
+    const ProcessResult result = runProcess(gamePath(), {}, sandbox.path(), sandbox.env(), 30);
+    ASSERT_TRUE(result.exited) << result.output;
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.output.find("ERROR: The game cannot make sure it runs only once (cannot open the lock file '" +
+                                 sandbox.file("runtime/Lanterra.lock") + "': Is a directory); it does not start"),
+              std::string::npos)
+        << result.output;
+    EXPECT_FALSE(std::filesystem::exists(sandbox.logPath()));
+}
+
+// Without HOME and XDG_DATA_HOME the saves go under the working folder, and
+// the log says where.
+TEST(GameProgram, WithoutAHomeTheSaveFolderIsNamed)
+{
+    GameSandbox sandbox;
+    sandbox.env()["HOME"] = "";
+    sandbox.env()["XDG_DATA_HOME"] = "";
+    ChildProcess game;
+    ASSERT_TRUE(sandbox.start(game, gamePath()));
+    ASSERT_TRUE(sandbox.waitForLog(RUNNING_LINE, game)) << game.wait(1).output;
+    game.sendSignal(SIGTERM);
+    const ProcessResult result = game.wait();
+    ASSERT_TRUE(result.exited) << result.output;
+    EXPECT_EQ(result.exitCode, 0);
+    const std::string folder = std::filesystem::canonical(sandbox.path()).string() + "/Carrowmere/Lanterra/";
+    EXPECT_TRUE(sandbox.logContains("WARNING: Neither XDG_DATA_HOME nor HOME is set; saves go to '" + folder + "'"))
+        << readFile(sandbox.logPath());
+    EXPECT_TRUE(std::filesystem::exists(folder + "profile_0.dat"));
+}
+
 TEST(GameProgram, CrashLeavesReportAndDump)
 {
     GameSandbox sandbox;
@@ -142,9 +178,26 @@ TEST(GameProgram, FailedStartEndsInTheFatalReport)
     // still reported in the same words, and a missing one still stops it.
     const std::string damagedPicture =
         readFile(std::string(LANTERRA_SOURCE_DIR) + "/media/images/loading_sky.png").substr(0, 40);
+    const std::string shipped = std::string(LANTERRA_SOURCE_DIR) + "/media/";
+    std::string nanResolution = readFile(shipped + "config.lua");
+    nanResolution.replace(nanResolution.find("resolution = { 1726"), 19, "resolution = { 0/0 ");
+    std::string brokenText = readFile(shipped + "en/strings.xml");
+    brokenText.insert(brokenText.find("<translate>") + 11, "\xC3\x28");
     const Case cases[] = {
         {"broken configuration", {{"config.lua", "config = { platforms = {\n"}}, "offscreen",
-         "Description:\n  Failed to load config file\n\nFile:\n  config_manager\n\nLine:\n  45", false},
+         "Description:\n  Failed to load config file\n\nFile:\n  config_manager\n\nLine:\n  45", false,
+         "ERROR: Script 'config' failed: [string \"config\"]:2: unexpected symbol near '<eof>'"},
+        {"a resolution that is not a number", {{"config.lua", nanResolution}}, "offscreen",
+         "Description:\n  Platform 'pc' has no resolution of two whole sizes above 0", false},
+        {"a text that is not UTF-8", {{"en/strings.xml", brokenText}}, "offscreen",
+         "Description:\n  The translation of 'APP_WINDOW_TITLE' in strings_xml is not valid UTF-8", false},
+        {"a campaign script that fails", {{"scripts/main_mode.lua", "error('broken on purpose')"}}, "offscreen",
+         "Description:\n  Failed to load main_mode_lua: [string \"main_mode_lua\"]:1: broken on purpose", true},
+        {"a tutorial script that fails", {{"scripts/tutorial.lua", "error('broken on purpose')"}}, "offscreen",
+         "Description:\n  Failed to load tutorial_lua: [string \"tutorial_lua\"]:1: broken on purpose", true},
+        {"chip prototypes that fail", {{"scripts/chip_prototypes.lua", "\x1bLuaQ"}}, "offscreen",
+         "Description:\n  Failed to load chip prototypes file", true,
+         "ERROR: Script 'chip_prototypes_lua' failed: script 'chip_prototypes_lua' is a precompiled Lua chunk"},
         {"no window can be made", {}, "no_such_driver",
          "Description:\n  Unable to start the video system: ", true},
         {"a tutorial script without its table", {{"scripts/tutorial.lua", "-- no table\n"}}, "offscreen",

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "config_manager.h"
@@ -84,31 +85,40 @@ TEST_F(ConfigManagerTest, OptionalValuesTakeTheirDefaults)
     }
 }
 
+// Every stop names what was missing or wrong; a script that fails to load or
+// run has Lua's own message logged before its report.
 TEST_F(ConfigManagerTest, MissingRequiredValuesStopWithTheirReport)
 {
     struct Case {
         std::string script;  // empty: no config.lua at all
         int line;
-        const char* description;
+        std::string description;
+        std::string logged = "";  // an ERROR line the report follows
     };
     const std::string platformRest = "directories = { 'd' }, resolution = { 1280, 720 }";
+    const std::string noResolution =
+        "Platform 'p' has no resolution of two whole sizes above 0 (config.platforms[...].resolution)";
     const Case cases[] = {
         {"", 45, "Failed to load config file"},
-        {"config = {", 45, "Failed to load config file"},
-        {"error('stop')", 45, "Failed to load config file"},
+        {"config = {", 45, "Failed to load config file", "ERROR: Script 'config' failed: [string \"config\"]:1: "},
+        {"error('stop')", 45, "Failed to load config file", "ERROR: Script 'config' failed: [string \"config\"]:1: stop"},
+        {"\x1bLua", 45, "Failed to load config file",
+         "ERROR: Script 'config' failed: script 'config' is a precompiled Lua chunk; only text scripts are loaded"},
         {"settings = {}", 46, "Failed to open table"},
-        {"config = { currentPlatform = 'p' }", 48, ""},
-        {"config = { platforms = { 'p' }, currentPlatform = 'p' }", 51, ""},
-        {configWith(GOOD_PLATFORM, "currentLanguage = 'en'"), 58, ""},
+        {"config = { currentPlatform = 'p' }", 48, "config has no table platforms"},
+        {"config = { platforms = { 'p' }, currentPlatform = 'p' }", 51, "An entry of config.platforms is not a table"},
+        {configWith(GOOD_PLATFORM, "currentLanguage = 'en'"), 58, "config has no currentPlatform"},
         {configWith(GOOD_PLATFORM, "currentPlatform = 'q'"), 111, "Failed to find platform with specified name"},
-        {configWith(platformRest), 78, ""},
-        {configWith("name = 'p', resolution = { 1280, 720 }"), 80, ""},
-        {configWith("name = 'p', directories = { 'd' }"), 88, ""},
-        {configWith("name = 'p', directories = { 'd' }, resolution = { 1280 }"), 88, ""},
-        {configWith("name = 'p', directories = { 'd' }, resolution = { 1280, 'tall' }"), 88, ""},
-        {configWith("name = 'p', directories = { 'd' }, resolution = '1280x720'"), 88, ""},
-        {configWith("name = 'p', directories = { 'd' }, resolution = { 1280, 0 }"), 88, ""},
-        {configWith("name = 'p', directories = { 'd' }, resolution = { -1280, 720 }"), 88, ""},
+        {configWith(platformRest), 78, "A platform of config.platforms has no name"},
+        {configWith("name = 'p', resolution = { 1280, 720 }"), 80, "Platform 'p' has no table directories"},
+        {configWith("name = 'p', directories = { 'd' }"), 88, noResolution},
+        {configWith("name = 'p', directories = { 'd' }, resolution = { 1280 }"), 88, noResolution},
+        {configWith("name = 'p', directories = { 'd' }, resolution = { 1280, 'tall' }"), 88, noResolution},
+        {configWith("name = 'p', directories = { 'd' }, resolution = '1280x720'"), 88, noResolution},
+        {configWith("name = 'p', directories = { 'd' }, resolution = { 1280, 0 }"), 88, noResolution},
+        {configWith("name = 'p', directories = { 'd' }, resolution = { -1280, 720 }"), 88, noResolution},
+        {configWith("name = 'p', directories = { 'd' }, resolution = { 0/0, 720 }"), 88, noResolution},
+        {configWith("name = 'p', directories = { 'd' }, resolution = { 1280, 1/0 }"), 88, noResolution},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
@@ -121,6 +131,11 @@ TEST_F(ConfigManagerTest, MissingRequiredValuesStopWithTheirReport)
         EXPECT_EQ(report.file, "config_manager");
         EXPECT_EQ(report.name, "VQ");
         EXPECT_EQ(report.description, c.description);
+        if (!c.logged.empty()) {
+            const std::vector<std::string> lines = logLines();
+            EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                                    [&](const std::string& line) { return line.rfind(c.logged, 0) == 0; }));
+        }
     }
 }
 

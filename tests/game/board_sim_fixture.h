@@ -94,11 +94,14 @@ protected:
     {
         BoardSim::useSeed(seed);
         mSim = std::make_unique<BoardSim>(mOut);
+        mSim->renderer().highest = mHighestSolidity;
         if (rules)
             mSim->enableRules();
         mSim->start("media", level);
         return *mSim;
     }
+    // The highest cell solidity the null renderer of the next start draws.
+    int mHighestSolidity = INT32_MAX;
     GameField& field() { return mSim->field(); }
     NullBoardRenderer& renderer() { return mSim->renderer(); }
     Chip* chipAt(int column, int row) { return field().cellAt(column, row)->chip; }

@@ -104,7 +104,7 @@ TEST_F(GameFieldRendererTest, CellsPickTheirGroupAndVariantAndTakeTheFade)
     strong.solidity = 5;
     const VQ::FatalReport report =
         TestSupport::catchFatal([&] { renderer.drawCell(0.0f, 0.0f, strong, 5, 1, 1.0f); });
-    EXPECT_EQ(report.description, "");
+    EXPECT_EQ(report.description, "The cell at (5, 1) has solidity 5; the highest drawn is 4");
     EXPECT_EQ(report.file, "GameFieldRenderer");
     EXPECT_EQ(report.line, 229);
 }

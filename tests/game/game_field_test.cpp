@@ -163,10 +163,15 @@ TEST_F(GameFieldTest, BrokenLevelsAreReportedAndLeaveTheBoardStill)
          "  while true do pcall(function() while true do end end) end end })",
          "ERROR: Level 'spent_lua' could not be read: script 'spent_lua' ran past its "
          "instruction budget (a loop that never ends?)"},
+        // The renderer draws solidities up to 3 here.
+        {"solidity_lua", "GameField = { Grid = { Cells = { { PosX = 1, PosY = 2, Solidity = 3 }, "
+                         "{ PosX = 2, PosY = 4, Solidity = 9 } } } }",
+         "ERROR: Level 'solidity_lua' has a cell at (2, 4) of solidity 9; the highest is 3"},
     };
     for (const Case& c : cases)
         if (c.text)
             addLevel(c.name, c.text);
+    mHighestSolidity = 3;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         start(c.name);

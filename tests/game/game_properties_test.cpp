@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "animationeditor/vector_stream.h"
@@ -410,6 +412,49 @@ TEST_F(GamePropertiesTest, ARejectedProfileIsKeptAsBadBeforeTheFirstSaveOverIt)
         }
         GameProperties restarted;
         EXPECT_EQ(restarted.profile()->silver, 400);
+    }
+}
+
+// The ".bad" name may be taken by something the player made: only a
+// regular file is replaced; a folder or a link keeps its place and its
+// contents, and the damaged file takes the next free name.
+TEST_F(GamePropertiesTest, ADamagedProfileIsKeptAsideWithoutRemovingWhatIsNotOurs)
+{
+    Bytes damaged = saveFixture("profile_0.dat.hex");
+    damaged[20] ^= 1;
+    writeSaveBytes("profile_0.dat", damaged);
+    std::filesystem::create_directories(savePath("profile_0.dat.bad"));
+    writeSaveBytes("profile_0.dat.bad/notes.txt", {1, 2, 3});
+    writeSaveBytes("elsewhere", {4});
+    std::filesystem::create_symlink(savePath("elsewhere"), savePath("profile_0.dat.bad1"));
+
+    GameProperties properties;
+    ASSERT_TRUE(properties.save());
+    EXPECT_EQ(saveBytes("profile_0.dat.bad/notes.txt"), Bytes({1, 2, 3}));
+    EXPECT_TRUE(std::filesystem::is_symlink(savePath("profile_0.dat.bad1")));
+    EXPECT_EQ(saveBytes("elsewhere"), Bytes({4}));
+    EXPECT_EQ(saveBytes("profile_0.dat.bad2"), damaged);
+    EXPECT_TRUE(logContains("WARNING: Save file '" + savePath("profile_0.dat") + "' failed its checks; kept as '" +
+                            savePath("profile_0.dat.bad2") + "'"));
+}
+
+// A named pipe where a save file belongs would block the start-up in its
+// open: it is refused as not a file, and a profile is moved aside as any
+// other that fails its checks.
+TEST_F(GamePropertiesTest, ASaveFileThatIsANamedPipeIsNotReadAndDoesNotHoldTheStart)
+{
+    for (const char* name : {"last_profile.dat", "profile_0.dat"}) {
+        SCOPED_TRACE(name);
+        std::filesystem::remove_all(savePath("last_profile.dat"));
+        std::filesystem::remove_all(savePath("profile_0.dat"));
+        std::filesystem::create_directories(saveFolder());
+        ASSERT_EQ(::mkfifo(savePath(name).c_str(), 0600), 0);
+        GameProperties properties;
+        EXPECT_TRUE(logContains("WARNING: Save file '" + savePath(name) + "' ignored: it is not a file (a named pipe)"));
+        EXPECT_EQ(properties.profile()->silver, 350);
+        ASSERT_TRUE(properties.save());
+        GameProperties restarted;
+        EXPECT_EQ(restarted.profile()->silver, 350);
     }
 }
 

@@ -8,12 +8,16 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "animationeditor/vector_stream.h"
 #include "flow/game_state.h"
 #include "flow/game_state_manager.h"
 #include "flow/main_mode.h"
 #include "flow/main_mode_map_state.h"
 #include "flow/movie_state.h"
+#include "meta/game_properties.h"
 #include "meta/player_profile.h"
+#include "meta/save_file.h"
+#include "meta/save_section.h"
 #include "meta/store.h"
 #include "support/game_sandbox.h"
 #include "support/save_fixture.h"
@@ -125,6 +129,66 @@ TEST_F(LevelOutcomeTest, AWinKeepsTheBestScoreCountsOnlyTheStarsGainedAndPaysASi
     const std::unique_ptr<PlayerProfile> saved = profileIn(saveBytes("profile_0.dat"));
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->silver, 100);
+}
+
+// A game closed or killed during the end-of-level run keeps the win: the
+// level's completion and best score are saved when the win is decided, and
+// the rewards at the run's end still count the stars the win gained.
+TEST_F(LevelOutcomeTest, AWinIsSavedWhenDecidedAndPaidWhenTheRunEnds)
+{
+    MainMode* mode = mMode.get();
+    LevelInfo& level = *at(0);
+    LevelInfo& next = *at(1);
+    mProperties->modes[MainMode::SECTION] = std::move(mMode);
+    const auto savedLevel = [&] {
+        std::vector<uint8_t> payload(SaveFile::MAX_PAYLOAD_BYTES);
+        payload.resize(size_t(std::max(SaveFile::read("profile_0.dat", payload.data(), payload.size()), 0)));
+        AE::VectorStream stream(payload);
+        SectionReader in(stream, "profile_0.dat");
+        NamedBlobs sections = readNamedBlobs(in);
+        MainMode reread("");
+        AE::VectorStream section(sections[MainMode::SECTION]);
+        reread.load(section);
+        const LevelInfo* level = reread.episodes[0]->parts[0]->levels[0];
+        return std::make_pair(level->completed, level->bestScore);
+    };
+    level.bestScore = 1500;
+    level.completed = true;
+    mode->replay = true;
+    mode->levelStarted = true;
+    profile().levelStars = 5;
+    profile().silver = 100;
+
+    mode->recordDecidedWin(2200);
+    EXPECT_EQ(savedLevel(), std::make_pair(true, 2200));
+    EXPECT_EQ(profile().silver, 100) << "the rewards wait for the run's end";
+
+    // The run added points: one star to three gains two.
+    mode->recordWin(2600);
+    EXPECT_EQ(level.bestScore, 2600);
+    EXPECT_EQ(profile().levelStars, 7);
+    EXPECT_EQ(profile().silver, 102);
+    EXPECT_EQ(savedLevel(), std::make_pair(true, 2600));
+
+    // A first win is saved as completed too.
+    mode->currentLevel = &next;
+    mode->replay = false;
+    mode->recordDecidedWin(900);
+    EXPECT_EQ(next.completed, true);
+    mode->recordWin(900);
+    EXPECT_EQ(profile().levelStars, 7);
+}
+
+// Amounts at the ends of their range: the rewards are held at the most a
+// profile keeps instead of wrapping round to nothing.
+TEST_F(LevelOutcomeTest, RewardsAreHeldAtTheMostAProfileKeeps)
+{
+    profile().silver = INT32_MAX;
+    profile().levelStars = INT32_MAX;
+    mMode->recordWin(INT32_MAX);
+    EXPECT_EQ(mMode->silverReward, INT32_MAX / 1000);
+    EXPECT_EQ(profile().silver, PlayerProfile::MAX_AMOUNT);
+    EXPECT_EQ(profile().levelStars, PlayerProfile::MAX_AMOUNT);
 }
 
 TEST_F(LevelOutcomeTest, TheStoreUnlocksItsBonusesAtTheirLevelsOnce)

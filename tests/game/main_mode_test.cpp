@@ -229,7 +229,7 @@ TEST_F(MainModeTest, TitlesBackgroundsAndIdsFollowTheCatalogue)
 
 TEST_F(MainModeTest, AMissingCatalogueGivesNoEpisodes)
 {
-    for (const std::string text : {"", "episodes = 5\n", "error('broken')\n"}) {
+    for (const std::string text : {"", "episodes = 5\n"}) {
         SCOPED_TRACE(text);
         if (!text.empty())
             addScript("main_mode_lua", "main_mode.lua", text);
@@ -242,6 +242,79 @@ TEST_F(MainModeTest, AMissingCatalogueGivesNoEpisodes)
         load(mode, saved(mode));
         EXPECT_EQ(mode.lives, 5);
     }
+}
+
+// A campaign that cannot run ends the game with Lua's reason: there is
+// nothing to play, and running on would save its empty progress.
+TEST_F(MainModeTest, ACatalogueThatFailsToRunIsFatalWithLuaSReason)
+{
+    const struct {
+        const char* text;
+        const char* reason;
+    } cases[] = {
+        {"error('broken campaign')\n", "broken campaign"},
+        {"episodes = {\n", "unexpected symbol near '<eof>'"},
+        {"\x1bLuaQ", "precompiled"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        addScript("main_mode_lua", "main_mode.lua", c.text);
+        const VQ::FatalReport report = catchFatal([] { MainMode mode(""); });
+        EXPECT_NE(report.description.find("main_mode_lua"), std::string::npos) << report.description;
+        EXPECT_NE(report.description.find(c.reason), std::string::npos) << report.description;
+    }
+}
+
+// A section the catalogue cannot read (no campaign, or records that do not
+// fit it) is written back unchanged until the player makes progress of the
+// catalogue's own.
+TEST_F(MainModeTest, ASectionLeftUnreadIsSavedBackUntilNewProgressIsMade)
+{
+    const Bytes section = SaveFixtures::mainModeSection(12, SaveFixtures::mainModeValues(2, 3, 4)).bytes();
+    for (const bool emptyCatalogue : {true, false}) {
+        SCOPED_TRACE(emptyCatalogue);
+        if (emptyCatalogue)
+            addScript("main_mode_lua", "main_mode.lua", "episodes = 5\n");
+        else
+            useGrid(2, 3, 5);
+        MainMode mode("");
+        load(mode, section);
+        EXPECT_EQ(saved(mode), section);
+        EXPECT_EQ(saved(mode), section);
+        mode.resetProgress(true);
+        EXPECT_EQ(saved(mode).size(), mode.sectionBytes());
+    }
+}
+
+// Lives a level plays at, extra moves added to a level's moves and best
+// scores come from a file the player can edit: each is held to what the game
+// can show and add to, with a warning.
+TEST_F(MainModeTest, LoadedValuesOutOfRangeAreHeld)
+{
+    useGrid(1, 1, 2);
+    const struct {
+        int32_t lives, extraMoves, best;
+        int32_t heldLives, heldMoves, heldBest;
+    } cases[] = {
+        {1000, INT32_MAX, -7, MainMode::MAX_LIVES, MainMode::MAX_EXTRA_MOVES, 0},
+        {-5, -1000, 12, 0, 0, 12},
+        {3, 4, INT32_MAX, 3, 4, INT32_MAX},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lives);
+        MainModeValues values = SaveFixtures::mainModeValues(1, 1, 2);
+        values.lives = c.lives;
+        values.extraMoves = c.extraMoves;
+        values.episodes[0][0].levels[1].bestScore = c.best;
+        MainMode mode("");
+        const int before = warnings();
+        load(mode, SaveFixtures::mainModeSection(12, values).bytes());
+        EXPECT_EQ(mode.lives, c.heldLives);
+        EXPECT_EQ(mode.extraMoves, c.heldMoves);
+        EXPECT_EQ(mode.episodes[0]->parts[0]->levels[1]->bestScore, c.heldBest);
+        EXPECT_EQ(warnings() - before, (c.lives != c.heldLives) + (c.extraMoves != c.heldMoves) + (c.best != c.heldBest));
+    }
+    EXPECT_EQ(countLogLines("WARNING: Save section 'MainMode': lives 1000 is out of range; 5 is used"), 1);
 }
 
 TEST_F(MainModeTest, ResetAndPositionWalkThePartsInOrder)

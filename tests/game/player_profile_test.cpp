@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <limits>
 #include <map>
 
 #include "meta/game_properties.h"
@@ -233,6 +234,62 @@ TEST_F(PlayerProfileTest, SectionThatEndsEarlyKeepsWhatWasRead)
     EXPECT_EQ(cut.levelStars, sentinel().levelStars);
     EXPECT_EQ(logLines().back(), "WARNING: Save section 'profile' ends before the data it announces; the rest of "
                                  "it is not read");
+}
+
+// A hand-edited or damaged profile may hold amounts and volumes the game
+// cannot show or add to: each is brought into range with a warning.
+TEST_F(PlayerProfileTest, ValuesOutOfRangeAreHeldOnLoad)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        void (*set)(ProfileValues&, float, float);
+        int32_t gold, silver, stars;
+        float music, sound;
+    };
+    const Case cases[] = {
+        {"most silver", [](ProfileValues& v, float, float) { v.silver = INT32_MAX; }, 20, PlayerProfile::MAX_AMOUNT,
+         0, 0.8f, 0.8f},
+        {"negative amounts",
+         [](ProfileValues& v, float, float) {
+             v.silver = -1000;
+             v.gold = INT32_MIN;
+             v.levelStars = -2;
+         },
+         0, 0, 0, 0.8f, 0.8f},
+        {"huge stars", [](ProfileValues& v, float, float) { v.levelStars = INT32_MAX; }, 20, 350,
+         PlayerProfile::MAX_AMOUNT, 0.8f, 0.8f},
+        {"volumes not numbers",
+         [](ProfileValues& v, float n, float i) {
+             v.musicVolume = n;
+             v.soundVolume = -i;
+         },
+         20, 350, 0, PlayerProfile::START_VOLUME, PlayerProfile::START_VOLUME},
+        {"volumes out of range",
+         [](ProfileValues& v, float, float) {
+             v.musicVolume = 1e30f;
+             v.soundVolume = -0.5f;
+         },
+         20, 350, 0, 1.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProfileValues values = SaveFixtures::freshProfile();
+        c.set(values, nan, inf);
+        PlayerProfile profile;
+        const int before = warnings();
+        EXPECT_TRUE(loadSection(profile, SaveFixtures::profileSection(10, values).bytes()));
+        EXPECT_EQ(profile.gold, c.gold);
+        EXPECT_EQ(profile.silver, c.silver);
+        EXPECT_EQ(profile.levelStars, c.stars);
+        EXPECT_EQ(profile.musicVolume, c.music);
+        EXPECT_EQ(profile.soundVolume, c.sound);
+        EXPECT_GT(warnings(), before);
+    }
+    EXPECT_EQ(countLogLines("WARNING: Save file section 'profile': silver 2147483647 is out of range; 999999999 is "
+                            "used"),
+              1);
 }
 
 TEST_F(PlayerProfileTest, CountsTheSectionCannotHoldEndTheRead)

@@ -1,5 +1,7 @@
 #include "animationeditor/text_scene_node.h"
 
+#include <atomic>
+
 #include "animationeditor/data_stream.h"
 #include "animationeditor/scene_stencil.h"
 #include "config_manager.h"
@@ -10,6 +12,7 @@
 #include "ui/text_manager.h"
 #include "ui/ui_font.h"
 #include "ui/ui_font_manager.h"
+#include "script_report.h"
 
 namespace AE {
 
@@ -142,8 +145,13 @@ void TextSceneNode::setUsePreset(bool flag)
         return;
     }
     VQ::LuaScript2 script;
+    std::string error;
     const bool loaded = VQ::UIFontManager::exists() &&
-                        script.load("font_presets_lua", VQ::UIFontManager::instance()->getFontPackage());
+                        script.load("font_presets_lua", VQ::UIFontManager::instance()->getFontPackage(), &error);
+    // Every text node with a preset reads the script: one line says it fails.
+    static std::atomic<bool> reported{false};
+    if (!loaded && !error.empty() && !reported.exchange(true))
+        VQ::reportScriptFailure("font_presets_lua", error);
     if (!loaded || !script.openTable(presetName)) {
         setUsePreset(false);
         return;

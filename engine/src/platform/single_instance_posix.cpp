@@ -89,15 +89,20 @@ SingleInstance::~SingleInstance()
 
 SingleInstance::Result SingleInstance::acquire()
 {
+    mFailure.clear();
     mLockFd = open(mLockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (mLockFd < 0)
+    if (mLockFd < 0) {
+        mFailure = "cannot open the lock file '" + mLockPath + "': " + std::strerror(errno);
         return Result::Failed;
+    }
     if (flock(mLockFd, LOCK_EX | LOCK_NB) != 0) {
-        const bool held = errno == EWOULDBLOCK;
+        const int error = errno;
         close(mLockFd);
         mLockFd = -1;
-        if (!held)
+        if (error != EWOULDBLOCK) {
+            mFailure = "cannot lock '" + mLockPath + "': " + std::strerror(error);
             return Result::Failed;
+        }
         sendRaiseRequest();
         return Result::AlreadyRunning;
     }

@@ -15,7 +15,7 @@ public:
     enum class Result {
         Acquired,        // this process is the one instance
         AlreadyRunning,  // another holds the lock; it was asked to raise its window
-        Failed,          // no lock could be made; the program runs unguarded
+        Failed,          // no lock could be made (failure() says why)
     };
 
     explicit SingleInstance(const std::string& name);
@@ -25,6 +25,8 @@ public:
     SingleInstance& operator=(const SingleInstance&) = delete;
 
     Result acquire();
+    // Why the last acquire() failed; empty otherwise.
+    const std::string& failure() const { return mFailure; }
 
     // True once for every raise request that arrived since the last call.
     // Never blocks.
@@ -41,6 +43,7 @@ private:
 
     std::string mLockPath;
     std::string mSocketPath;
+    std::string mFailure;
     int mLockFd = -1;
     int mListenFd = -1;
 };

@@ -7,6 +7,7 @@
 #include "fatal_error.h"
 #include "log_system.h"
 #include "lua_script_2.h"
+#include "script_report.h"
 
 namespace VQ {
 
@@ -82,7 +83,7 @@ bool SoundManager::loadResources(const std::string& scriptName, const std::strin
     if (!mReady)
         return false;
     LuaScript2 script;
-    if (!script.load(scriptName, package) || !script.openTable("SoundResources"))
+    if (!loadScriptReported(script, scriptName, package) || !script.openTable("SoundResources"))
         return false;
     std::vector<SoundDescription> descriptions;
     forEachTableEntry(

@@ -67,7 +67,9 @@ bool TextManager::loadTable(const std::string& package, const std::string& name)
         const std::string key = entry.child_value("text");
         const std::string translation = entry.child_value("translate");
         if (!isValidUtf8(translation))
-            assertFailed("VQ", "", "text_manager", 55);
+            assertFailed("VQ",
+                         formatString("The translation of '%s' in %s is not valid UTF-8", key.c_str(), name.c_str()),
+                         "text_manager", 55);
         mTexts[key] = utf8ToWide(translation);
     }
     return true;

@@ -44,6 +44,9 @@ public:
     // The frame step, after the board's.
     virtual void update(float dt) = 0;
     virtual void render() = 0;
+    // The highest cell solidity it can draw (a level holding a higher one is
+    // refused when it loads); none for a renderer that draws no cells.
+    virtual int highestSolidity() const { return INT32_MAX; }
 };
 
 class NullBoardRenderer : public BoardRenderer {
@@ -59,7 +62,9 @@ public:
     void queueDrawable(Drawable*, float, float) override { ++queuedDrawables; }
     void update(float dt) override { effects.update(dt); }
     void render() override {}
+    int highestSolidity() const override { return highest; }
 
+    int highest = INT32_MAX;
     int drawListClears = 0;
     int cellHighlightBuilds = 0;
     int queuedDrawables = 0;

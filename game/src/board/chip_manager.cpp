@@ -6,6 +6,7 @@
 #include "lua_array.h"
 #include "random.h"
 #include "sound_system/sound_manager.h"
+#include "script_report.h"
 
 ChipManager::ChipManager()
 {
@@ -23,7 +24,7 @@ ChipManager::~ChipManager()
 void ChipManager::loadPrototypes(const std::string& scriptName)
 {
     VQ::LuaScript2 script;
-    if (!script.load(scriptName, "default"))
+    if (!VQ::loadScriptReported(script, scriptName, "default"))
         VQ::assertFailed("VQ", "Failed to load chip prototypes file", "ChipManager", 106);
     if (!script.openTable("ChipPrototypes"))
         VQ::assertFailed("VQ", "", "ChipManager", 108);

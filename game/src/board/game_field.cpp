@@ -23,6 +23,7 @@
 #include "random_seed.h"
 #include "sound_system/sound_manager.h"
 #include "task_manager.h"
+#include "script_report.h"
 
 namespace {
 
@@ -182,7 +183,7 @@ void GameField::readParameters()
     boomShakeTime = 0.6f;
 
     VQ::LuaScript2 script;
-    if (!script.load("gamefield_lua", "default"))
+    if (!VQ::loadScriptReported(script, "gamefield_lua", "default"))
         VQ::assertFailed("VQ", "Failed to load config file", "GameField", 247);
     if (!script.openTable("Parameters"))
         VQ::assertFailed("VQ", "", "GameField", 248);
@@ -337,8 +338,11 @@ bool GameField::readLevelTables(lua_State* state, int table)
     }
     buildGrid();
     VQ::protectedGetField(state, grid, "Cells");
-    if (lua_istable(state, -1))
-        readCells(state, lua_gettop(state));
+    if (lua_istable(state, -1) && !readCells(state, lua_gettop(state))) {
+        // No half-read board is left to play or draw.
+        rows.clear();
+        return false;
+    }
     relinkChips();
 
     VQ::protectedGetField(state, table, "AvailableChips");
@@ -366,16 +370,26 @@ void GameField::buildGrid()
     }
 }
 
-void GameField::readCells(lua_State* state, int cells)
+bool GameField::readCells(lua_State* state, int cells)
 {
+    const int highest = renderer ? renderer->highestSolidity() : INT32_MAX;
+    bool drawable = true;
     forEachTableElement(state, cells, [&](int entry) {
         int column = 0, row = 0, solidity = 1;
         intField(state, entry, "PosX", column);
         intField(state, entry, "PosY", row);
         intField(state, entry, "Solidity", solidity);
-        if (column >= 0 && column < gridWidth && row >= 1 && row <= gridHeight)
-            rows[row][column].solidity = solidity;
+        if (column < 0 || column >= gridWidth || row < 1 || row > gridHeight || !drawable)
+            return;
+        if (solidity > highest) {
+            VQ::log(VQ::formatString("ERROR: Level '%s' has a cell at (%d, %d) of solidity %d; the highest is %d",
+                                     levelName.c_str(), column, row, solidity, highest));
+            drawable = false;
+            return;
+        }
+        rows[row][column].solidity = solidity;
     });
+    return drawable;
 }
 
 void GameField::readAvailableChips(lua_State* state, int list)

@@ -246,7 +246,8 @@ private:
     void initialize();
     // False (with the error logged) when the level cannot be played.
     bool readLevelTables(lua_State* state, int table);
-    void readCells(lua_State* state, int cells);
+    // False, with the reason logged, for a cell the renderer cannot draw.
+    bool readCells(lua_State* state, int cells);
     void readAvailableChips(lua_State* state, int list);
     void placeLevelChips(lua_State* state, int list);
     void buildCellAppearAnimations();

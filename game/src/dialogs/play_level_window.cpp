@@ -11,7 +11,9 @@
 #include "animationeditor/text_scene_node.h"
 #include "dialogs/info_passive_bonus_window.h"
 #include "fatal_error.h"
+#include "flow/game_state_manager.h"
 #include "flow/localized_format.h"
+#include "flow/main_mode_map_state.h"
 #include "flow/main_mode.h"
 #include "flow/scene_markers.h"
 #include "game_helpers/goals_helper.h"
@@ -170,13 +172,27 @@ void PlayLevelWindow::open(LevelInfo* record, bool currencyPanel)
     result = CLOSED;
     const std::string name = record->file + (mode ? mode->suffix : std::string()) + "_lua";
     VQ::LuaContext script;
-    if (!script.runFile(name))
-        VQ::assertFailed("VQ", VQ::formatString("Not found %s level file!", name.c_str()),
-                         "..\\src\\dialogs\\play_level_window", 116);
+    std::string error;
+    if (!script.runFile(name, &error)) {
+        if (error.empty())
+            VQ::assertFailed("VQ", VQ::formatString("Not found %s level file!", name.c_str()),
+                             "..\\src\\dialogs\\play_level_window", 116);
+        // A script that is there but broken is the level's fault, not the
+        // game's: the player stays on the map, as when the level fails to
+        // load once started.
+        VQ::log(VQ::formatString("ERROR: Level '%s' could not be loaded or run: %s; back to the map", name.c_str(),
+                                 error.c_str()));
+        leaveForTheMap();
+        return;
+    }
     if (!readLevelPreview(script.state(), preview)) {
-        const std::string error = VQ::scriptReadError(script.state());
-        if (!error.empty())
-            VQ::log(VQ::formatString("ERROR: Level '%s' could not be read: %s", name.c_str(), error.c_str()));
+        const std::string readError = VQ::scriptReadError(script.state());
+        if (readError.empty())
+            VQ::log(VQ::formatString("ERROR: Level '%s' has no GameField table; back to the map", name.c_str()));
+        else
+            VQ::log(VQ::formatString("ERROR: Level '%s' could not be read: %s; back to the map", name.c_str(),
+                                     readError.c_str()));
+        leaveForTheMap();
         return;
     }
     if (AE::ISceneNode* icon = sceneNode("#time_limit_icon"))
@@ -195,6 +211,14 @@ void PlayLevelWindow::open(LevelInfo* record, bool currencyPanel)
         startMarkerIfPresent(scene, "show_valuta_panel");
     fillFriendRows();
     show(true);
+}
+
+void PlayLevelWindow::leaveForTheMap()
+{
+    if (!mode || !GameStateManager::exists())
+        return;
+    if (GameStateManager::instance()->getCurrent() != static_cast<IGameState*>(mode->mapState))
+        mode->goToMap();
 }
 
 void PlayLevelWindow::fillGoals()

@@ -77,6 +77,9 @@ public:
     FriendPanels friendPanels;
 
 private:
+    // A level that cannot be previewed is not opened: the game goes to the
+    // map unless it is there already.
+    void leaveForTheMap();
     void fillGoals();
     void fillSlots();
     // The bubble's point: the top middle of the slot's face.

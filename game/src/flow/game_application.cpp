@@ -75,8 +75,12 @@ void requireResource(const std::string& package, const std::string& name)
 // The sequences named by the script's table "load", in Lua's order.
 void createTutorialSequences(VQ::LuaScript2& script)
 {
-    if (!script.load("tutorial_lua", PACKAGE))
-        VQ::assertFailed("VQ", "Missing resource: tutorial_lua", "game_application", __LINE__);
+    std::string error;
+    if (!script.load("tutorial_lua", PACKAGE, &error)) {
+        if (error.empty())
+            VQ::assertFailed("VQ", "Missing resource: tutorial_lua", "game_application", __LINE__);
+        VQ::assertFailed("VQ", "Failed to load tutorial_lua: " + error, "game_application", __LINE__);
+    }
     if (!script.openTable("load"))
         VQ::assertFailed("VQ", "tutorial_lua has no table load", "game_application", __LINE__);
     lua_State* state = script.state();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <type_traits>
 
 #include "animationeditor/data_stream.h"
 #include "animationeditor/vector_stream.h"
@@ -15,6 +17,7 @@
 #include "flow/game_state_manager.h"
 #include "flow/main_mode_map_state.h"
 #include "flow/movie_state.h"
+#include "fatal_error.h"
 #include "function.h"
 #include "game_helpers/progress_helper.h"
 #include "lex_binded_function_manager.h"
@@ -208,7 +211,14 @@ void MainMode::readCatalogue()
     std::vector<int> gatePrices;
 
     VQ::LuaScript2 script;
-    if (script.load(CATALOGUE, "default") && script.openTable("episodes")) {
+    // Without its campaign the game has nothing to play, and a save would
+    // write the empty catalogue's progress over the player's.
+    std::string error;
+    const bool loaded = script.load(CATALOGUE, "default", &error);
+    if (!loaded && !error.empty())
+        VQ::assertFailed("VQ", VQ::formatString("Failed to load %s: %s", CATALOGUE, error.c_str()), "main_mode",
+                         __LINE__);
+    if (loaded && script.openTable("episodes")) {
         VQ::forEachTableEntry(
             script,
             [&] {
@@ -318,6 +328,7 @@ void MainMode::normaliseLocks()
 
 void MainMode::resetProgress(bool)
 {
+    unreadSection.clear();
     hasProgress = false;
     lives = MAX_LIVES;
     for (PartInfo* part : allParts()) {
@@ -470,6 +481,10 @@ size_t MainMode::sectionBytes() const
 void MainMode::save(AE::DataStream& stream)
 {
     SectionWriter out(stream);
+    if (!unreadSection.empty()) {
+        out.bytes(unreadSection.data(), unreadSection.size());
+        return;
+    }
     out.u32(SAVE_VERSION);
     out.i32(lives);
     out.i64(lastLifeChange);
@@ -496,10 +511,17 @@ void MainMode::load(AE::DataStream& stream)
         data.resize(whole.bytesLeft());
         whole.bytes(data.data(), data.size());
     }
+    unreadSection.clear();
     if (!recordsFitCatalogue(data, episodes)) {
         VQ::log(VQ::formatString("WARNING: Save section '%s' holds %zu bytes whose part records do not fit the "
                                  "campaign's parts and levels; it is not read",
                                  SECTION, data.size()));
+        unreadSection = std::move(data);
+        return;
+    }
+    if (episodes.empty() && !data.empty()) {
+        VQ::log(VQ::formatString("WARNING: Save section '%s' is kept unread: the campaign has no episodes", SECTION));
+        unreadSection = std::move(data);
         return;
     }
     AE::VectorStream section(data);
@@ -543,7 +565,26 @@ void MainMode::load(AE::DataStream& stream)
                 readPartRecord(in, *parts[p]);
         }
     }
+    holdLoadedValues();
     normaliseLocks();
+}
+
+void MainMode::holdLoadedValues()
+{
+    const auto hold = [](const char* field, auto& value, int low, int high) {
+        const auto held = std::clamp<int64_t>(value, low, high);
+        if (held == value)
+            return;
+        VQ::logIfPossible(VQ::formatString("WARNING: Save section '%s': %s %lld is out of range; %lld is used",
+                                           SECTION, field, static_cast<long long>(value),
+                                           static_cast<long long>(held)));
+        value = static_cast<std::remove_reference_t<decltype(value)>>(held);
+    };
+    hold("lives", lives, 0, MAX_LIVES);
+    hold("extra moves", extraMoves, 0, MAX_EXTRA_MOVES);
+    for (PartInfo* part : allParts())
+        for (LevelInfo* level : part->levels)
+            hold("best score", level->bestScore, 0, INT32_MAX);
 }
 
 void MainMode::activate()
@@ -619,6 +660,7 @@ void MainMode::onLevelLoadFailed()
 
 void MainMode::onMovieFinished()
 {
+    unreadSection.clear();
     hasProgress = true;
     goToMap();
 }
@@ -685,6 +727,19 @@ void MainMode::finishWin()
         winWindow->open(currentLevel, score, silverReward);
 }
 
+void MainMode::recordDecidedWin(int score)
+{
+    if (!currentLevel)
+        return;
+    starsBeforeWin = currentLevel->stars();
+    if (currentLevel->bestScore < score)
+        currentLevel->bestScore = score;
+    currentLevel->completed = true;
+    unreadSection.clear();
+    if (GameProperties::exists())
+        GameProperties::instance()->save();
+}
+
 void MainMode::recordWin(int score)
 {
     PlayerProfile* profile = GameProperties::exists() ? GameProperties::instance()->profile() : nullptr;
@@ -700,7 +755,11 @@ void MainMode::recordWin(int score)
     }
 
     levelStarted = false;
-    const int oldStars = currentLevel->stars();
+    unreadSection.clear();
+    // The stars the level had before this win, even when the win was
+    // recorded when it was decided.
+    const int oldStars = starsBeforeWin >= 0 ? starsBeforeWin : currentLevel->stars();
+    starsBeforeWin = -1;
     if (currentLevel->bestScore < score)
         currentLevel->bestScore = score;
     currentLevel->completed = true;
@@ -709,7 +768,8 @@ void MainMode::recordWin(int score)
     const int gained = std::max(currentLevel->stars() - oldStars, 0);
     if (profile) {
         profile->levelWon = 1;
-        profile->levelStars += gained;
+        profile->levelStars =
+            static_cast<int32_t>(std::min<int64_t>(int64_t(profile->levelStars) + gained, PlayerProfile::MAX_AMOUNT));
     }
     silverReward = static_cast<int>(static_cast<double>(score) * 0.001);
     if (mapState) {
@@ -717,7 +777,7 @@ void MainMode::recordWin(int score)
         mapState->pendingStars = gained;
     }
     if (profile)
-        profile->setSilver(profile->silver + silverReward);
+        profile->setSilver(int64_t(profile->silver) + silverReward);
     addLife();
 }
 

@@ -81,6 +81,9 @@ class MainMode : public Mode,
                  public DialogWindowListener {
 public:
     static constexpr int MAX_LIVES = 5;
+    // The most extra moves a saved campaign brings to its next level: far
+    // above any gift, and a level's moves plus these still fit an int.
+    static constexpr int MAX_EXTRA_MOVES = 999;
     static constexpr uint32_t SAVE_VERSION = 12;
     static constexpr const char* SECTION = "MainMode";
     static constexpr const char* CATALOGUE = "main_mode_lua";
@@ -129,6 +132,11 @@ public:
     int lives = MAX_LIVES;
     int64_t lastLifeChange = 0;
     int extraMoves = 0;
+    // A saved section this catalogue could not read, written back as it
+    // was until the player records progress of this catalogue's own: a
+    // campaign that failed to load must not wipe the progress of the one
+    // that saved it.
+    std::vector<uint8_t> unreadSection;
 
     MainModeMapState* mapState = nullptr;  // owned by the state manager
     LevelInfo* currentLevel = nullptr;  // not owned
@@ -166,6 +174,9 @@ public:
     // The limit is a timer.
     TimerHelper* timer() const;
 
+    // Values of a loaded section the game cannot hold are brought into
+    // range, with a warning.
+    void holdLoadedValues();
     // Deletes the components, in the order of leaving a level.
     void deleteLevelRules();
 
@@ -196,6 +207,12 @@ public:
     void addPoints(int points);
     // The limit is used up, the board is quiet and the goals are unmet.
     bool isLost(GameField& field) const;
+    // The win is decided: the level's completion and best score so far are
+    // recorded and saved at once, so that a game closed or killed during
+    // the end-of-level run keeps the win. The rewards follow at its end.
+    void recordDecidedWin(int score);
+    // The level's stars before the decided win; -1 when none is pending.
+    int starsBeforeWin = -1;
     // The won level's records, rewards and window.
     void finishWin();
     // What a win of `score` gives: unlocks, the best score and stars, the

@@ -4,6 +4,9 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
+#include <cstdint>
+
 #include "board/chip.h"
 #include "board/game_field.h"
 #include "board/task.h"
@@ -26,6 +29,7 @@
 #include "game_helpers/score_text_helper.h"
 #include "input_manager.h"
 #include "lua_context.h"
+#include "lua_script_2.h"
 #include "platform/input_sdl.h"
 #include "tutorial/game_event.h"
 #include "tutorial/tutorial_registry.h"
@@ -192,8 +196,13 @@ void MainMode::setupLevelRules(VQ::LuaContext& script)
     }
     layoutLevelUi(portrait());
     const int* stars = currentLevel ? currentLevel->starScores : nullptr;
+    // Star scores come from level scripts: the steps between them are taken
+    // in a wider type so that no pair of ints overflows.
+    const auto step = [](int from, int to) {
+        return static_cast<int>(std::clamp<int64_t>(int64_t(to) - from, INT32_MIN, INT32_MAX));
+    };
     if (stars)
-        progress->setThresholds(stars[0], stars[1] - stars[0], stars[2] - stars[1]);
+        progress->setThresholds(stars[0], step(stars[0], stars[1]), step(stars[1], stars[2]));
     else
         progress->setThresholds(0, 0, 0);
     setScoreGoal();
@@ -212,14 +221,17 @@ void MainMode::setupLevelRules(VQ::LuaContext& script)
         value = numberField(state, table, "LevelLimit", present);
         if (!present)
             value = numberField(state, table, "LevelTime", present);
-        kind = static_cast<int>(numberField(state, table, "LevelLimitType", present));
+        kind = VQ::luaNumberToInt(numberField(state, table, "LevelLimitType", present));
     }
     if (value == 0.0f)
         return;
     delete limit;
     limit = nullptr;
     if (kind == 0) {
-        limit = new MoveLimitHelper("LimitHelper", "limit_helper_ui", static_cast<int>(value) + extraMoves, 0.6f);
+        // A script's number past the int range is held at its end.
+        const int64_t moves = int64_t(VQ::luaNumberToInt(value)) + extraMoves;
+        limit = new MoveLimitHelper("LimitHelper", "limit_helper_ui",
+                                    static_cast<int>(std::clamp<int64_t>(moves, INT32_MIN, INT32_MAX)), 0.6f);
         extraMoves = 0;
     } else {
         limit = new TimerHelper("LimitHelper", "limit_helper_ui", value, 1.0f);
@@ -256,6 +268,7 @@ void MainMode::onLevelBegin()
 {
     failPending = false;
     winRunning = false;
+    starsBeforeWin = -1;
     replay = currentLevel && currentLevel->completed;
     if (chipUp)
         chipUp->collectChips();
@@ -389,6 +402,7 @@ void MainMode::update(float dt)
         ++current->busyCount;
         holdBonusPanel();
         winRunning = true;
+        recordDecidedWin(progress->score);
         if (levelEnd)
             levelEnd->start(limit);
         if (boosters)

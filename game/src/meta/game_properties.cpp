@@ -1,12 +1,11 @@
 #include "meta/game_properties.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 #include "animationeditor/vector_stream.h"
 #include "flow/mode_factory.h"
@@ -22,6 +21,9 @@ namespace {
 
 constexpr const char* MAIN_MODE = "MainMode";
 constexpr size_t PROFILE_ID_BYTES = 8;
+// Names tried after "<file>.bad" ("<file>.bad1", ...) for a damaged file
+// when that name is taken by something other than a file of ours.
+constexpr int MAX_ASIDE_NAMES = 99;
 
 }  // namespace
 
@@ -131,16 +133,29 @@ bool GameProperties::save()
 bool GameProperties::moveAside(const std::string& fileName)
 {
     const std::string path = SaveFile::path(fileName);
-    const std::string bad = path + ".bad";
     struct stat info;
     if (::lstat(path.c_str(), &info) != 0) {
         // Gone already: nothing is lost by writing.
         mRejected.erase(fileName);
         return true;
     }
-    // An older copy gives way to the newer damage.
-    std::error_code ignored;
-    std::filesystem::remove_all(bad, ignored);
+    // An older copy, a regular file this game made, gives way to the newer
+    // damage; anything else of that name is not ours to remove, so the
+    // damaged file takes the first free name after it.
+    std::string bad = path + ".bad";
+    for (int attempt = 1; ::lstat(bad.c_str(), &info) == 0; ++attempt) {
+        if (S_ISREG(info.st_mode)) {
+            ::unlink(bad.c_str());
+            break;
+        }
+        if (attempt > MAX_ASIDE_NAMES) {
+            VQ::logIfPossible(VQ::formatString("ERROR: Save file '%s' not written: no free name to keep the damaged "
+                                               "file aside",
+                                               path.c_str()));
+            return false;
+        }
+        bad = path + ".bad" + std::to_string(attempt);
+    }
     if (std::rename(path.c_str(), bad.c_str()) != 0) {
         VQ::logIfPossible(VQ::formatString("ERROR: Save file '%s' not written: the damaged file could not be moved "
                                            "aside (%s)",

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 
 #include "log_system.h"
@@ -190,7 +191,51 @@ void PlayerProfile::save(AE::DataStream& stream) const
     out.u64(reserved);
 }
 
+namespace {
+
+// A value of a loaded section outside [low, high] is brought to the nearest
+// end, with a warning naming the field.
+void clampLoaded(const char* field, int32_t& value, int32_t low, int32_t high)
+{
+    const int32_t held = std::clamp(value, low, high);
+    if (held == value)
+        return;
+    VQ::logIfPossible(VQ::formatString("WARNING: Save file section 'profile': %s %d is out of range; %d is used",
+                                       field, value, held));
+    value = held;
+}
+
+void clampLoadedVolume(const char* field, float& value)
+{
+    const float held = std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : PlayerProfile::START_VOLUME;
+    if (held == value)
+        return;
+    VQ::logIfPossible(VQ::formatString("WARNING: Save file section 'profile': %s %g is out of range; %g is used",
+                                       field, double(value), double(held)));
+    value = held;
+}
+
+int32_t heldAmount(int64_t value)
+{
+    return int32_t(std::clamp<int64_t>(value, 0, PlayerProfile::MAX_AMOUNT));
+}
+
+}  // namespace
+
 bool PlayerProfile::load(AE::DataStream& stream)
+{
+    const bool read = loadFields(stream);
+    clampLoadedVolume("music volume", musicVolume);
+    clampLoadedVolume("sound volume", soundVolume);
+    setMusicVolume(musicVolume);
+    setSoundVolume(soundVolume);
+    clampLoaded("gold", gold, 0, MAX_AMOUNT);
+    clampLoaded("silver", silver, 0, MAX_AMOUNT);
+    clampLoaded("stars", levelStars, 0, MAX_AMOUNT);
+    return read;
+}
+
+bool PlayerProfile::loadFields(AE::DataStream& stream)
 {
     SectionReader in(stream, "profile");
     // Every version empties the flags; doing it first keeps a section that
@@ -209,8 +254,6 @@ bool PlayerProfile::load(AE::DataStream& stream)
     if (!in.u64(profileId) || !in.u8(fullscreen) || !in.u8(gameCursor) || !in.f32(musicVolume) ||
         !in.f32(soundVolume))
         return true;
-    setMusicVolume(musicVolume);
-    setSoundVolume(soundVolume);
     if (!in.i32(gold) || !in.i32(silver) || !in.i32(levelStars))
         return true;
 
@@ -280,15 +323,15 @@ bool PlayerProfile::load(AE::DataStream& stream)
     return true;
 }
 
-void PlayerProfile::setGold(int value)
+void PlayerProfile::setGold(int64_t value)
 {
-    gold = value > 0 ? value : 0;
+    gold = heldAmount(value);
     ProgressSaver::instance()->saveNow();
 }
 
-void PlayerProfile::setSilver(int value)
+void PlayerProfile::setSilver(int64_t value)
 {
-    silver = value > 0 ? value : 0;
+    silver = heldAmount(value);
     ProgressSaver::instance()->saveNow();
 }
 

@@ -36,6 +36,9 @@ public:
     static constexpr int32_t START_GOLD = 20;
     static constexpr int32_t START_SILVER = 350;
     static constexpr float START_VOLUME = 0.8f;
+    // The most of a currency or of stars a profile holds: far above any
+    // play, and the sum of two such amounts still fits the 32-bit fields.
+    static constexpr int32_t MAX_AMOUNT = 999999999;
     static constexpr int64_t SECONDS_PER_DAY = 86400;
 
     // Fully reset, created now.
@@ -51,6 +54,8 @@ public:
     // values; a section that ends early keeps what was read before the end.
     // False only for a section whose version no game wrote (negative),
     // which is logged; a section that breaks off keeps what it read.
+    // Values the game cannot hold (negative or huge amounts, volumes that
+    // are not numbers from 0 to 1) are brought into range with a warning.
     bool load(AE::DataStream& stream);
 
     // For a new profile: progress, star purchases, settings, counters.
@@ -59,9 +64,9 @@ public:
     // unlocks; star purchases, settings and flags stay.
     void resetProgress();
 
-    // Never below 0; the progress is saved at once.
-    void setGold(int value);
-    void setSilver(int value);
+    // Kept within 0 ... MAX_AMOUNT; the progress is saved at once.
+    void setGold(int64_t value);
+    void setSilver(int64_t value);
     // Store the volume and apply it to its sound groups (music: groups 1 and
     // 2; sounds: group 0) while the audio device is open.
     void setMusicVolume(float volume);
@@ -109,6 +114,9 @@ public:
     std::array<TimedCounter, 3> passiveBonusPurchases;
     std::array<TimedCounter, 4> bonusPurchases;
     std::map<std::string, std::string> flags;
+
+private:
+    bool loadFields(AE::DataStream& stream);
 };
 
 // The decimal text of an id, as profile file names carry it.

@@ -1,7 +1,10 @@
 #include "meta/save_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -32,13 +35,45 @@ struct FileCloser {
     void operator()(FILE* file) const { std::fclose(file); }
 };
 
-// The length of an open regular file, or -1.
-long long fileLength(FILE* file)
+// What a path that is not a regular file names, for the log.
+const char* kindOf(mode_t mode)
 {
+    if (S_ISDIR(mode))
+        return "a folder";
+    if (S_ISFIFO(mode))
+        return "a named pipe";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "a device";
+    return "not a regular file";
+}
+
+// Opens a save file for reading. Only a regular file is read: a named
+// pipe or a device would block the start-up in the open or the read, so
+// the open does not wait, and anything else is closed again and logged
+// with what it is. Null when there is nothing to read.
+std::unique_ptr<FILE, FileCloser> openRegular(const std::string& filePath, long long& length)
+{
+    const int fd = ::open(filePath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
     struct stat info;
-    if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode))
-        return -1;
-    return static_cast<long long>(info.st_size);
+    const bool known = ::fstat(fd, &info) == 0;
+    if (!known || !S_ISREG(info.st_mode)) {
+        const int why = errno;
+        ::close(fd);
+        VQ::logIfPossible(VQ::formatString("WARNING: Save file '%s' ignored: it is not a file (%s)", filePath.c_str(),
+                                           known ? kindOf(info.st_mode) : std::strerror(why)));
+        return nullptr;
+    }
+    // Reads of a regular file never wait; the flag only mattered for the open.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    length = static_cast<long long>(info.st_size);
+    std::unique_ptr<FILE, FileCloser> file(::fdopen(fd, "rb"));
+    if (!file)
+        ::close(fd);
+    return file;
 }
 
 bool isReadableLength(long long length)
@@ -95,14 +130,10 @@ bool write(const std::string& name, const void* data, size_t length)
 int read(const std::string& name, void* buffer, size_t capacity)
 {
     const std::string filePath = path(name);
-    std::unique_ptr<FILE, FileCloser> file(std::fopen(filePath.c_str(), "rb"));
+    long long length = 0;
+    std::unique_ptr<FILE, FileCloser> file = openRegular(filePath, length);
     if (!file)
         return -1;
-    const long long length = fileLength(file.get());
-    if (length < 0) {
-        VQ::logIfPossible(VQ::formatString("WARNING: Save file '%s' ignored: it is not a file", filePath.c_str()));
-        return -1;
-    }
     if (!isReadableLength(length)) {
         VQ::logIfPossible(VQ::formatString("WARNING: Save file '%s' ignored: %lld bytes is not the size of a save file",
                                            filePath.c_str(), length));
@@ -134,10 +165,9 @@ int read(const std::string& name, void* buffer, size_t capacity)
 int payloadSize(const std::string& name)
 {
     const std::string filePath = path(name);
-    std::unique_ptr<FILE, FileCloser> file(std::fopen(filePath.c_str(), "rb"));
-    if (!file)
+    long long length = 0;
+    if (!openRegular(filePath, length))
         return -1;
-    const long long length = fileLength(file.get());
     return isReadableLength(length) ? static_cast<int>(length - static_cast<long long>(HEADER_BYTES)) : -1;
 }
 

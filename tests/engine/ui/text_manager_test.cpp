@@ -123,7 +123,8 @@ TEST_F(TextManagerTest, MalformedTablesAreFatal)
     };
     const Case cases[] = {
         {"<root><s><text>A</text>", "Failed to parse XML", 45},
-        {"<root><s><text>A</text><translate>\xC3\x28</translate></s></root>", "", 55},
+        {"<root><s><text>A</text><translate>\xC3\x28</translate></s></root>",
+         "The translation of 'A' in strings_xml is not valid UTF-8", 55},
     };
     for (const Case& c : cases) {
         writeContent("de/strings.xml", c.text);

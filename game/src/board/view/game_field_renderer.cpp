@@ -22,6 +22,7 @@
 #include "sprite.h"
 #include "sprite_manager.h"
 #include "view/field_scene.h"
+#include "script_report.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ GameFieldRenderer::~GameFieldRenderer()
 void GameFieldRenderer::loadCellSprites()
 {
     VQ::LuaScript2 script;
-    if (!script.load("cells_lua", "default"))
+    if (!VQ::loadScriptReported(script, "cells_lua", "default"))
         VQ::assertFailed("VQ", "Failed to load script", "GameFieldRenderer", 198);
     if (!script.openTable("CellSprites"))
         VQ::assertFailed("VQ", "Failed to open table", "GameFieldRenderer", 200);
@@ -202,7 +203,10 @@ void GameFieldRenderer::drawCell(float x, float y, FieldCell& cell, int column, 
     if (solidity < 0)
         return;
     if (solidity > static_cast<int>(cellSprites.size()))
-        VQ::assertFailed("VQ", "", "GameFieldRenderer", 229);
+        VQ::assertFailed("VQ",
+                         VQ::formatString("The cell at (%d, %d) has solidity %d; the highest drawn is %zu", column,
+                                          row, solidity, cellSprites.size()),
+                         "GameFieldRenderer", 229);
     const bool animating = cell.appearAnimation && !cell.appearAnimation->isFinished();
     if (animating) {
         x = static_cast<float>(static_cast<int>(cell.screenPosition.x));

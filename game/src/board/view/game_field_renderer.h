@@ -44,6 +44,8 @@ public:
 
     // --- BoardRenderer ---
     VQ::Vector2f boardOrigin() const override { return camera.position; }
+    // Solidity n is drawn with the n-th group of cell sprites.
+    int highestSolidity() const override { return static_cast<int>(cellSprites.size()); }
     void clearDrawList() override { drawQueue.clear(); }
     void clearDistortionSources() override { distortionSources.clear(); }
     void pushDistortionSource(const DistortionSource& source) override { distortionSources.push_back(source); }
