@@ -86,8 +86,8 @@ TEST_F(MainModeRulesTest, TheLimitComesFromTheLevelScriptWithTheMovesBoughtBefor
         EXPECT_EQ(campaign.extraMoves, c.extraMovesAfter);
         auto* moves = dynamic_cast<MoveLimitHelper*>(campaign.limit);
         auto* timer = dynamic_cast<TimerHelper*>(campaign.limit);
-        EXPECT_EQ(campaign.getHelper(1), moves);
-        EXPECT_EQ(campaign.getHelper(2), timer);
+        EXPECT_EQ(campaign.getHelper(HelperKind::MoveLimit), moves);
+        EXPECT_EQ(campaign.getHelper(HelperKind::Timer), timer);
         switch (c.kind) {
         case 0:
             EXPECT_EQ(campaign.limit, nullptr);

@@ -151,7 +151,7 @@ public:
     void onChipDestroyed(const ChipSnapshot& snapshot) override;
     void onNoPossibleMoves() override;
     bool onNeighbourDestroyed(Chip* destroyed, Chip* neighbour) override;
-    GameHelper* getHelper(int kind) override;
+    GameHelper* getHelper(HelperKind kind) override;
     bool onMatch(const ChipSelection& selection) override;
     bool onBonusSwap(Chip* a, Chip* b) override;
     void onEffectPlayed(GameLevelEffect effect) override;

@@ -537,24 +537,25 @@ bool MainMode::onNeighbourDestroyed(Chip* destroyed, Chip* neighbour)
            (generators && generators->onNeighbourDestroyed(neighbour));
 }
 
-GameHelper* MainMode::getHelper(int kind)
+GameHelper* MainMode::getHelper(HelperKind kind)
 {
     switch (kind) {
-    case 1:
+    case HelperKind::MoveLimit:
         return dynamic_cast<MoveLimitHelper*>(limit);
-    case 2:
+    case HelperKind::Timer:
         return timer();
-    case 5:
+    case HelperKind::Ice:
         return ice;
-    case 7:
+    case HelperKind::Goals:
         return goals;
-    case 4:
+    case HelperKind::BonusPanel:
         return bonusPanel;
-    case 6:
+    case HelperKind::Boosters:
         return boosters;
-    default:
-        return nullptr;
+    case HelperKind::None:
+        break;
     }
+    return nullptr;
 }
 
 bool MainMode::onMatch(const ChipSelection& selection)
