@@ -5,6 +5,7 @@
 // level to play.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -169,19 +170,21 @@ public:
     // Deletes the components, in the order of leaving a level.
     void deleteLevelRules();
 
-    // Owned; null between levels.
-    GoalsHelper* goals = nullptr;
-    ProgressHelper* progress = nullptr;
-    BonusChipHelper* bonusChips = nullptr;
-    LimitHelper* limit = nullptr;
-    ScoreTextHelper* scoreText = nullptr;
-    IceHelper* ice = nullptr;
-    ChainBombHelper* chainBombs = nullptr;
-    ChipGeneratorHelper* generators = nullptr;
-    ChipUpHelper* chipUp = nullptr;
-    BonusGoldHelper* bonusPanel = nullptr;
-    PassiveBonusHelper* boosters = nullptr;
-    LevelEndHelper* levelEnd = nullptr;
+    // Null between levels. The level's list only points at them: each
+    // leaves it from its destructor, so deleteLevelRules decides the order
+    // they go in.
+    std::unique_ptr<GoalsHelper> goals;
+    std::unique_ptr<ProgressHelper> progress;
+    std::unique_ptr<BonusChipHelper> bonusChips;
+    std::unique_ptr<LimitHelper> limit;
+    std::unique_ptr<ScoreTextHelper> scoreText;
+    std::unique_ptr<IceHelper> ice;
+    std::unique_ptr<ChainBombHelper> chainBombs;
+    std::unique_ptr<ChipGeneratorHelper> generators;
+    std::unique_ptr<ChipUpHelper> chipUp;
+    std::unique_ptr<BonusGoldHelper> bonusPanel;
+    std::unique_ptr<PassiveBonusHelper> boosters;
+    std::unique_ptr<LevelEndHelper> levelEnd;
     bool levelStarted = false;
     bool shuffling = false;
     bool limitShown = false;

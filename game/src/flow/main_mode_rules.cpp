@@ -119,35 +119,23 @@ void MainMode::onStateLeave(const std::string& name)
 void MainMode::deleteLevelRules()
 {
     // Each leaves the level's list from its destructor.
-    delete goals;
-    goals = nullptr;
-    delete progress;
-    progress = nullptr;
-    delete bonusChips;
-    bonusChips = nullptr;
-    delete scoreText;
-    scoreText = nullptr;
-    delete limit;
-    limit = nullptr;
-    delete bonusPanel;
-    bonusPanel = nullptr;
-    delete boosters;
-    boosters = nullptr;
-    delete ice;
-    ice = nullptr;
-    delete chainBombs;
-    chainBombs = nullptr;
-    delete generators;
-    generators = nullptr;
-    delete chipUp;
-    chipUp = nullptr;
-    delete levelEnd;
-    levelEnd = nullptr;
+    goals.reset();
+    progress.reset();
+    bonusChips.reset();
+    scoreText.reset();
+    limit.reset();
+    bonusPanel.reset();
+    boosters.reset();
+    ice.reset();
+    chainBombs.reset();
+    generators.reset();
+    chipUp.reset();
+    levelEnd.reset();
 }
 
 TimerHelper* MainMode::timer() const
 {
-    return dynamic_cast<TimerHelper*>(limit);
+    return dynamic_cast<TimerHelper*>(limit.get());
 }
 
 void MainMode::setScoreGoal()
@@ -166,29 +154,29 @@ void MainMode::setupLevelRules(VQ::LuaContext& script)
     if (!goals) {
         // All at priority 0: the list keeps this order until the layout
         // gives them their anchors' depths.
-        goals = new GoalsHelper("goals_dial_scene_xml");
-        current->addHelper(goals);
-        progress = new ProgressHelper("score_scene_xml");
-        current->addHelper(progress);
+        goals = std::make_unique<GoalsHelper>("goals_dial_scene_xml");
+        current->addHelper(goals.get());
+        progress = std::make_unique<ProgressHelper>("score_scene_xml");
+        current->addHelper(progress.get());
         // The fusion reports to the mode the board reports to.
-        bonusChips = new BonusChipHelper(current->mode ? current->mode : this);
-        current->addHelper(bonusChips);
-        bonusPanel = new BonusGoldHelper(BONUS_PANEL_SCENE, goals);
-        current->addHelper(bonusPanel);
-        scoreText = new ScoreTextHelper();
-        current->addHelper(scoreText);
-        boosters = new PassiveBonusHelper();
-        current->addHelper(boosters);
-        ice = new IceHelper();
-        current->addHelper(ice);
-        chainBombs = new ChainBombHelper();
-        current->addHelper(chainBombs);
-        generators = new ChipGeneratorHelper();
-        current->addHelper(generators);
-        chipUp = new ChipUpHelper();
-        current->addHelper(chipUp);
-        levelEnd = new LevelEndHelper();
-        current->addHelper(levelEnd);
+        bonusChips = std::make_unique<BonusChipHelper>(current->mode ? current->mode : this);
+        current->addHelper(bonusChips.get());
+        bonusPanel = std::make_unique<BonusGoldHelper>(BONUS_PANEL_SCENE, goals.get());
+        current->addHelper(bonusPanel.get());
+        scoreText = std::make_unique<ScoreTextHelper>();
+        current->addHelper(scoreText.get());
+        boosters = std::make_unique<PassiveBonusHelper>();
+        current->addHelper(boosters.get());
+        ice = std::make_unique<IceHelper>();
+        current->addHelper(ice.get());
+        chainBombs = std::make_unique<ChainBombHelper>();
+        current->addHelper(chainBombs.get());
+        generators = std::make_unique<ChipGeneratorHelper>();
+        current->addHelper(generators.get());
+        chipUp = std::make_unique<ChipUpHelper>();
+        current->addHelper(chipUp.get());
+        levelEnd = std::make_unique<LevelEndHelper>();
+        current->addHelper(levelEnd.get());
     }
     layoutLevelUi(portrait());
     const int* stars = currentLevel ? currentLevel->starScores : nullptr;
@@ -216,19 +204,19 @@ void MainMode::setupLevelRules(VQ::LuaContext& script)
     }
     if (value == 0.0f)
         return;
-    delete limit;
-    limit = nullptr;
+    limit.reset();
     if (kind == 0) {
-        limit = new MoveLimitHelper("LimitHelper", "limit_helper_ui", static_cast<int>(value) + extraMoves, 0.6f);
+        limit = std::make_unique<MoveLimitHelper>("LimitHelper", "limit_helper_ui",
+                                                  static_cast<int>(value) + extraMoves, 0.6f);
         extraMoves = 0;
     } else {
-        limit = new TimerHelper("LimitHelper", "limit_helper_ui", value, 1.0f);
-        if (!limit->hasListener(ice))
-            limit->addListener(ice);
+        limit = std::make_unique<TimerHelper>("LimitHelper", "limit_helper_ui", value, 1.0f);
+        if (!limit->hasListener(ice.get()))
+            limit->addListener(ice.get());
     }
     if (!limit->hasListener(this))
         limit->addListener(this);
-    current->addHelper(limit);
+    current->addHelper(limit.get());
 }
 
 void MainMode::prepareLevel()
@@ -242,7 +230,7 @@ void MainMode::prepareLevel()
     }
     // The boosters armed in the profile join the boosters' panel (colour;
     // moves, on a level with a limit; bomb).
-    prepareLevelBonuses(bonusPanel, boosters, levelEnd, limit, goals);
+    prepareLevelBonuses(bonusPanel.get(), boosters.get(), levelEnd.get(), limit.get(), goals.get());
     if (chainBombs)
         chainBombs->collectChainBombs();
     if (generators)
@@ -306,16 +294,16 @@ void MainMode::layoutLevelUi(bool isPortrait)
     const GameLevel::Anchor score = current->anchor("score");
     if (progress->scene)
         progress->scene->setPosition(score.x, score.y);
-    setPriority(progress, score.depth, changed);
+    setPriority(progress.get(), score.depth, changed);
     const GameLevel::Anchor goalsAnchor = current->anchor("goals");
     if (goals->scene)
         goals->scene->setPosition(goalsAnchor.x, goalsAnchor.y);
-    setPriority(goals, goalsAnchor.depth, changed);
+    setPriority(goals.get(), goalsAnchor.depth, changed);
     if (limit) {
         const GameLevel::Anchor moves = current->anchor("moves");
         if (limit->root)
             limit->root->offset = VQ::Vector2f(moves.x, moves.y);
-        setPriority(limit, moves.depth, changed);
+        setPriority(limit.get(), moves.depth, changed);
         const GameLevel::Anchor centre = current->anchor("fieldCenter");
         const float at[2] = {centre.x, centre.y};
         limit->setPosition(at);
@@ -323,7 +311,7 @@ void MainMode::layoutLevelUi(bool isPortrait)
     if (bonusPanel) {
         // Position only: the panel has no rotation to take.
         const GameLevel::Anchor at = current->anchor("bonusPanel");
-        setPriority(bonusPanel, at.depth, changed);
+        setPriority(bonusPanel.get(), at.depth, changed);
         bonusPanel->position[0] = at.x;
         bonusPanel->position[1] = at.y;
         bonusPanel->applyOrientation();
@@ -333,7 +321,7 @@ void MainMode::layoutLevelUi(bool isPortrait)
         boosters->position[0] = at.x;
         boosters->position[1] = at.y;
         boosters->layoutBonuses();
-        setPriority(boosters, at.depth, changed);
+        setPriority(boosters.get(), at.depth, changed);
     }
     if (changed)
         current->sortHelpers();
@@ -390,7 +378,7 @@ void MainMode::update(float dt)
         holdBonusPanel();
         winRunning = true;
         if (levelEnd)
-            levelEnd->start(limit);
+            levelEnd->start(limit.get());
         if (boosters)
             boosters->enabled = false;
     }
@@ -541,17 +529,17 @@ GameHelper* MainMode::getHelper(HelperKind kind)
 {
     switch (kind) {
     case HelperKind::MoveLimit:
-        return dynamic_cast<MoveLimitHelper*>(limit);
+        return dynamic_cast<MoveLimitHelper*>(limit.get());
     case HelperKind::Timer:
         return timer();
     case HelperKind::Ice:
-        return ice;
+        return ice.get();
     case HelperKind::Goals:
-        return goals;
+        return goals.get();
     case HelperKind::BonusPanel:
-        return bonusPanel;
+        return bonusPanel.get();
     case HelperKind::Boosters:
-        return boosters;
+        return boosters.get();
     case HelperKind::None:
         break;
     }
