@@ -78,6 +78,14 @@ void setPriority(GameHelper* helper, int priority, bool& changed)
     }
 }
 
+// A new component of the mode's, listed with the level in the order made.
+template <typename Helper, typename... Args>
+void addNew(std::unique_ptr<Helper>& slot, GameLevel* level, Args&&... args)
+{
+    slot = std::make_unique<Helper>(std::forward<Args>(args)...);
+    level->addHelper(slot.get());
+}
+
 // Lets the timer run again a moment after the reshuffle began.
 class RunTimerTask : public Task {
 public:
@@ -154,29 +162,18 @@ void MainMode::setupLevelRules(VQ::LuaContext& script)
     if (!goals) {
         // All at priority 0: the list keeps this order until the layout
         // gives them their anchors' depths.
-        goals = std::make_unique<GoalsHelper>("goals_dial_scene_xml");
-        current->addHelper(goals.get());
-        progress = std::make_unique<ProgressHelper>("score_scene_xml");
-        current->addHelper(progress.get());
+        addNew(goals, current, "goals_dial_scene_xml");
+        addNew(progress, current, "score_scene_xml");
         // The fusion reports to the mode the board reports to.
-        bonusChips = std::make_unique<BonusChipHelper>(current->mode ? current->mode : this);
-        current->addHelper(bonusChips.get());
-        bonusPanel = std::make_unique<BonusGoldHelper>(BONUS_PANEL_SCENE, goals.get());
-        current->addHelper(bonusPanel.get());
-        scoreText = std::make_unique<ScoreTextHelper>();
-        current->addHelper(scoreText.get());
-        boosters = std::make_unique<PassiveBonusHelper>();
-        current->addHelper(boosters.get());
-        ice = std::make_unique<IceHelper>();
-        current->addHelper(ice.get());
-        chainBombs = std::make_unique<ChainBombHelper>();
-        current->addHelper(chainBombs.get());
-        generators = std::make_unique<ChipGeneratorHelper>();
-        current->addHelper(generators.get());
-        chipUp = std::make_unique<ChipUpHelper>();
-        current->addHelper(chipUp.get());
-        levelEnd = std::make_unique<LevelEndHelper>();
-        current->addHelper(levelEnd.get());
+        addNew(bonusChips, current, current->mode ? current->mode : this);
+        addNew(bonusPanel, current, BONUS_PANEL_SCENE, goals.get());
+        addNew(scoreText, current);
+        addNew(boosters, current);
+        addNew(ice, current);
+        addNew(chainBombs, current);
+        addNew(generators, current);
+        addNew(chipUp, current);
+        addNew(levelEnd, current);
     }
     layoutLevelUi(portrait());
     const int* stars = currentLevel ? currentLevel->starScores : nullptr;
