@@ -53,18 +53,14 @@ struct LevelInfo {
 };
 
 struct PartInfo {
-    ~PartInfo();
-
-    std::vector<LevelInfo*> levels;  // owned
+    std::vector<std::unique_ptr<LevelInfo>> levels;
     std::string openMarker;
     bool locked = true;
     int id = 0;
 };
 
 struct EpisodeInfo {
-    ~EpisodeInfo();
-
-    std::vector<PartInfo*> parts;  // owned
+    std::vector<std::unique_ptr<PartInfo>> parts;
     std::string mapScene;
     int id = 0;
 };
@@ -122,7 +118,9 @@ public:
     size_t sectionBytes() const;
 
     std::string suffix;
-    std::vector<EpisodeInfo*> episodes;  // owned
+    // The catalogue is read whole and never grows after: the addresses of
+    // its levels and parts stay valid until it is read again.
+    std::vector<std::unique_ptr<EpisodeInfo>> episodes;
     int episodeIndex = 0;
     int partIndex = 0;
     int levelIndex = 0;
@@ -245,7 +243,6 @@ private:
     void releaseWindows();
     void clearCatalogue();
     void readCatalogue();
-    void readStarScores(LevelInfo& level) const;
     // The first part opens; a part behind a locked one is locked, its
     // levels not completed and without a best score.
     void normaliseLocks();
