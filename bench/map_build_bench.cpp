@@ -38,7 +38,7 @@ void BM_MapFirstEpisodeBuild(benchmark::State& state)
             state.SkipWithError("no campaign");
         } else {
             map.displayedEpisode = 0;
-            map.episode = mode.episodes[0];
+            map.episode = mode.episodes[0].get();
             auto once = [&] {
                 map.buildEpisodeScene();
                 delete map.episodeScene;

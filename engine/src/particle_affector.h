@@ -59,6 +59,14 @@ protected:
     std::vector<Data> mData;
 };
 
+// What every kind below declares: its motion, the set-up of a new particle,
+// the class name effect files give it, and its serialised fields.
+#define VQ_PARTICLE_AFFECTOR_KIND(Class)                           \
+    void update(float dt) override;                                \
+    void spawn(int index) override;                                \
+    const char* getClassName() const override { return #Class; }   \
+    VQ_DECLARE_SERIALIZED_BY_FIELDS
+
 struct GravityData {
     float speed = 0.0f;
 };
@@ -67,20 +75,11 @@ struct GravityData {
 // emitter's time.
 class ParticleGravityAffector : public ParticleAffectorWith<GravityData> {
 public:
-    void update(float dt) override;
-    void spawn(int index) override;
-    void serialize(FieldVisitor& visitor) override;
-    void load(XmlIArchive& archive) override;
-    void save(XmlOArchive& archive) override;
-    const char* getClassName() const override { return "ParticleGravityAffector"; }
+    VQ_PARTICLE_AFFECTOR_KIND(ParticleGravityAffector)
     void collectCurves(std::vector<TimedValueInterval<float>*>& out) override { out.push_back(&mForce); }
 
     TimedValueInterval<float> mForce{0.0f, 5.0f};
     Vector2f mDirection{0.0f, 1.0f};
-
-private:
-    template <typename Archive>
-    void transferFields(Archive& archive);
 };
 
 struct GravityPointData {
@@ -91,20 +90,11 @@ struct GravityPointData {
 // A pull towards the emitter's origin as it stood when the particle was born.
 class ParticleGravityPointAffector : public ParticleAffectorWith<GravityPointData> {
 public:
-    void update(float dt) override;
-    void spawn(int index) override;
-    void serialize(FieldVisitor& visitor) override;
-    void load(XmlIArchive& archive) override;
-    void save(XmlOArchive& archive) override;
-    const char* getClassName() const override { return "ParticleGravityPointAffector"; }
+    VQ_PARTICLE_AFFECTOR_KIND(ParticleGravityPointAffector)
     void collectCurves(std::vector<TimedValueInterval<float>*>& out) override { out.push_back(&mForce); }
 
     TimedValueInterval<float> mForce{-10.0f, 10.0f};
     float mMaxVelocity = 5.0f;  // carried, not used by the motion
-
-private:
-    template <typename Archive>
-    void transferFields(Archive& archive);
 };
 
 struct RotateData {
@@ -117,12 +107,7 @@ struct RotateData {
 // coefficient of their own).
 class ParticleRotateAffector : public ParticleAffectorWith<RotateData> {
 public:
-    void update(float dt) override;
-    void spawn(int index) override;
-    void serialize(FieldVisitor& visitor) override;
-    void load(XmlIArchive& archive) override;
-    void save(XmlOArchive& archive) override;
-    const char* getClassName() const override { return "ParticleRotateAffector"; }
+    VQ_PARTICLE_AFFECTOR_KIND(ParticleRotateAffector)
     void collectCurves(std::vector<TimedValueInterval<float>*>& out) override
     {
         out.push_back(&mInitialAngleVelocity);
@@ -131,10 +116,6 @@ public:
     TimedValueInterval<float> mInitialAngleVelocity{0.0f, 3.1415927f};
     float mInitialRotateCoeffMin = -1.0f;
     float mInitialRotateCoeffMax = 1.0f;
-
-private:
-    template <typename Archive>
-    void transferFields(Archive& archive);
 };
 
 struct RotateSpriteData {
@@ -145,12 +126,7 @@ struct RotateSpriteData {
 // angle.
 class ParticleRotateSpriteAffector : public ParticleAffectorWith<RotateSpriteData> {
 public:
-    void update(float dt) override;
-    void spawn(int index) override;
-    void serialize(FieldVisitor& visitor) override;
-    void load(XmlIArchive& archive) override;
-    void save(XmlOArchive& archive) override;
-    const char* getClassName() const override { return "ParticleRotateSpriteAffector"; }
+    VQ_PARTICLE_AFFECTOR_KIND(ParticleRotateSpriteAffector)
     void collectCurves(std::vector<TimedValueInterval<float>*>& out) override
     {
         out.push_back(&mInitialAngleVelocity);
@@ -161,10 +137,6 @@ public:
     float mInitialMaxAngle = 360.0f;
     float mInitialRotateCoeffMin = -1.0f;
     float mInitialRotateCoeffMax = 1.0f;
-
-private:
-    template <typename Archive>
-    void transferFields(Archive& archive);
 };
 
 struct AutoRotateData {
@@ -174,18 +146,9 @@ struct AutoRotateData {
 // Turns each particle's sprite to face the way it moves, plus `mDiffAngle`.
 class ParticleAutoRotateAffector : public ParticleAffectorWith<AutoRotateData> {
 public:
-    void update(float dt) override;
-    void spawn(int index) override;
-    void serialize(FieldVisitor& visitor) override;
-    void load(XmlIArchive& archive) override;
-    void save(XmlOArchive& archive) override;
-    const char* getClassName() const override { return "ParticleAutoRotateAffector"; }
+    VQ_PARTICLE_AFFECTOR_KIND(ParticleAutoRotateAffector)
 
     float mDiffAngle = 0.0f;
-
-private:
-    template <typename Archive>
-    void transferFields(Archive& archive);
 };
 
 struct LinearMovementData {
@@ -197,12 +160,7 @@ struct LinearMovementData {
 // ends, a speed from the curve at birth.
 class ParticleLinearMovementAffector : public ParticleAffectorWith<LinearMovementData> {
 public:
-    void update(float dt) override;
-    void spawn(int index) override;
-    void serialize(FieldVisitor& visitor) override;
-    void load(XmlIArchive& archive) override;
-    void save(XmlOArchive& archive) override;
-    const char* getClassName() const override { return "ParticleLinearMovementAffector"; }
+    VQ_PARTICLE_AFFECTOR_KIND(ParticleLinearMovementAffector)
     void collectCurves(std::vector<TimedValueInterval<float>*>& out) override
     {
         out.push_back(&mInitialVelocity);
@@ -210,10 +168,6 @@ public:
 
     ValueRange<Vector2f> mInitialDirection;
     TimedValueInterval<float> mInitialVelocity{0.0f, 100.0f};
-
-private:
-    template <typename Archive>
-    void transferFields(Archive& archive);
 };
 
 struct GraphicMoveData {
@@ -224,12 +178,7 @@ struct GraphicMoveData {
 // heading is relative to the particle's sprite angle.
 class ParticleGraphicMoveAffector : public ParticleAffectorWith<GraphicMoveData> {
 public:
-    void update(float dt) override;
-    void spawn(int index) override;
-    void serialize(FieldVisitor& visitor) override;
-    void load(XmlIArchive& archive) override;
-    void save(XmlOArchive& archive) override;
-    const char* getClassName() const override { return "ParticleGraphicMoveAffector"; }
+    VQ_PARTICLE_AFFECTOR_KIND(ParticleGraphicMoveAffector)
     void collectCurves(std::vector<TimedValueInterval<float>*>& out) override
     {
         out.push_back(&mAngleGraphic);
@@ -238,10 +187,6 @@ public:
 
     TimedValueInterval<float> mAngleGraphic{-500.0f, 500.0f};
     TimedValueInterval<float> mVelocityGraphic{-500.0f, 500.0f};
-
-private:
-    template <typename Archive>
-    void transferFields(Archive& archive);
 };
 
 }  // namespace VQ

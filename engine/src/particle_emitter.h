@@ -49,9 +49,7 @@ public:
     // After loading or copying: a pool of mMaxParticlesCount free records,
     // the sprite, the affectors attached, then `restart`.
     virtual void init();
-    void serialize(FieldVisitor& visitor) override;
-    void load(XmlIArchive& archive) override;
-    void save(XmlOArchive& archive) override;
+    VQ_DECLARE_SERIALIZED_BY_FIELDS
     virtual const char* getClassName() const { return "ParticleEmitter"; }
     // Where the new particle `index` starts (overwrites its position).
     virtual void spawnOffset(int index) { (void)index; }
@@ -129,8 +127,6 @@ protected:
     void transferBase(Archive& archive);
 
 private:
-    template <typename Archive>
-    void transferFields(Archive& archive);
     bool emitting() const;
     void emit(float dt);
     void spawn(int index);
@@ -139,6 +135,14 @@ private:
     void rebuildTails();
     void loadEmitterSprite();
 };
+
+// What each shape below declares: the class name effect files give it,
+// where a new particle starts, and its serialised fields (the shape's own,
+// then the base's).
+#define VQ_PARTICLE_EMITTER_SHAPE(Class)                         \
+    const char* getClassName() const override { return #Class; } \
+    void spawnOffset(int index) override;                        \
+    VQ_DECLARE_SERIALIZED_BY_FIELDS
 
 // A point: every particle starts at the emitter origin.
 class ParticlePointEmitter : public ParticleEmitter {
@@ -150,54 +154,30 @@ public:
 // A rectangle turned about the emitter origin by `mRectAngle` degrees.
 class ParticleBoxEmitter : public ParticleEmitter {
 public:
-    void serialize(FieldVisitor& visitor) override;
-    void load(XmlIArchive& archive) override;
-    void save(XmlOArchive& archive) override;
-    const char* getClassName() const override { return "ParticleBoxEmitter"; }
-    void spawnOffset(int index) override;
+    VQ_PARTICLE_EMITTER_SHAPE(ParticleBoxEmitter)
 
     Rect mRect;
     float mRectAngle = 0.0f;
-
-private:
-    template <typename Archive>
-    void transferFields(Archive& archive);
 };
 
 // Any four-cornered shape: a point where two lines through it cross.
 class ParticleQuadEmitter : public ParticleEmitter {
 public:
-    void serialize(FieldVisitor& visitor) override;
-    void load(XmlIArchive& archive) override;
-    void save(XmlOArchive& archive) override;
-    const char* getClassName() const override { return "ParticleQuadEmitter"; }
-    void spawnOffset(int index) override;
+    VQ_PARTICLE_EMITTER_SHAPE(ParticleQuadEmitter)
 
     Vector2f mPointLeftTop;
     Vector2f mPointLeftBottom;
     Vector2f mPointRightTop;
     Vector2f mPointRightBottom;
-
-private:
-    template <typename Archive>
-    void transferFields(Archive& archive);
 };
 
 // A disc; the distance from the centre is uniform, so particles crowd
 // towards the middle.
 class ParticleCircleEmitter : public ParticleEmitter {
 public:
-    void serialize(FieldVisitor& visitor) override;
-    void load(XmlIArchive& archive) override;
-    void save(XmlOArchive& archive) override;
-    const char* getClassName() const override { return "ParticleCircleEmitter"; }
-    void spawnOffset(int index) override;
+    VQ_PARTICLE_EMITTER_SHAPE(ParticleCircleEmitter)
 
     float mRadius = 0.0f;
-
-private:
-    template <typename Archive>
-    void transferFields(Archive& archive);
 };
 
 }  // namespace VQ

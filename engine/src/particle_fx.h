@@ -37,9 +37,7 @@ public:
 
     // Once on a prototype after reading: the animation, then every emitter.
     virtual void init();
-    void serialize(FieldVisitor& visitor) override;
-    void load(XmlIArchive& archive) override;
-    void save(XmlOArchive& archive) override;
+    VQ_DECLARE_SERIALIZED_BY_FIELDS
 
     // Advances by `dt` (by 0 while not active).
     void update(float dt);
@@ -74,10 +72,6 @@ public:
     bool active = true;
     std::vector<ParticleEmitter*> mParticleEmitters;  // owned
     std::unique_ptr<Animation> animation;
-
-private:
-    template <typename Archive>
-    void transferFields(Archive& archive);
 };
 
 }  // namespace VQ

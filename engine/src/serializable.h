@@ -28,3 +28,38 @@ public:
     void Class::serialize(FieldVisitor& visitor) { transferFields(visitor); } \
     void Class::load(XmlIArchive& archive) { transferFields(archive); }       \
     void Class::save(XmlOArchive& archive) { transferFields(archive); }
+
+// The same for a class template of one type parameter `T`, named with it
+// (`ValueRange<T>`).
+#define VQ_TEMPLATE_SERIALIZED_BY_FIELDS(Class)                                                      \
+    template <typename T>                                                                            \
+    void Class::serialize(FieldVisitor& visitor)                                                     \
+    {                                                                                                \
+        transferFields(visitor);                                                                     \
+    }                                                                                                \
+    template <typename T>                                                                            \
+    void Class::load(XmlIArchive& archive)                                                           \
+    {                                                                                                \
+        transferFields(archive);                                                                     \
+    }                                                                                                \
+    template <typename T>                                                                            \
+    void Class::save(XmlOArchive& archive)                                                           \
+    {                                                                                                \
+        transferFields(archive);                                                                     \
+    }
+
+// Declares, inside a class, the three members and the list of fields they
+// share. It ends in a public section; the list itself is private, as no
+// class adds to another's (a kind that shares its base's fields calls a
+// protected list of the base's own).
+#define VQ_DECLARE_SERIALIZED_BY_FIELDS                  \
+public:                                                  \
+    void serialize(FieldVisitor& visitor) override;      \
+    void load(XmlIArchive& archive) override;            \
+    void save(XmlOArchive& archive) override;            \
+                                                         \
+private:                                                 \
+    template <typename Archive>                          \
+    void transferFields(Archive& archive);               \
+                                                         \
+public:

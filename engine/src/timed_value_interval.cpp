@@ -66,23 +66,7 @@ void TimedValueInterval<T>::timevalue::transferFields(Archive& archive)
     archive.transfer(nvp("value", value));
 }
 
-template <typename T>
-void TimedValueInterval<T>::timevalue::serialize(FieldVisitor& visitor)
-{
-    transferFields(visitor);
-}
-
-template <typename T>
-void TimedValueInterval<T>::timevalue::load(XmlIArchive& archive)
-{
-    transferFields(archive);
-}
-
-template <typename T>
-void TimedValueInterval<T>::timevalue::save(XmlOArchive& archive)
-{
-    transferFields(archive);
-}
+VQ_TEMPLATE_SERIALIZED_BY_FIELDS(TimedValueInterval<T>::timevalue)
 
 template <typename T>
 TimedValueInterval<T>::TimedValueInterval() : mMinValue(boundsOf(T{}, 0)), mMaxValue(boundsOf(T{}, 1))
@@ -276,23 +260,7 @@ void ValueRange<T>::transferFields(Archive& archive)
     archive.transfer(nvp("mMaxVal", mMaxVal));
 }
 
-template <typename T>
-void ValueRange<T>::serialize(FieldVisitor& visitor)
-{
-    transferFields(visitor);
-}
-
-template <typename T>
-void ValueRange<T>::load(XmlIArchive& archive)
-{
-    transferFields(archive);
-}
-
-template <typename T>
-void ValueRange<T>::save(XmlOArchive& archive)
-{
-    transferFields(archive);
-}
+VQ_TEMPLATE_SERIALIZED_BY_FIELDS(ValueRange<T>)
 
 template class ValueRange<Vector2f>;
 

@@ -21,16 +21,10 @@ public:
     public:
         timevalue() = default;
         timevalue(int keyTime, const T& keyValue) : time(keyTime), value(keyValue) {}
-        void serialize(FieldVisitor& visitor) override;
-        void load(XmlIArchive& archive) override;
-        void save(XmlOArchive& archive) override;
+        VQ_DECLARE_SERIALIZED_BY_FIELDS
 
         int time = 0;
         T value{};
-
-    private:
-        template <typename Archive>
-        void transferFields(Archive& archive);
     };
 
     static constexpr int CACHE_SIZE = 25;
@@ -69,9 +63,8 @@ public:
     // Deletes every key and line; the declared count stays.
     void clearValues();
 
-    void serialize(FieldVisitor& visitor) override;
-    void load(XmlIArchive& archive) override;
-    void save(XmlOArchive& archive) override;
+    // `load` clears the keys first.
+    VQ_DECLARE_SERIALIZED_BY_FIELDS
 
     // How many lines a mean reads: 1 for a single-line curve, else the count.
     int averagedLines() const { return mSingleLine && mLinesCount >= 1 ? 1 : mLinesCount; }
@@ -83,9 +76,6 @@ public:
     bool mSingleLine = false;
 
 private:
-    template <typename Archive>
-    void transferFields(Archive& archive);
-
     T mCache[CACHE_SIZE]{};
     bool mDirty = true;
 };
@@ -102,16 +92,10 @@ extern template class TimedValueInterval<Color>;
 template <typename T>
 class ValueRange : public ISerializable {
 public:
-    void serialize(FieldVisitor& visitor) override;
-    void load(XmlIArchive& archive) override;
-    void save(XmlOArchive& archive) override;
+    VQ_DECLARE_SERIALIZED_BY_FIELDS
 
     T mMinVal{};
     T mMaxVal{};
-
-private:
-    template <typename Archive>
-    void transferFields(Archive& archive);
 };
 
 }  // namespace VQ

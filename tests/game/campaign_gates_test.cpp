@@ -35,9 +35,9 @@ protected:
     {
         profile().levelStars = stars;
         MainModeMapState map(&mode);
-        for (PartInfo* each : mode.episodes[episode]->parts) {
+        for (const auto& each : mode.episodes[episode]->parts) {
             MapPartView view;
-            view.part = each;
+            view.part = each.get();
             view.levelNodes.assign(each->levels.size(), nullptr);
             map.partViews.push_back(view);
         }

@@ -62,9 +62,9 @@ TEST_F(CampaignLevelsTest, ALevelsCommentsGiveTheLimitItSets)
     const MainMode campaign("");
     const std::regex said(R"((\w+ )?(\d+) (moves|seconds)\b)");
     int checked = 0;
-    for (const EpisodeInfo* episode : campaign.episodes)
-        for (const PartInfo* part : episode->parts)
-            for (const LevelInfo* level : part->levels) {
+    for (const auto& episode : campaign.episodes)
+        for (const auto& part : episode->parts)
+            for (const auto& level : part->levels) {
                 SCOPED_TRACE(level->file);
                 const auto [limit, unit] = writtenLimit(level->file + "_lua");
                 std::ifstream in(std::string(LANTERRA_SOURCE_DIR) + "/media/levels/" + level->file + ".lua");
@@ -96,7 +96,7 @@ TEST_F(CampaignLevelsTest, EveryLevelLoadsStartsWithoutALineSettlesAndHasAMove)
     ASSERT_EQ(campaign.episodes.size(), 2u);
     EXPECT_EQ(campaign.episodes[0]->mapScene, "map_ep1_xml");
     EXPECT_EQ(campaign.episodes[1]->mapScene, "map_ep2_xml");
-    const std::vector<LevelInfo*>& first = campaign.episodes[0]->parts.at(0)->levels;
+    const auto& first = campaign.episodes[0]->parts.at(0)->levels;
     ASSERT_EQ(first.size(), 15u);
     for (size_t i = 0; i < first.size(); ++i) {
         EXPECT_EQ(first[i]->file, "level_" + std::to_string(i + 1));
@@ -106,15 +106,15 @@ TEST_F(CampaignLevelsTest, EveryLevelLoadsStartsWithoutALineSettlesAndHasAMove)
         EXPECT_EQ(first[i]->back2, "level_field_xml");
     }
     // The second episode's pass has the harbour by night behind it.
-    for (const LevelInfo* level : campaign.episodes[1]->parts.at(0)->levels) {
+    for (const auto& level : campaign.episodes[1]->parts.at(0)->levels) {
         EXPECT_EQ(level->back1, "level_back_2_xml") << level->file;
         EXPECT_EQ(level->back2, "level_field_xml") << level->file;
     }
 
     std::vector<std::pair<std::string, std::vector<int>>> levels;
-    for (const EpisodeInfo* episode : campaign.episodes)
-        for (const PartInfo* part : episode->parts)
-            for (const LevelInfo* level : part->levels)
+    for (const auto& episode : campaign.episodes)
+        for (const auto& part : episode->parts)
+            for (const auto& level : part->levels)
                 levels.push_back({level->file + "_lua", {level->starScores[0], level->starScores[1],
                                                          level->starScores[2]}});
     for (const auto& [script, stars] : levels) {

@@ -138,7 +138,7 @@ TEST_F(RulesTest, AMovesLimitFliesInHoldingTheLevelAndCountsEveryMoveDownToReach
     play("rules_moves_lua");
     auto* moves = dynamic_cast<MoveLimitHelper*>(rules().limit());
     ASSERT_NE(moves, nullptr);
-    EXPECT_EQ(moves->getType(), 1);
+    EXPECT_EQ(moves->getType(), HelperKind::MoveLimit);
     Listener listener;
     moves->addListener(&listener);
     finishEntry();
@@ -223,7 +223,7 @@ TEST_F(RulesTest, ATimerRunsOnlyAfterTheFirstMoveAndWhileNothingHoldsTheLevel)
     play("rules_time_lua");
     auto* timer = dynamic_cast<TimerHelper*>(rules().limit());
     ASSERT_NE(timer, nullptr);
-    EXPECT_EQ(timer->getType(), 2);
+    EXPECT_EQ(timer->getType(), HelperKind::Timer);
     finishEntry();
     untilShown(*timer);
     EXPECT_FLOAT_EQ(timer->timeLeft, 33.0f);

@@ -54,7 +54,7 @@ protected:
         createSavers();
         mMode = std::make_unique<MainMode>("");
         mMode->mapState = &mMap;
-        for (LevelInfo* level : {at(0), at(1), at(2), at(3)}) {
+        for (const auto& level : {at(0), at(1), at(2), at(3)}) {
             level->starScores[0] = 1000;
             level->starScores[1] = 2000;
             level->starScores[2] = 2500;
@@ -69,7 +69,7 @@ protected:
     LevelInfo* at(int index)
     {
         const int part = index < 3 ? 0 : 1;
-        return mMode->episodes[0]->parts[part]->levels[index - part * 3];
+        return mMode->episodes[0]->parts[part]->levels[index - part * 3].get();
     }
 
     MainModeMapState mMap{nullptr};
@@ -195,8 +195,8 @@ TEST_F(LevelOutcomeTest, TheStoreUnlocksItsBonusesAtTheirLevelsOnce)
 {
     Store store;
     for (int i = 0; i < 12; ++i)
-        mMode->episodes[0]->parts[0]->levels.push_back(new LevelInfo());
-    LevelInfo* level = mMode->episodes[0]->parts[0]->levels[5];
+        mMode->episodes[0]->parts[0]->levels.push_back(std::make_unique<LevelInfo>());
+    LevelInfo* level = mMode->episodes[0]->parts[0]->levels[5].get();
     mMode->currentLevel = level;
 
     // Level 5 gives the one-shot bonus 2, never twice.

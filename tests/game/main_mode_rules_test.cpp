@@ -84,10 +84,10 @@ TEST_F(MainModeRulesTest, TheLimitComesFromTheLevelScriptWithTheMovesBoughtBefor
         campaign.extraMoves = c.extraMoves;
         field().loadLevel("case_lua");
         EXPECT_EQ(campaign.extraMoves, c.extraMovesAfter);
-        auto* moves = dynamic_cast<MoveLimitHelper*>(campaign.limit);
-        auto* timer = dynamic_cast<TimerHelper*>(campaign.limit);
-        EXPECT_EQ(campaign.getHelper(1), moves);
-        EXPECT_EQ(campaign.getHelper(2), timer);
+        auto* moves = dynamic_cast<MoveLimitHelper*>(campaign.limit.get());
+        auto* timer = dynamic_cast<TimerHelper*>(campaign.limit.get());
+        EXPECT_EQ(campaign.getHelper(HelperKind::MoveLimit), moves);
+        EXPECT_EQ(campaign.getHelper(HelperKind::Timer), timer);
         switch (c.kind) {
         case 0:
             EXPECT_EQ(campaign.limit, nullptr);
@@ -101,12 +101,12 @@ TEST_F(MainModeRulesTest, TheLimitComesFromTheLevelScriptWithTheMovesBoughtBefor
             ASSERT_NE(timer, nullptr);
             EXPECT_FLOAT_EQ(timer->timeLeft + timer->pendingSeconds, c.value);
             EXPECT_TRUE(timer->hasListener(&campaign));
-            EXPECT_TRUE(timer->hasListener(campaign.ice));
+            EXPECT_TRUE(timer->hasListener(campaign.ice.get()));
             break;
         }
         if (campaign.limit) {
             const auto& list = level().helpers;
-            EXPECT_EQ(std::count(list.begin(), list.end(), campaign.limit), 1);
+            EXPECT_EQ(std::count(list.begin(), list.end(), campaign.limit.get()), 1);
         }
         mSim.reset();
     }
@@ -226,8 +226,8 @@ TEST_F(MainModeRulesTest, ThePanelsTakeTheirAnchorsDepthsAsPrioritiesAndTheListF
     ASSERT_LT(goals.depth, score.depth);
     const auto& list = level().helpers;
     const auto at = [&](const GameHelper* helper) { return std::find(list.begin(), list.end(), helper) - list.begin(); };
-    EXPECT_LT(at(campaign.goals), at(campaign.progress));
-    EXPECT_LT(at(campaign.limit), at(campaign.progress));
+    EXPECT_LT(at(campaign.goals.get()), at(campaign.progress.get()));
+    EXPECT_LT(at(campaign.limit.get()), at(campaign.progress.get()));
     for (size_t i = 1; i < list.size(); ++i)
         EXPECT_LE(list[i - 1]->priority, list[i]->priority);
     // The panels stand at their anchors.
@@ -235,17 +235,35 @@ TEST_F(MainModeRulesTest, ThePanelsTakeTheirAnchorsDepthsAsPrioritiesAndTheListF
     EXPECT_FLOAT_EQ(campaign.progress->scene->posY, score.y);
 }
 
+TEST_F(MainModeRulesTest, LeavingTheLevelDeletesTheComponentsAndEachLeavesTheLevelsList)
+{
+    MainMode& campaign = play("LevelLimit = 20");
+    const std::vector<GameHelper*> listed = level().helpers;
+    ASSERT_EQ(listed.size(), 12u);
+    EXPECT_EQ(listed.front(), campaign.goals.get());
+    campaign.onStateLeave("GameLevel");
+    EXPECT_TRUE(level().helpers.empty());
+    EXPECT_EQ(campaign.goals, nullptr);
+    EXPECT_EQ(campaign.limit, nullptr);
+    EXPECT_EQ(campaign.getHelper(HelperKind::MoveLimit), nullptr);
+    // The next level builds them again, in the same order.
+    field().loadLevel("case_lua");
+    ASSERT_EQ(level().helpers.size(), 12u);
+    EXPECT_EQ(level().helpers.front(), campaign.goals.get());
+    EXPECT_EQ(level().helpers.back(), campaign.limit.get());
+}
+
 // --- The move warning ---
 
 TEST_F(MainModeRulesTest, TheMoveWarningShowsEachOfTheLastFiveCountsOnce)
 {
     MainMode& campaign = play("LevelLimit = 7, stars = { 100, 200, 300 }");
-    auto* moves = dynamic_cast<MoveLimitHelper*>(campaign.limit);
+    auto* moves = dynamic_cast<MoveLimitHelper*>(campaign.limit.get());
     ASSERT_NE(moves, nullptr);
     MoveWarning warning(false);
     ASSERT_NE(warning.scene, nullptr);
     warning.limit = moves;
-    warning.goals = campaign.goals;
+    warning.goals = campaign.goals.get();
     warning.lastShown = -1;
     const auto playing = [&](int n) {
         return warning.scene->getMarker(std::to_string(n))->getState() == AE::Marker::PLAYING;
@@ -288,7 +306,7 @@ TEST_F(MainModeRulesTest, TheMoveWarningShowsEachOfTheLastFiveCountsOnce)
 TEST_F(MainModeRulesTest, TheReshuffleAfterTheNoMovesEffectResumesTheTimerThroughABoardTask)
 {
     MainMode& campaign = play("LevelLimit = 60, LevelLimitType = 1");
-    auto* timer = dynamic_cast<TimerHelper*>(campaign.limit);
+    auto* timer = dynamic_cast<TimerHelper*>(campaign.limit.get());
     ASSERT_NE(timer, nullptr);
     finishEntry();
     // The timer's seconds land first (the board waits meanwhile).

@@ -58,10 +58,10 @@ protected:
 
     static void completeAll(MainMode& mode)
     {
-        for (EpisodeInfo* episode : mode.episodes)
-            for (PartInfo* part : episode->parts) {
+        for (const auto& episode : mode.episodes)
+            for (const auto& part : episode->parts) {
                 part->locked = false;
-                for (LevelInfo* level : part->levels)
+                for (const auto& level : part->levels)
                     level->completed = true;
             }
     }
@@ -76,12 +76,12 @@ protected:
         v.episodeIndex = mode.episodeIndex;
         v.partIndex = mode.partIndex;
         v.levelIndex = mode.levelIndex;
-        for (const EpisodeInfo* episode : mode.episodes) {
+        for (const auto& episode : mode.episodes) {
             std::vector<SaveFixtures::PartValues> parts;
-            for (const PartInfo* part : episode->parts) {
+            for (const auto& part : episode->parts) {
                 SaveFixtures::PartValues values;
                 values.locked = part->locked;
-                for (const LevelInfo* level : part->levels)
+                for (const auto& level : part->levels)
                     values.levels.push_back({uint8_t(level->completed), level->bestScore});
                 parts.push_back(values);
             }
@@ -101,7 +101,7 @@ protected:
         mode.levelIndex = v.levelIndex;
         for (size_t e = 0; e < v.episodes.size(); ++e)
             for (size_t p = 0; p < v.episodes[e].size(); ++p) {
-                PartInfo* part = mode.episodes[e]->parts[p];
+                PartInfo* part = mode.episodes[e]->parts[p].get();
                 part->locked = v.episodes[e][p].locked;
                 for (size_t l = 0; l < v.episodes[e][p].levels.size(); ++l) {
                     part->levels[l]->completed = v.episodes[e][p].levels[l].completed;
@@ -151,7 +151,7 @@ TEST_F(MainModeTest, StarScoresAreReadFromEachLevelScript)
                  "{ file = 'four' }, { file = 'odd' }, { file = 'missing' } } } } } }");
     {
         MainMode mode("");
-        const std::vector<LevelInfo*>& levels = mode.episodes.at(0)->parts.at(0)->levels;
+        const auto& levels = mode.episodes.at(0)->parts.at(0)->levels;
         ASSERT_EQ(levels.size(), 6u);
         EXPECT_EQ(scoresOf(*levels[0]), (std::vector<int>{500, 1000, 2000}));
         EXPECT_EQ(scoresOf(*levels[1]), (std::vector<int>{300, 1000, 2000}));
@@ -197,7 +197,7 @@ TEST_F(MainModeTest, TitlesBackgroundsAndIdsFollowTheCatalogue)
     EXPECT_EQ(first.mapScene, "map_a");
     ASSERT_EQ(first.parts.size(), 3u);
     EXPECT_EQ(first.parts[0]->openMarker, "open_a");
-    const std::vector<LevelInfo*>& a = first.parts[0]->levels;
+    const auto& a = first.parts[0]->levels;
     EXPECT_TRUE(a[0]->titleIsKey);
     EXPECT_EQ(a[0]->title, "LEVEL_A");
     EXPECT_EQ(a[0]->movieScene, "intro");
@@ -327,12 +327,12 @@ TEST_F(MainModeTest, ResetAndPositionWalkThePartsInOrder)
     // episode, and every episode completed.
     EXPECT_TRUE(mode.updatePosition());
     EXPECT_EQ(std::vector<int>({mode.episodeIndex, mode.partIndex, mode.levelIndex}), std::vector<int>({1, 2, 3}));
-    for (const EpisodeInfo* episode : mode.episodes)
+    for (const auto& episode : mode.episodes)
         EXPECT_TRUE(MainMode::isEpisodeCompleted(*episode));
 
     // The first episode done, the second one's first part half way.
-    for (PartInfo* part : mode.episodes[1]->parts)
-        for (LevelInfo* level : part->levels)
+    for (const auto& part : mode.episodes[1]->parts)
+        for (const auto& level : part->levels)
             level->completed = false;
     mode.episodes[1]->parts[1]->locked = true;
     mode.episodes[1]->parts[2]->locked = true;
@@ -353,10 +353,10 @@ TEST_F(MainModeTest, ResetAndPositionWalkThePartsInOrder)
     EXPECT_EQ(mode.lives, 5);
     EXPECT_EQ(std::vector<int>({mode.episodeIndex, mode.partIndex, mode.levelIndex}), std::vector<int>({0, 0, 0}));
     int open = 0;
-    for (const EpisodeInfo* episode : mode.episodes)
-        for (const PartInfo* part : episode->parts) {
+    for (const auto& episode : mode.episodes)
+        for (const auto& part : episode->parts) {
             open += !part->locked;
-            for (const LevelInfo* level : part->levels)
+            for (const auto& level : part->levels)
                 EXPECT_TRUE(!level->completed && level->bestScore == 0);
         }
     EXPECT_EQ(open, 1);
@@ -391,7 +391,7 @@ TEST_F(MainModeTest, LivesAndLevelChoice)
 
     mode.levelBegun = true;
     EXPECT_TRUE(mode.selectLevel(0, 1, 1));
-    EXPECT_EQ(mode.currentLevel, mode.episodes[0]->parts[1]->levels[1]);
+    EXPECT_EQ(mode.currentLevel, mode.episodes[0]->parts[1]->levels[1].get());
     EXPECT_EQ(mode.levelScript, "e0p1l1_x_lua");
     EXPECT_FALSE(mode.hasLevelBegun());
     for (const auto& [e, p, l] : {std::tuple{9, 9, 9}, {0, 2, 0}, {0, 0, 2}, {-1, 0, 0}, {1, 0, 0}}) {
@@ -492,7 +492,7 @@ TEST_F(MainModeTest, LoadingNormalisesTheLocks)
     EXPECT_FALSE(mode.episodes[0]->parts[1]->locked);
     EXPECT_TRUE(mode.episodes[0]->parts[2]->locked);
     EXPECT_TRUE(mode.episodes[1]->parts[0]->locked);
-    for (const LevelInfo* level : mode.episodes[1]->parts[0]->levels)
+    for (const auto& level : mode.episodes[1]->parts[0]->levels)
         EXPECT_TRUE(!level->completed && level->bestScore == 0);
     EXPECT_TRUE(mode.episodes[0]->parts[2]->levels[0]->completed);
 

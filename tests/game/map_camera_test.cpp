@@ -295,13 +295,13 @@ TEST(MapState, MedallionsShowStarsLocksAndOpenLevels)
         int bestScore;
     } levels[] = {{true, 12000}, {true, 4000}, {false, 0}, {false, 0}};
     for (const auto& l : levels) {
-        auto* level = new LevelInfo();
+        auto level = std::make_unique<LevelInfo>();
         level->completed = l.completed;
         level->bestScore = l.bestScore;
         level->starScores[0] = 5000;
         level->starScores[1] = 10000;
         level->starScores[2] = 20000;
-        part.levels.push_back(level);
+        part.levels.push_back(std::move(level));
     }
     EXPECT_EQ(levelLook(part, 0), 2);
     EXPECT_EQ(levelLook(part, 1), 0);
@@ -320,9 +320,9 @@ TEST(MapState, HoverAndClickOpenOnlyReachedLevels)
 {
     PartInfo part;
     for (bool completed : {true, false, false}) {
-        auto* level = new LevelInfo();
+        auto level = std::make_unique<LevelInfo>();
         level->completed = completed;
-        part.levels.push_back(level);
+        part.levels.push_back(std::move(level));
     }
     part.locked = false;
     EXPECT_TRUE(levelHoverable(part, 0));

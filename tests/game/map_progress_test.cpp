@@ -36,16 +36,14 @@ protected:
 struct MapFixture {
     explicit MapFixture(std::vector<int> sizes) : mode(""), map(&mode)
     {
-        auto* episode = new EpisodeInfo();
-        mode.episodes.push_back(episode);
+        EpisodeInfo* episode = mode.episodes.emplace_back(std::make_unique<EpisodeInfo>()).get();
         int id = 0;
         for (int size : sizes) {
-            auto* part = new PartInfo();
+            PartInfo* part = episode->parts.emplace_back(std::make_unique<PartInfo>()).get();
             part->id = id++;
             part->locked = false;
             for (int i = 0; i < size; ++i)
-                part->levels.push_back(new LevelInfo());
-            episode->parts.push_back(part);
+                part->levels.push_back(std::make_unique<LevelInfo>());
             MapPartView view;
             view.part = part;
             view.levelNodes.assign(size_t(size), nullptr);
@@ -176,7 +174,7 @@ TEST_F(MapProgress, AGateOpensWhenItsPriceIsOwnedAndTheWalkGoesOnBehindIt)
         MapFixture f({3, 2});
         // The gate of part 1 costs 40 stars (the fixture's campaign names no price).
         store.setBlockerPrices({0, 40});
-        PartInfo* gated = f.mode.episodes[0]->parts[1];
+        PartInfo* gated = f.mode.episodes[0]->parts[1].get();
         gated->id = 1;
         gated->locked = true;
         f.mode.partIndex = 1;

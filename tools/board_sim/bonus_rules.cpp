@@ -47,22 +47,22 @@ void BonusRules::onSetUp()
 
 BonusChipHelper* BonusRules::fusion() const
 {
-    return mMode.bonusChips;
+    return mMode.bonusChips.get();
 }
 
 BonusGoldHelper* BonusRules::panel() const
 {
-    return mMode.bonusPanel;
+    return mMode.bonusPanel.get();
 }
 
 PassiveBonusHelper* BonusRules::boosters() const
 {
-    return mMode.boosters;
+    return mMode.boosters.get();
 }
 
 LevelEndHelper* BonusRules::levelEnd() const
 {
-    return mMode.levelEnd;
+    return mMode.levelEnd.get();
 }
 
 bool BonusRules::execute(const std::string& command, std::istream& arguments)
@@ -81,7 +81,7 @@ bool BonusRules::execute(const std::string& command, std::istream& arguments)
         return true;
     }
     if (command == "levelend" && mMode.levelEnd) {
-        mMode.levelEnd->start(mMode.limit);
+        mMode.levelEnd->start(mMode.limit.get());
         return true;
     }
     return false;
@@ -89,7 +89,7 @@ bool BonusRules::execute(const std::string& command, std::istream& arguments)
 
 void BonusRules::printState()
 {
-    if (BonusGoldHelper* panel = mMode.bonusPanel)
+    if (BonusGoldHelper* panel = mMode.bonusPanel.get())
         for (int slot = 0; slot < panel->buttonCount; ++slot) {
             const int kind = panel->bonuses[static_cast<size_t>(slot)]->getType();
             mOut << VQ::formatString("bonus %d %d stock %d enabled %d", slot, kind,

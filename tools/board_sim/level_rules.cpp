@@ -24,42 +24,42 @@ LevelRules::~LevelRules()
 
 GoalsHelper* LevelRules::goals() const
 {
-    return mMode.goals;
+    return mMode.goals.get();
 }
 
 ProgressHelper* LevelRules::progress() const
 {
-    return mMode.progress;
+    return mMode.progress.get();
 }
 
 LimitHelper* LevelRules::limit() const
 {
-    return mMode.limit;
+    return mMode.limit.get();
 }
 
 IceHelper* LevelRules::ice() const
 {
-    return mMode.ice;
+    return mMode.ice.get();
 }
 
 ChainBombHelper* LevelRules::chainBombs() const
 {
-    return mMode.chainBombs;
+    return mMode.chainBombs.get();
 }
 
 ChipGeneratorHelper* LevelRules::generators() const
 {
-    return mMode.generators;
+    return mMode.generators.get();
 }
 
 ChipUpHelper* LevelRules::chipUp() const
 {
-    return mMode.chipUp;
+    return mMode.chipUp.get();
 }
 
 void LevelRules::onSetUp()
 {
-    LimitHelper* current = mMode.limit;
+    LimitHelper* current = mMode.limit.get();
     if (auto* moves = dynamic_cast<MoveLimitHelper*>(current))
         mOut << "limit moves " << moves->moves + moves->pendingMoves << '\n';
     else if (auto* timer = dynamic_cast<TimerHelper*>(current))
@@ -135,11 +135,11 @@ void LevelRules::reportChanges()
 
 void LevelRules::printState()
 {
-    if (auto* moves = dynamic_cast<MoveLimitHelper*>(mMode.limit))
+    if (auto* moves = dynamic_cast<MoveLimitHelper*>(mMode.limit.get()))
         mOut << VQ::formatString("limit moves %d pending %d warning %d", moves->moves, moves->pendingMoves,
                                  moves->isWarning() ? 1 : 0)
              << '\n';
-    else if (auto* timer = dynamic_cast<TimerHelper*>(mMode.limit))
+    else if (auto* timer = dynamic_cast<TimerHelper*>(mMode.limit.get()))
         mOut << VQ::formatString("limit time %.2f pending %.2f running %d warning %d", timer->timeLeft,
                                  timer->pendingSeconds, timer->running ? 1 : 0, timer->isWarning() ? 1 : 0)
              << '\n';

@@ -149,7 +149,7 @@ bool RecordingMode::onBonusSwap(Chip* a, Chip* b)
     return campaign && campaign->onBonusSwap(a, b);
 }
 
-GameHelper* RecordingMode::getHelper(int kind)
+GameHelper* RecordingMode::getHelper(HelperKind kind)
 {
     return campaign ? campaign->getHelper(kind) : nullptr;
 }

@@ -37,7 +37,7 @@ public:
     bool onMatch(const ChipSelection& selection) override;
     bool onBonusSwap(Chip* a, Chip* b) override;
     // The campaign mode's components (the bonus panel asks for the limit).
-    GameHelper* getHelper(int kind) override;
+    GameHelper* getHelper(HelperKind kind) override;
 
     // Null without --rules.
     std::unique_ptr<MainMode> campaign;

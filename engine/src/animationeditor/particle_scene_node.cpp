@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "animationeditor/data_stream.h"
+#include "animationeditor/node_fields.h"
 #include "animationeditor/scene_stencil.h"
 #include "file_system.h"
 #include "particle_emitter.h"
@@ -201,53 +202,23 @@ std::unique_ptr<IFrameData> ParticleSceneNode::createFrameData(uint32_t frame, b
     return captureFrameData<ParticleFrameData>(*this, frame, world);
 }
 
-// --- Node data ---
+// --- Node data and saved form ---
 
-void ParticleSceneNode::fillNodeData(ISceneNodeData& base, bool bake)
+template <typename Visit>
+void ParticleSceneNode::ownFields(Visit&& visit)
 {
-    ISceneNode::fillNodeData(base, bake);
-    if (auto* data = dynamic_cast<ParticleSceneNodeData*>(&base)) {
-        data->emitCoef = emitCoef;
-        data->play = play;
-        data->stencil = stencil;
-        data->distortion = distortion;
-    }
+    visit(emitCoef, &ParticleSceneNodeData::emitCoef);
+    visit(play, &ParticleSceneNodeData::play);
+    visit(stencil, &ParticleSceneNodeData::stencil);
+    visit(distortion, &ParticleSceneNodeData::distortion);
 }
 
-std::unique_ptr<ISceneNodeData> ParticleSceneNode::createNodeData(bool bake)
-{
-    return makeNodeData<ParticleSceneNodeData>(*this, bake);
-}
-
-void ParticleSceneNode::setNodeData(const ISceneNodeData& base)
-{
-    ISceneNode::setNodeData(base);
-    if (const auto* data = dynamic_cast<const ParticleSceneNodeData*>(&base)) {
-        emitCoef = data->emitCoef;
-        play = data->play;
-        stencil = data->stencil;
-        distortion = data->distortion;
-    }
-}
-
-// --- Saved form ---
-
-void ParticleSceneNode::save(DataStream& stream, bool bake)
-{
-    ISceneNode::save(stream, bake);
-    writeValue(stream, emitCoef);
-    writeValue(stream, play);
-    writeBool(stream, stencil);
-    writeBool(stream, distortion);
-}
+AE_NODE_DATA_BY_OWN_FIELDS(ParticleSceneNode, ParticleSceneNodeData)
 
 void ParticleSceneNode::load(DataStream& stream)
 {
     ISceneNode::load(stream);
-    emitCoef = readValue<float>(stream);
-    play = readValue<int32_t>(stream);
-    stencil = readBool(stream);
-    distortion = readBool(stream);
+    loadOwnFields(*this, stream);
     releaseEffect();
     effect = createEffect(fileName);
 }

@@ -60,6 +60,10 @@ public:
     void save(DataStream& stream, bool bake) override;
     void load(DataStream& stream) override;
     void render() override;
+    // The values this kind adds to its base, in the saved order (see
+    // node_fields.h).
+    template <typename Visit>
+    void ownFields(Visit&& visit);
 
     // Keys position, depth, emission factor, pivot and play at `frame`,
     // with scale 1 and the node's shear.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "animationeditor/data_stream.h"
+#include "animationeditor/node_fields.h"
 #include "log_system.h"
 #include "sound_system/sound_manager.h"
 
@@ -246,51 +247,23 @@ std::unique_ptr<IFrameData> SoundSceneNode::createFrameData(uint32_t frame, bool
     return captureFrameData<SoundFrameData>(*this, frame, world);
 }
 
-// --- Node data ---
+// --- Node data and saved form ---
 
-void SoundSceneNode::fillNodeData(ISceneNodeData& base, bool bake)
+template <typename Visit>
+void SoundSceneNode::ownFields(Visit&& visit)
 {
-    ISceneNode::fillNodeData(base, bake);
-    if (auto* data = dynamic_cast<SoundSceneNodeData*>(&base)) {
-        data->play = play;
-        data->volume = volume;
-        data->group = group;
-    }
+    visit(play, &SoundSceneNodeData::play);
+    visit(volume, &SoundSceneNodeData::volume);
+    visit(group, &SoundSceneNodeData::group);
+    visit(fading, notInNodeData);
 }
 
-std::unique_ptr<ISceneNodeData> SoundSceneNode::createNodeData(bool bake)
-{
-    return makeNodeData<SoundSceneNodeData>(*this, bake);
-}
-
-void SoundSceneNode::setNodeData(const ISceneNodeData& base)
-{
-    ISceneNode::setNodeData(base);
-    if (const auto* data = dynamic_cast<const SoundSceneNodeData*>(&base)) {
-        play = data->play;
-        volume = data->volume;
-        group = data->group;
-    }
-}
-
-// --- Saved form ---
-
-void SoundSceneNode::save(DataStream& stream, bool bake)
-{
-    ISceneNode::save(stream, bake);
-    writeValue(stream, play);
-    writeValue(stream, volume);
-    writeValue(stream, group);
-    writeBool(stream, fading);
-}
+AE_NODE_DATA_BY_OWN_FIELDS(SoundSceneNode, SoundSceneNodeData)
 
 void SoundSceneNode::load(DataStream& stream)
 {
     ISceneNode::load(stream);
-    play = readValue<int32_t>(stream);
-    volume = readValue<float>(stream);
-    group = readValue<int32_t>(stream);
-    fading = readBool(stream);
+    loadOwnFields(*this, stream);
     priority = 0;
     releaseResource();
     acquire(fileName);

@@ -48,6 +48,10 @@ public:
     void stopDerived() override;
     void save(DataStream& stream, bool bake) override;
     void load(DataStream& stream) override;
+    // The values this kind adds to its base, in the saved order (see
+    // node_fields.h).
+    template <typename Visit>
+    void ownFields(Visit&& visit);
     // An operation of this kind kept without a use: it answers false.
     virtual bool reservedQuery(int32_t, int32_t) { return false; }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "behavior.h"
+#include "helper_kind.h"
 
 namespace AE {
 class DataStream;
@@ -69,7 +70,7 @@ public:
     virtual void showIngameMenu() {}
     // True when the neighbour of a destroyed chip is not hit.
     virtual bool onNeighbourDestroyed(Chip*, Chip*) { return false; }
-    virtual GameHelper* getHelper(int) { return nullptr; }
+    virtual GameHelper* getHelper(HelperKind) { return nullptr; }
     virtual bool hasLevelBegun() = 0;
     // Offered every run of more than two chips; true when the mode took it.
     virtual bool onMatch(const ChipSelection& selection) = 0;

@@ -165,10 +165,10 @@ void GameLevel::onActivate()
         return;
     mode->onStateEnter("GameLevel");
     if (moveWarning) {
-        moveWarning->limit = dynamic_cast<MoveLimitHelper*>(mode->getHelper(1));
+        moveWarning->limit = dynamic_cast<MoveLimitHelper*>(mode->getHelper(HelperKind::MoveLimit));
         moveWarning->lastShown =
             moveWarning->limit ? moveWarning->limit->moves + moveWarning->limit->pendingMoves : -1;
-        moveWarning->goals = dynamic_cast<GoalsHelper*>(mode->getHelper(7));
+        moveWarning->goals = dynamic_cast<GoalsHelper*>(mode->getHelper(HelperKind::Goals));
     }
 }
 

@@ -19,7 +19,17 @@
 #include "flow/movie_state.h"
 #include "fatal_error.h"
 #include "function.h"
+#include "game_helpers/bonus_chip_helper.h"
+#include "game_helpers/bonus_gold_helper.h"
+#include "game_helpers/chain_bomb_helper.h"
+#include "game_helpers/chip_generator_helper.h"
+#include "game_helpers/chip_up_helper.h"
+#include "game_helpers/goals_helper.h"
+#include "game_helpers/ice_helper.h"
+#include "game_helpers/level_end_helper.h"
+#include "game_helpers/passive_bonus.h"
 #include "game_helpers/progress_helper.h"
+#include "game_helpers/score_text_helper.h"
 #include "lex_binded_function_manager.h"
 #include "log_system.h"
 #include "lua_script_2.h"
@@ -60,6 +70,105 @@ std::string readString(VQ::LuaScript2& script, const char* name)
     return value;
 }
 
+// The level's star scores from its own script; the defaults where it gives
+// none.
+void readStarScores(LevelInfo& level, const std::string& suffix)
+{
+    std::copy(std::begin(DEFAULT_STAR_SCORES), std::end(DEFAULT_STAR_SCORES), level.starScores);
+    VQ::LuaScript2 script;
+    if (!script.load(level.file + suffix + "_lua", "default") || !script.openTable("GameField"))
+        return;
+    if (script.openTable("stars")) {
+        // A table of more than three scores: the rest have no star to give.
+        int count = 0;
+        forEachElement(script, [&] {
+            int value = 0;
+            script.topInt(value);
+            if (count < 3)
+                level.starScores[count] = value;
+            ++count;
+        });
+        script.closeTable();
+    }
+    script.closeTable();
+}
+
+// The catalogue's entries, read in order; the ids count up through the
+// whole catalogue.
+class CatalogueReader {
+public:
+    CatalogueReader(VQ::LuaScript2& script, const std::string& suffix) : script(script), suffix(suffix) {}
+
+    std::unique_ptr<EpisodeInfo> episode()
+    {
+        auto episode = std::make_unique<EpisodeInfo>();
+        episode->id = episodeIds++;
+        episode->mapScene = readString(script, "mapScene");
+        if (script.openTable("parts")) {
+            VQ::forEachTableEntry(script, [&] { episode->parts.push_back(part()); }, [] {});
+            script.closeTable();
+        }
+        if (episode->id == 0 && !episode->parts.empty())
+            episode->parts.front()->locked = false;
+        return episode;
+    }
+
+    // The stars each part's gate asks, by part id.
+    std::vector<int> gatePrices;
+
+private:
+    std::unique_ptr<PartInfo> part()
+    {
+        auto part = std::make_unique<PartInfo>();
+        part->id = partIds++;
+        if (script.openTable("levels")) {
+            VQ::forEachTableEntry(
+                script,
+                [&] {
+                    const LevelInfo* prev = part->levels.empty() ? nullptr : part->levels.back().get();
+                    part->levels.push_back(level(prev));
+                },
+                [] {});
+            script.closeTable();
+        }
+        part->openMarker = readString(script, "openMarker");
+        gatePrices.push_back(readGatePrice(script, part->id));
+        return part;
+    }
+
+    std::unique_ptr<LevelInfo> level(const LevelInfo* prev)
+    {
+        auto level = std::make_unique<LevelInfo>();
+        level->id = levelIds++;
+        level->file = readString(script, "file");
+        level->back1 = readString(script, "back1");
+        level->back2 = readString(script, "back2");
+        level->movieScene = readString(script, "movieScene");
+        std::string title;
+        if (!script.getString("title", title)) {
+            level->title = level->file;
+        } else if (!title.empty() && title[0] == '#') {
+            level->titleIsKey = true;
+            level->title = title.substr(1);
+        } else {
+            level->title = title;
+        }
+        // Backgrounds carry over within a part.
+        if (prev && level->back1.empty())
+            level->back1 = prev->back1;
+        if (prev && level->back2.empty())
+            level->back2 = prev->back2;
+        readStarScores(*level, suffix);
+        return level;
+    }
+
+    VQ::LuaScript2& script;
+    const std::string& suffix;
+    int episodeIds = 0;
+    int partIds = 0;
+    int levelIds = 0;
+};
+
 bool readFlag(SectionReader& in, bool& out)
 {
     uint8_t byte = 0;
@@ -74,7 +183,7 @@ bool readFlag(SectionReader& in, bool& out)
 void readPartRecord(SectionReader& in, PartInfo& part)
 {
     readFlag(in, part.locked);
-    for (LevelInfo* level : part.levels) {
+    for (const auto& level : part.levels) {
         readFlag(in, level->completed);
         int32_t best = 0;
         if (in.i32(best))
@@ -89,7 +198,7 @@ void readPartRecord(SectionReader& in, PartInfo& part)
 // from the wrong bytes. Parts and episodes the section lists beyond the
 // catalogue's end stay unread and do not count against it; a section cut
 // inside its fixed fields is left to the reader, which takes what is there.
-bool recordsFitCatalogue(const std::vector<uint8_t>& data, const std::vector<EpisodeInfo*>& episodes)
+bool recordsFitCatalogue(const std::vector<uint8_t>& data, const std::vector<std::unique_ptr<EpisodeInfo>>& episodes)
 {
     size_t at = 0;
     const auto word = [&](uint32_t& out) {
@@ -112,7 +221,7 @@ bool recordsFitCatalogue(const std::vector<uint8_t>& data, const std::vector<Epi
     if (version < 11) {
         // One record per part of the first episode, with no count: an older
         // save may hold fewer parts, never a part cut short.
-        for (const PartInfo* part : episodes.front()->parts) {
+        for (const auto& part : episodes.front()->parts) {
             if (at == data.size())
                 return true;
             at += partBytes(*part);
@@ -134,7 +243,7 @@ bool recordsFitCatalogue(const std::vector<uint8_t>& data, const std::vector<Epi
         uint32_t partCount = 0;
         if (!word(partCount))
             return false;
-        const std::vector<PartInfo*>& parts = episodes[e]->parts;
+        const auto& parts = episodes[e]->parts;
         for (size_t p = 0; p < partCount; ++p) {
             // Only a following episode would be read from surplus bytes.
             if (p >= parts.size())
@@ -150,7 +259,7 @@ bool recordsFitCatalogue(const std::vector<uint8_t>& data, const std::vector<Epi
 void writePartRecord(SectionWriter& out, const PartInfo& part)
 {
     out.u8(part.locked ? 1 : 0);
-    for (const LevelInfo* level : part.levels) {
+    for (const auto& level : part.levels) {
         out.u8(level->completed ? 1 : 0);
         out.i32(level->bestScore);
     }
@@ -164,18 +273,6 @@ int LevelInfo::stars() const
     while (stars < 3 && starScores[stars] <= bestScore)
         ++stars;
     return stars;
-}
-
-PartInfo::~PartInfo()
-{
-    for (LevelInfo* level : levels)
-        delete level;
-}
-
-EpisodeInfo::~EpisodeInfo()
-{
-    for (PartInfo* part : parts)
-        delete part;
 }
 
 MainMode::MainMode(std::string suffix) : suffix(std::move(suffix))
@@ -192,8 +289,6 @@ MainMode::~MainMode()
 
 void MainMode::clearCatalogue()
 {
-    for (EpisodeInfo* episode : episodes)
-        delete episode;
     episodes.clear();
     currentLevel = nullptr;
 }
@@ -204,13 +299,8 @@ void MainMode::readCatalogue()
     episodeIndex = partIndex = levelIndex = 0;
     hasProgress = false;
     lives = MAX_LIVES;
-    int episodeIds = 0;
-    int partIds = 0;
-    int levelIds = 0;
-    // The stars each part's gate asks, by part id.
-    std::vector<int> gatePrices;
-
     VQ::LuaScript2 script;
+    CatalogueReader reader(script, suffix);
     // Without its campaign the game has nothing to play, and a save would
     // write the empty catalogue's progress over the player's.
     std::string error;
@@ -219,94 +309,20 @@ void MainMode::readCatalogue()
         VQ::assertFailed("VQ", VQ::formatString("Failed to load %s: %s", CATALOGUE, error.c_str()), "main_mode",
                          __LINE__);
     if (loaded && script.openTable("episodes")) {
-        VQ::forEachTableEntry(
-            script,
-            [&] {
-                auto* episode = new EpisodeInfo();
-                episodes.push_back(episode);
-                episode->id = episodeIds++;
-                episode->mapScene = readString(script, "mapScene");
-                if (script.openTable("parts")) {
-                    VQ::forEachTableEntry(
-                        script,
-                        [&] {
-                            auto* part = new PartInfo();
-                            episode->parts.push_back(part);
-                            part->id = partIds++;
-                            if (script.openTable("levels")) {
-                                VQ::forEachTableEntry(
-                                    script,
-                                    [&] {
-                                        const LevelInfo* prev = part->levels.empty() ? nullptr : part->levels.back();
-                                        auto* level = new LevelInfo();
-                                        part->levels.push_back(level);
-                                        level->id = levelIds++;
-                                        level->file = readString(script, "file");
-                                        level->back1 = readString(script, "back1");
-                                        level->back2 = readString(script, "back2");
-                                        level->movieScene = readString(script, "movieScene");
-                                        std::string title;
-                                        if (!script.getString("title", title)) {
-                                            level->title = level->file;
-                                        } else if (!title.empty() && title[0] == '#') {
-                                            level->titleIsKey = true;
-                                            level->title = title.substr(1);
-                                        } else {
-                                            level->title = title;
-                                        }
-                                        // Backgrounds carry over within a part.
-                                        if (prev && level->back1.empty())
-                                            level->back1 = prev->back1;
-                                        if (prev && level->back2.empty())
-                                            level->back2 = prev->back2;
-                                        readStarScores(*level);
-                                    },
-                                    [] {});
-                                script.closeTable();
-                            }
-                            part->openMarker = readString(script, "openMarker");
-                            gatePrices.push_back(readGatePrice(script, part->id));
-                        },
-                        [] {});
-                    script.closeTable();
-                }
-                if (episode->id == 0 && !episode->parts.empty())
-                    episode->parts.front()->locked = false;
-            },
-            [] {});
+        VQ::forEachTableEntry(script, [&] { episodes.push_back(reader.episode()); }, [] {});
         script.closeTable();
     }
     normaliseLocks();
     if (Store::exists())
-        Store::instance()->setBlockerPrices(std::move(gatePrices));
-}
-
-void MainMode::readStarScores(LevelInfo& level) const
-{
-    std::copy(std::begin(DEFAULT_STAR_SCORES), std::end(DEFAULT_STAR_SCORES), level.starScores);
-    VQ::LuaScript2 script;
-    if (!script.load(level.file + suffix + "_lua", "default") || !script.openTable("GameField"))
-        return;
-    if (script.openTable("stars")) {
-        // A table of more than three scores: the rest have no star to give.
-        int count = 0;
-        forEachElement(script, [&] {
-            int value = 0;
-            script.topInt(value);
-            if (count < 3)
-                level.starScores[count] = value;
-            ++count;
-        });
-        script.closeTable();
-    }
-    script.closeTable();
+        Store::instance()->setBlockerPrices(std::move(reader.gatePrices));
 }
 
 std::vector<PartInfo*> MainMode::allParts() const
 {
     std::vector<PartInfo*> parts;
-    for (const EpisodeInfo* episode : episodes)
-        parts.insert(parts.end(), episode->parts.begin(), episode->parts.end());
+    for (const auto& episode : episodes)
+        for (const auto& part : episode->parts)
+            parts.push_back(part.get());
     return parts;
 }
 
@@ -318,7 +334,7 @@ void MainMode::normaliseLocks()
             parts[i]->locked = false;
         } else if (parts[i - 1]->locked) {
             parts[i]->locked = true;
-            for (LevelInfo* level : parts[i]->levels) {
+            for (const auto& level : parts[i]->levels) {
                 level->completed = false;
                 level->bestScore = 0;
             }
@@ -331,9 +347,9 @@ void MainMode::resetProgress(bool)
     unreadSection.clear();
     hasProgress = false;
     lives = MAX_LIVES;
-    for (PartInfo* part : allParts()) {
+    for (const auto& part : allParts()) {
         part->locked = true;
-        for (LevelInfo* level : part->levels) {
+        for (const auto& level : part->levels) {
             level->completed = false;
             level->bestScore = 0;
         }
@@ -345,13 +361,13 @@ void MainMode::resetProgress(bool)
 
 bool MainMode::isPartCompleted(const PartInfo& part)
 {
-    return std::all_of(part.levels.begin(), part.levels.end(), [](const LevelInfo* level) { return level->completed; });
+    return std::all_of(part.levels.begin(), part.levels.end(), [](const auto& level) { return level->completed; });
 }
 
 bool MainMode::isEpisodeCompleted(const EpisodeInfo& episode)
 {
     return std::all_of(episode.parts.begin(), episode.parts.end(),
-                       [](const PartInfo* part) { return !part->locked && isPartCompleted(*part); });
+                       [](const auto& part) { return !part->locked && isPartCompleted(*part); });
 }
 
 bool MainMode::updatePosition()
@@ -360,11 +376,11 @@ bool MainMode::updatePosition()
     // The last level of a part, and the leading completed levels, are never
     // below the first one, even in a part without levels.
     auto lastIndex = [](size_t count) { return count > 0 ? static_cast<int>(count) - 1 : 0; };
-    for (const EpisodeInfo* episode : episodes) {
+    for (const auto& episode : episodes) {
         if (!isEpisodeCompleted(*episode)) {
             partIndex = 0;
             levelIndex = 0;
-            for (const PartInfo* part : episode->parts) {
+            for (const auto& part : episode->parts) {
                 if (part->locked || !isPartCompleted(*part)) {
                     int leading = 0;
                     while (leading < static_cast<int>(part->levels.size()) && part->levels[leading]->completed)
@@ -377,7 +393,7 @@ bool MainMode::updatePosition()
             break;
         }
         episodeIndex = std::min(episodeIndex + 1, lastIndex(episodes.size()));
-        const EpisodeInfo* reached = episodes[episodeIndex];
+        const EpisodeInfo* reached = episodes[episodeIndex].get();
         partIndex = lastIndex(reached->parts.size());
         levelIndex = reached->parts.empty() ? 0 : lastIndex(reached->parts[partIndex]->levels.size());
     }
@@ -392,13 +408,13 @@ LevelInfo* MainMode::levelAt(int episode, int part, int level) const
 {
     if (episode < 0 || episode >= static_cast<int>(episodes.size()))
         return nullptr;
-    const std::vector<PartInfo*>& parts = episodes[episode]->parts;
+    const auto& parts = episodes[episode]->parts;
     if (part < 0 || part >= static_cast<int>(parts.size()))
         return nullptr;
-    const std::vector<LevelInfo*>& levels = parts[part]->levels;
+    const auto& levels = parts[part]->levels;
     if (level < 0 || level >= static_cast<int>(levels.size()))
         return nullptr;
-    return levels[level];
+    return levels[level].get();
 }
 
 void MainMode::start()
@@ -470,9 +486,9 @@ std::vector<uint64_t> MainMode::friendsWithoutValue() const
 size_t MainMode::sectionBytes() const
 {
     size_t bytes = SECTION_HEADER_BYTES;
-    for (const EpisodeInfo* episode : episodes) {
+    for (const auto& episode : episodes) {
         bytes += 4;
-        for (const PartInfo* part : episode->parts)
+        for (const auto& part : episode->parts)
             bytes += 1 + LEVEL_RECORD_BYTES * part->levels.size();
     }
     return bytes;
@@ -494,9 +510,9 @@ void MainMode::save(AE::DataStream& stream)
     out.i32(partIndex);
     out.i32(levelIndex);
     out.u32(static_cast<uint32_t>(episodes.size()));
-    for (const EpisodeInfo* episode : episodes) {
+    for (const auto& episode : episodes) {
         out.u32(static_cast<uint32_t>(episode->parts.size()));
-        for (const PartInfo* part : episode->parts)
+        for (const auto& part : episode->parts)
             writePartRecord(out, *part);
     }
 }
@@ -550,12 +566,12 @@ void MainMode::load(AE::DataStream& stream)
             for (size_t e = 0; episodeCount > 0 && e < episodes.size() && in.ok(); ++e, --episodeCount) {
                 uint32_t partCount = 0;
                 in.u32(partCount);
-                const std::vector<PartInfo*>& parts = episodes[e]->parts;
+                const auto& parts = episodes[e]->parts;
                 for (size_t p = 0; partCount > 0 && p < parts.size() && in.ok(); ++p, --partCount)
                     readPartRecord(in, *parts[p]);
             }
         } else if (!episodes.empty()) {
-            const std::vector<PartInfo*>& parts = episodes.front()->parts;
+            const auto& parts = episodes.front()->parts;
             uint32_t partCount = static_cast<uint32_t>(parts.size());
             if (version == 11) {
                 partCount = 0;
@@ -583,7 +599,7 @@ void MainMode::holdLoadedValues()
     hold("lives", lives, 0, MAX_LIVES);
     hold("extra moves", extraMoves, 0, MAX_EXTRA_MOVES);
     for (PartInfo* part : allParts())
-        for (LevelInfo* level : part->levels)
+        for (const auto& level : part->levels)
             hold("best score", level->bestScore, 0, INT32_MAX);
 }
 
@@ -712,8 +728,8 @@ void MainMode::onHidden(DialogWindow* window)
 bool MainMode::isLastLevel(const LevelInfo& level) const
 {
     int highest = level.id;
-    for (const PartInfo* part : allParts())
-        for (const LevelInfo* other : part->levels)
+    for (const auto& part : allParts())
+        for (const auto& other : part->levels)
             highest = std::max(highest, other->id);
     return level.id == highest;
 }

@@ -5,6 +5,7 @@
 // level to play.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -52,18 +53,14 @@ struct LevelInfo {
 };
 
 struct PartInfo {
-    ~PartInfo();
-
-    std::vector<LevelInfo*> levels;  // owned
+    std::vector<std::unique_ptr<LevelInfo>> levels;
     std::string openMarker;
     bool locked = true;
     int id = 0;
 };
 
 struct EpisodeInfo {
-    ~EpisodeInfo();
-
-    std::vector<PartInfo*> parts;  // owned
+    std::vector<std::unique_ptr<PartInfo>> parts;
     std::string mapScene;
     int id = 0;
 };
@@ -124,7 +121,9 @@ public:
     size_t sectionBytes() const;
 
     std::string suffix;
-    std::vector<EpisodeInfo*> episodes;  // owned
+    // The catalogue is read whole and never grows after: the addresses of
+    // its levels and parts stay valid until it is read again.
+    std::vector<std::unique_ptr<EpisodeInfo>> episodes;
     int episodeIndex = 0;
     int partIndex = 0;
     int levelIndex = 0;
@@ -159,7 +158,7 @@ public:
     void onChipDestroyed(const ChipSnapshot& snapshot) override;
     void onNoPossibleMoves() override;
     bool onNeighbourDestroyed(Chip* destroyed, Chip* neighbour) override;
-    GameHelper* getHelper(int kind) override;
+    GameHelper* getHelper(HelperKind kind) override;
     bool onMatch(const ChipSelection& selection) override;
     bool onBonusSwap(Chip* a, Chip* b) override;
     void onEffectPlayed(GameLevelEffect effect) override;
@@ -180,19 +179,21 @@ public:
     // Deletes the components, in the order of leaving a level.
     void deleteLevelRules();
 
-    // Owned; null between levels.
-    GoalsHelper* goals = nullptr;
-    ProgressHelper* progress = nullptr;
-    BonusChipHelper* bonusChips = nullptr;
-    LimitHelper* limit = nullptr;
-    ScoreTextHelper* scoreText = nullptr;
-    IceHelper* ice = nullptr;
-    ChainBombHelper* chainBombs = nullptr;
-    ChipGeneratorHelper* generators = nullptr;
-    ChipUpHelper* chipUp = nullptr;
-    BonusGoldHelper* bonusPanel = nullptr;
-    PassiveBonusHelper* boosters = nullptr;
-    LevelEndHelper* levelEnd = nullptr;
+    // Null between levels. The level's list only points at them: each
+    // leaves it from its destructor, so deleteLevelRules decides the order
+    // they go in.
+    std::unique_ptr<GoalsHelper> goals;
+    std::unique_ptr<ProgressHelper> progress;
+    std::unique_ptr<BonusChipHelper> bonusChips;
+    std::unique_ptr<LimitHelper> limit;
+    std::unique_ptr<ScoreTextHelper> scoreText;
+    std::unique_ptr<IceHelper> ice;
+    std::unique_ptr<ChainBombHelper> chainBombs;
+    std::unique_ptr<ChipGeneratorHelper> generators;
+    std::unique_ptr<ChipUpHelper> chipUp;
+    std::unique_ptr<BonusGoldHelper> bonusPanel;
+    std::unique_ptr<PassiveBonusHelper> boosters;
+    std::unique_ptr<LevelEndHelper> levelEnd;
     bool levelStarted = false;
     bool shuffling = false;
     bool limitShown = false;
@@ -259,7 +260,6 @@ private:
     void releaseWindows();
     void clearCatalogue();
     void readCatalogue();
-    void readStarScores(LevelInfo& level) const;
     // The first part opens; a part behind a locked one is locked, its
     // levels not completed and without a best score.
     void normaliseLocks();

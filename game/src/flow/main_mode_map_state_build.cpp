@@ -73,12 +73,12 @@ bool MainModeMapState::build()
     const int episodeCount = static_cast<int>(mode->episodes.size());
     if (displayedEpisode < 0 || displayedEpisode >= episodeCount)
         displayedEpisode = std::clamp(mode->episodeIndex, 0, episodeCount - 1);
-    episode = mode->episodes[displayedEpisode];
+    episode = mode->episodes[displayedEpisode].get();
     if (displayedEpisode > 0 && !episode->parts.empty() && episode->parts.front()->locked &&
         MainMode::isEpisodeCompleted(*mode->episodes[displayedEpisode - 1]) && Store::exists() && profile() &&
         Store::instance()->blockerStarPrice(episode->parts.front()->id) <= profile()->totalStars()) {
         --displayedEpisode;
-        episode = mode->episodes[displayedEpisode];
+        episode = mode->episodes[displayedEpisode].get();
     }
 
     buildEpisodeScene();
@@ -224,10 +224,10 @@ void MainModeMapState::buildLevelButtons()
         VQ::log("ERROR: MainModeMapState: 'level_scene_xml' has no node 'level'");
     else
         templateNode->stop(true);
-    for (PartInfo* part : episode->parts) {
+    for (const auto& part : episode->parts) {
         MapPartView view;
-        view.part = part;
-        for (const LevelInfo* level : part->levels) {
+        view.part = part.get();
+        for (const auto& level : part->levels) {
             const std::string place = VQ::formatString("#%s", level->file.c_str());
             AE::ISceneNode* placeholder = episodeScene->findNode(place);
             AE::ISceneNode* button = nullptr;
@@ -246,7 +246,7 @@ void MainModeMapState::buildLevelButtons()
     }
     if (displayedEpisode + 1 < static_cast<int>(mode->episodes.size()) &&
         !mode->episodes[displayedEpisode + 1]->parts.empty())
-        partViews.push_back({{}, nullptr, mode->episodes[displayedEpisode + 1]->parts.front()});
+        partViews.push_back({{}, nullptr, mode->episodes[displayedEpisode + 1]->parts.front().get()});
     delete templateScene;
 }
 

@@ -82,6 +82,14 @@ void setPriority(GameHelper* helper, int priority, bool& changed)
     }
 }
 
+// A new component of the mode's, listed with the level in the order made.
+template <typename Helper, typename... Args>
+void addNew(std::unique_ptr<Helper>& slot, GameLevel* level, Args&&... args)
+{
+    slot = std::make_unique<Helper>(std::forward<Args>(args)...);
+    level->addHelper(slot.get());
+}
+
 // Lets the timer run again a moment after the reshuffle began.
 class RunTimerTask : public Task {
 public:
@@ -123,35 +131,23 @@ void MainMode::onStateLeave(const std::string& name)
 void MainMode::deleteLevelRules()
 {
     // Each leaves the level's list from its destructor.
-    delete goals;
-    goals = nullptr;
-    delete progress;
-    progress = nullptr;
-    delete bonusChips;
-    bonusChips = nullptr;
-    delete scoreText;
-    scoreText = nullptr;
-    delete limit;
-    limit = nullptr;
-    delete bonusPanel;
-    bonusPanel = nullptr;
-    delete boosters;
-    boosters = nullptr;
-    delete ice;
-    ice = nullptr;
-    delete chainBombs;
-    chainBombs = nullptr;
-    delete generators;
-    generators = nullptr;
-    delete chipUp;
-    chipUp = nullptr;
-    delete levelEnd;
-    levelEnd = nullptr;
+    goals.reset();
+    progress.reset();
+    bonusChips.reset();
+    scoreText.reset();
+    limit.reset();
+    bonusPanel.reset();
+    boosters.reset();
+    ice.reset();
+    chainBombs.reset();
+    generators.reset();
+    chipUp.reset();
+    levelEnd.reset();
 }
 
 TimerHelper* MainMode::timer() const
 {
-    return dynamic_cast<TimerHelper*>(limit);
+    return dynamic_cast<TimerHelper*>(limit.get());
 }
 
 void MainMode::setScoreGoal()
@@ -170,29 +166,18 @@ void MainMode::setupLevelRules(VQ::LuaContext& script)
     if (!goals) {
         // All at priority 0: the list keeps this order until the layout
         // gives them their anchors' depths.
-        goals = new GoalsHelper("goals_dial_scene_xml");
-        current->addHelper(goals);
-        progress = new ProgressHelper("score_scene_xml");
-        current->addHelper(progress);
+        addNew(goals, current, "goals_dial_scene_xml");
+        addNew(progress, current, "score_scene_xml");
         // The fusion reports to the mode the board reports to.
-        bonusChips = new BonusChipHelper(current->mode ? current->mode : this);
-        current->addHelper(bonusChips);
-        bonusPanel = new BonusGoldHelper(BONUS_PANEL_SCENE, goals);
-        current->addHelper(bonusPanel);
-        scoreText = new ScoreTextHelper();
-        current->addHelper(scoreText);
-        boosters = new PassiveBonusHelper();
-        current->addHelper(boosters);
-        ice = new IceHelper();
-        current->addHelper(ice);
-        chainBombs = new ChainBombHelper();
-        current->addHelper(chainBombs);
-        generators = new ChipGeneratorHelper();
-        current->addHelper(generators);
-        chipUp = new ChipUpHelper();
-        current->addHelper(chipUp);
-        levelEnd = new LevelEndHelper();
-        current->addHelper(levelEnd);
+        addNew(bonusChips, current, current->mode ? current->mode : this);
+        addNew(bonusPanel, current, BONUS_PANEL_SCENE, goals.get());
+        addNew(scoreText, current);
+        addNew(boosters, current);
+        addNew(ice, current);
+        addNew(chainBombs, current);
+        addNew(generators, current);
+        addNew(chipUp, current);
+        addNew(levelEnd, current);
     }
     layoutLevelUi(portrait());
     const int* stars = currentLevel ? currentLevel->starScores : nullptr;
@@ -225,22 +210,22 @@ void MainMode::setupLevelRules(VQ::LuaContext& script)
     }
     if (value == 0.0f)
         return;
-    delete limit;
-    limit = nullptr;
+    limit.reset();
     if (kind == 0) {
         // A script's number past the int range is held at its end.
         const int64_t moves = int64_t(VQ::luaNumberToInt(value)) + extraMoves;
-        limit = new MoveLimitHelper("LimitHelper", "limit_helper_ui",
-                                    static_cast<int>(std::clamp<int64_t>(moves, INT32_MIN, INT32_MAX)), 0.6f);
+        limit = std::make_unique<MoveLimitHelper>("LimitHelper", "limit_helper_ui",
+                                                  static_cast<int>(std::clamp<int64_t>(moves, INT32_MIN, INT32_MAX)),
+                                                  0.6f);
         extraMoves = 0;
     } else {
-        limit = new TimerHelper("LimitHelper", "limit_helper_ui", value, 1.0f);
-        if (!limit->hasListener(ice))
-            limit->addListener(ice);
+        limit = std::make_unique<TimerHelper>("LimitHelper", "limit_helper_ui", value, 1.0f);
+        if (!limit->hasListener(ice.get()))
+            limit->addListener(ice.get());
     }
     if (!limit->hasListener(this))
         limit->addListener(this);
-    current->addHelper(limit);
+    current->addHelper(limit.get());
 }
 
 void MainMode::prepareLevel()
@@ -254,7 +239,7 @@ void MainMode::prepareLevel()
     }
     // The boosters armed in the profile join the boosters' panel (colour;
     // moves, on a level with a limit; bomb).
-    prepareLevelBonuses(bonusPanel, boosters, levelEnd, limit, goals);
+    prepareLevelBonuses(bonusPanel.get(), boosters.get(), levelEnd.get(), limit.get(), goals.get());
     if (chainBombs)
         chainBombs->collectChainBombs();
     if (generators)
@@ -319,16 +304,16 @@ void MainMode::layoutLevelUi(bool isPortrait)
     const GameLevel::Anchor score = current->anchor("score");
     if (progress->scene)
         progress->scene->setPosition(score.x, score.y);
-    setPriority(progress, score.depth, changed);
+    setPriority(progress.get(), score.depth, changed);
     const GameLevel::Anchor goalsAnchor = current->anchor("goals");
     if (goals->scene)
         goals->scene->setPosition(goalsAnchor.x, goalsAnchor.y);
-    setPriority(goals, goalsAnchor.depth, changed);
+    setPriority(goals.get(), goalsAnchor.depth, changed);
     if (limit) {
         const GameLevel::Anchor moves = current->anchor("moves");
         if (limit->root)
             limit->root->offset = VQ::Vector2f(moves.x, moves.y);
-        setPriority(limit, moves.depth, changed);
+        setPriority(limit.get(), moves.depth, changed);
         const GameLevel::Anchor centre = current->anchor("fieldCenter");
         const float at[2] = {centre.x, centre.y};
         limit->setPosition(at);
@@ -336,7 +321,7 @@ void MainMode::layoutLevelUi(bool isPortrait)
     if (bonusPanel) {
         // Position only: the panel has no rotation to take.
         const GameLevel::Anchor at = current->anchor("bonusPanel");
-        setPriority(bonusPanel, at.depth, changed);
+        setPriority(bonusPanel.get(), at.depth, changed);
         bonusPanel->position[0] = at.x;
         bonusPanel->position[1] = at.y;
         bonusPanel->applyOrientation();
@@ -346,7 +331,7 @@ void MainMode::layoutLevelUi(bool isPortrait)
         boosters->position[0] = at.x;
         boosters->position[1] = at.y;
         boosters->layoutBonuses();
-        setPriority(boosters, at.depth, changed);
+        setPriority(boosters.get(), at.depth, changed);
     }
     if (changed)
         current->sortHelpers();
@@ -404,7 +389,7 @@ void MainMode::update(float dt)
         winRunning = true;
         recordDecidedWin(progress->score);
         if (levelEnd)
-            levelEnd->start(limit);
+            levelEnd->start(limit.get());
         if (boosters)
             boosters->enabled = false;
     }
@@ -551,24 +536,25 @@ bool MainMode::onNeighbourDestroyed(Chip* destroyed, Chip* neighbour)
            (generators && generators->onNeighbourDestroyed(neighbour));
 }
 
-GameHelper* MainMode::getHelper(int kind)
+GameHelper* MainMode::getHelper(HelperKind kind)
 {
     switch (kind) {
-    case 1:
-        return dynamic_cast<MoveLimitHelper*>(limit);
-    case 2:
+    case HelperKind::MoveLimit:
+        return dynamic_cast<MoveLimitHelper*>(limit.get());
+    case HelperKind::Timer:
         return timer();
-    case 5:
-        return ice;
-    case 7:
-        return goals;
-    case 4:
-        return bonusPanel;
-    case 6:
-        return boosters;
-    default:
-        return nullptr;
+    case HelperKind::Ice:
+        return ice.get();
+    case HelperKind::Goals:
+        return goals.get();
+    case HelperKind::BonusPanel:
+        return bonusPanel.get();
+    case HelperKind::Boosters:
+        return boosters.get();
+    case HelperKind::None:
+        break;
     }
+    return nullptr;
 }
 
 bool MainMode::onMatch(const ChipSelection& selection)

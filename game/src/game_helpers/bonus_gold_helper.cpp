@@ -60,9 +60,9 @@ LimitHelper* levelLimit()
     Mode* mode = level ? level->mode : nullptr;
     if (!mode)
         return nullptr;
-    if (auto* moves = dynamic_cast<LimitHelper*>(mode->getHelper(1)))
+    if (auto* moves = dynamic_cast<LimitHelper*>(mode->getHelper(HelperKind::MoveLimit)))
         return moves;
-    return dynamic_cast<LimitHelper*>(mode->getHelper(2));
+    return dynamic_cast<LimitHelper*>(mode->getHelper(HelperKind::Timer));
 }
 
 }  // namespace
@@ -70,7 +70,7 @@ LimitHelper* levelLimit()
 BonusGoldHelper* currentBonusPanel()
 {
     const GameLevel* level = currentGameLevel();
-    return level && level->mode ? dynamic_cast<BonusGoldHelper*>(level->mode->getHelper(4)) : nullptr;
+    return level && level->mode ? dynamic_cast<BonusGoldHelper*>(level->mode->getHelper(HelperKind::BonusPanel)) : nullptr;
 }
 
 void BonusGoldHelper::Button::play(const char* marker)
@@ -231,7 +231,7 @@ void BonusGoldHelper::startTimer()
 {
     const GameLevel* level = currentGameLevel();
     Mode* mode = level ? level->mode : nullptr;
-    auto* timer = mode ? dynamic_cast<TimerHelper*>(mode->getHelper(2)) : nullptr;
+    auto* timer = mode ? dynamic_cast<TimerHelper*>(mode->getHelper(HelperKind::Timer)) : nullptr;
     if (!timer)
         return;
     timer->running = true;

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "board/helper_kind.h"
+
 class GameField;
 class GameLevel;
 
@@ -36,8 +38,7 @@ public:
     virtual void drawOverField() {}
     // Forgets the level played before.
     virtual void reset() {}
-    // 1 a moves limit, 2 a time limit, 5 ice, 6 boosters, 7 goals; else 0.
-    virtual int getType() { return 0; }
+    virtual HelperKind getType() { return HelperKind::None; }
 
     // The level keeps its list in ascending priority, ties in the order
     // the components were added.

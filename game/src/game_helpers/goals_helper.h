@@ -68,7 +68,7 @@ public:
     void drawOverField() override;
     // Counts the targets on the board and builds the panel.
     void reset() override;
-    int getType() override { return 7; }
+    HelperKind getType() override { return HelperKind::Goals; }
 
     // From the global table "GameField" of the level script.
     void readLevelGoals(VQ::LuaContext& script);

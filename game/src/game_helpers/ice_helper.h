@@ -28,7 +28,7 @@ public:
     // "LevelLimitType", "LevelLimit" and "radius" of the table "GameField".
     void readLevelSettings(VQ::LuaContext& script);
     void update(float dt) override;
-    int getType() override { return 5; }
+    HelperKind getType() override { return HelperKind::Ice; }
     void onLimitChanged(int previous, int current) override;
     // True when the destroyed chip cracked the neighbour's ice.
     bool onNeighbourDestroyed(Chip* neighbour, Chip* destroyed);

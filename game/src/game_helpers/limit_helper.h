@@ -119,7 +119,7 @@ public:
     MoveLimitHelper(const std::string& uiTable, const std::string& uiScript, int moves, float countDuration);
 
     void update(float dt) override;
-    int getType() override { return 1; }
+    HelperKind getType() override { return HelperKind::MoveLimit; }
     bool isLimitReached() override;
     void consume() override;
     void zero() override;
@@ -146,7 +146,7 @@ public:
     TimerHelper(const std::string& uiTable, const std::string& uiScript, float seconds, float countDuration);
 
     void update(float dt) override;
-    int getType() override { return 2; }
+    HelperKind getType() override { return HelperKind::Timer; }
     bool isLimitReached() override;
     void zero() override;
     void start() override;

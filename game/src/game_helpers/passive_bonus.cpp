@@ -168,7 +168,7 @@ bool ColorPassiveBonus::act()
 }
 
 MovesPassiveBonus::MovesPassiveBonus(LimitHelper* limitHelper, GoalsHelper* goalsHelper)
-    : limit(limitHelper), goals(goalsHelper), timed(limitHelper && limitHelper->getType() == 2)
+    : limit(limitHelper), goals(goalsHelper), timed(limitHelper && limitHelper->getType() == HelperKind::Timer)
 {
 }
 

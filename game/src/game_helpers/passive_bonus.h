@@ -105,7 +105,7 @@ public:
     void update(float dt) override;
     void drawOverField() override;
     void reset() override;
-    int getType() override { return 6; }
+    HelperKind getType() override { return HelperKind::Boosters; }
 
     // Every booster but `running` is blocked (or unblocked).
     void blockOthers(const PassiveBonus* running, bool block);

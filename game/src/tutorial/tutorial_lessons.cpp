@@ -42,7 +42,7 @@ MainMode* mainMode()
 BonusGoldHelper* bonusPanel()
 {
     MainMode* mode = mainMode();
-    return mode ? dynamic_cast<BonusGoldHelper*>(mode->getHelper(4)) : nullptr;
+    return mode ? dynamic_cast<BonusGoldHelper*>(mode->getHelper(HelperKind::BonusPanel)) : nullptr;
 }
 
 // --- Reading the "data" tables ---
