@@ -21,7 +21,7 @@ namespace {
 // new player's road (the intro clicked through).
 const std::string LOGIN = "until MainMenu\ncall connectFacebook\nwait 1\n";
 const std::string INTRO_TO_MAP = "tap btnStart\nuntil MovieState\nclick 500 400\nwait 1\nclick 500 400\nwait 1\n"
-                                 "click 500 400\nwait 1\nclick 500 400\nwait 1\nclick 500 400\nuntil MainModeMap 20\n"
+                                 "click 500 400\nuntil MainModeMap 20\n"
                                  "wait 2\n";
 
 const std::string NO_RECORDS = std::string("\0\0\0\0\x41\0\0\0\0\0\0\0", 12);
