@@ -97,3 +97,24 @@ TEST(GameDriver, AGameEndedByTheSystemWhileLoggedInStillEndsCleanly)
     EXPECT_EQ(socialData(sandbox), NO_RECORDS);
     EXPECT_TRUE(sandbox.logContains("MemoryManager: Memory Leaks not found"));
 }
+
+// The level start window stands alone while logged out; logged in, its
+// friends' boards show, and with no friend's score they say so.
+TEST(GameDriver, TheStartWindowsFriendsBoardsShowOnlyLoggedInAndSayWhenNoFriendHasAScore)
+{
+    GameSandbox sandbox;
+    const std::string startWindow = "tap #level_1\nwait 1.5\ntext #left_list_title\ntext #left_list_empty\n"
+                                    "text #bottom_list_empty\nnode leftBoard\ntap btnClose\nwait 1\n";
+    const DriverRun out = drive(sandbox, "until MainMenu\n" + INTRO_TO_MAP + startWindow + "quit\n");
+    ASSERT_EQ(out.exitCode, 0) << out.log;
+    EXPECT_NE(out.out.find("text #left_list_title none"), std::string::npos) << out.out;
+    EXPECT_NE(out.out.find("text #left_list_empty none"), std::string::npos) << out.out;
+    EXPECT_NE(out.out.find("node leftBoard none"), std::string::npos) << "no empty board beside the window";
+
+    const DriverRun in = drive(sandbox, LOGIN + "tap btnClose\nwait 1\ntap btnStart\nuntil MainModeMap\nwait 2\n" +
+                                            startWindow + "quit\n");
+    ASSERT_EQ(in.exitCode, 0) << in.log;
+    EXPECT_EQ(printedText(in.out, "#left_list_title"), "Friends");
+    EXPECT_EQ(printedText(in.out, "#left_list_empty"), "No friend has a score on this level yet.");
+    EXPECT_EQ(printedText(in.out, "#bottom_list_empty"), "No friend has a score on this level yet.");
+}
