@@ -379,7 +379,7 @@ void buildStorySnow(VQ::ParticleFX& fx)
     auto* flakes = emitter<VQ::ParticleBoxEmitter>(fx, "Ember", 200, 28.0f, 7.0f);
     flakes->mRect = VQ::Rect{-40.0f, -30.0f, 1766.0f, 900.0f};
     flakes->mGlobalCoords = true;
-    scale(flakes, curve({{0, 0.5f}, {100, 0.4f}}), curve({{0, 0.5f}, {100, 0.4f}}));
+    scale(flakes, curve({{0, 1.1f}, {100, 0.9f}}), curve({{0, 1.1f}, {100, 0.9f}}));
     flakes->mParticleColor = fade(200, 214, 255, {{0, 0}, {12, 220}, {76, 180}, {92, 0}});
     auto* fall = add<VQ::ParticleLinearMovementAffector>(flakes);
     fall->mInitialDirection.mMinVal = Vector2f(-0.25f, 1);
