@@ -24,7 +24,7 @@ import headless_driver
 SCREENS = [
     ("menu", ["until MainMenu"], 3.0),
     ("map", ["until MainMenu", "tap btnStart", "until MovieState"]
-     + ["click 500 400", "wait 1"] * 5 + ["until MainModeMap 30"], 4.0),
+     + ["click 500 400", "wait 1"] * 3 + ["until MainModeMap 30"], 4.0),
     ("level", ["until MainMenu", "level 0 0 0", "until GameLevel"], 6.0),
 ]
 

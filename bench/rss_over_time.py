@@ -40,7 +40,7 @@ def phase_script(phase, seconds):
         return START + ["level 0 0 0", "until GameLevel"], idle(seconds)
     # The road: every step is sampled; its last part is the second level.
     road = ["tap btnStart", "until MovieState"]
-    road += ["wait 1", "click 500 400"] * 5
+    road += ["wait 1", "click 500 400"] * 3
     road += ["until MainModeMap 20"] + idle(10)
     road += ["tap #level_1", "wait 1.5", "tap btnPlay", "until GameLevel", "wait 4.5", "swap 2 2 3 2", "wait 1.5",
              "tap btnClose", "wait 0.5", "swap 6 3 7 3", "wait 1.5"]

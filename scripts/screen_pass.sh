@@ -43,7 +43,7 @@ road_script() {
     echo "call connectFacebook"; echo "wait 1"; echo "shot login.png"; echo "tap btnClose"; echo "wait 1"
     echo "tap btnStart"; echo "until MovieState"; echo "wait 1"; echo "shot intro_1.png"
     echo "wait 2"; echo "shot intro_2.png"
-    for _ in 1 2 3 4 5; do echo "click 500 400"; echo "wait 1"; done
+    for _ in 1 2 3; do echo "click 500 400"; echo "wait 1"; done
     echo "until MainModeMap 20"; echo "wait 2"; echo "shot map.png"
     echo "tap btnMail"; echo "wait 1"; echo "shot mail.png"; echo "tap btnClose"; echo "wait 1"
     echo "tap btnBuyStars"; echo "wait 1"; echo "shot star_shop.png"; echo "tap btnClose"; echo "wait 1"

@@ -55,3 +55,15 @@ LetterSheet = {
     SrcRect0 = { 0, 256, 256, 512 },
 }
 
+Portrait2 = {
+    Image0 = "social_png",
+    Package0 = "default",
+    SrcRect0 = { 200, 96, 264, 160 },
+}
+
+Portrait3 = {
+    Image0 = "social_png",
+    Package0 = "default",
+    SrcRect0 = { 272, 96, 336, 160 },
+}
+

@@ -28,14 +28,8 @@ PlayLevelWindow = {
             { id = "btnBonusBuy3", class = "UIButton", position = { 408, 340 }, customClientRect = { 0, 0, 96, 96 } },
             { id = "leftListFriends", class = "UISceneList", scene = "@parent/window/leftListFriends_node", orient = "ver", position = { -180, 127 }, customClientRect = { 0, 0, 150, 346 } },
             { id = "bottomListFriends", class = "UISceneList", scene = "@parent/window/bottomListFriends_node", orient = "hor", position = { 34, 600 }, customClientRect = { 0, 0, 572, 120 } },
-            { id = "facebook_btn_left", class = "UIWidget", position = { -184, 240 },
-              childs = {
-                  { id = "facebook_btn_leftEmblem", class = "UISprite", position = { 16, 0 }, imagename = "social_sprites", tablename = "FriendsEmblem" },
-              } },
-            { id = "facebook_btn_bottom", class = "UIWidget", position = { 120, 608 },
-              childs = {
-                  { id = "facebook_btn_bottomEmblem", class = "UISprite", position = { 136, 0 }, imagename = "social_sprites", tablename = "FriendsEmblem" },
-              } },
+            { id = "facebook_btn_left", class = "UIWidget", position = { -184, 240 } },
+            { id = "facebook_btn_bottom", class = "UIWidget", position = { 120, 608 } },
           } },
     },
     states = {
@@ -48,9 +42,7 @@ PlayLevelWindow = {
             { target = "leftListFriends", property = "transparency", duration = 0.25, value = 1 },
             { target = "bottomListFriends", property = "transparency", duration = 0.25, value = 1 },
             { target = "facebook_btn_left", property = "transparency", duration = 0.25, value = 1 },
-            { target = "facebook_btn_leftEmblem", property = "transparency", duration = 0.25, value = 1 },
             { target = "facebook_btn_bottom", property = "transparency", duration = 0.25, value = 1 },
-            { target = "facebook_btn_bottomEmblem", property = "transparency", duration = 0.25, value = 1 },
         } },
     },
     initialState = "onIdle",

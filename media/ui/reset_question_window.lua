@@ -2,11 +2,11 @@
 -- Written by tools/ui_gen from its window list.
 
 ResetQuestionWindow = {
-    id = "ResetQuestionWindow", class = "UIWidget", position = { 603, 325 },
+    id = "ResetQuestionWindow", class = "UIWidget", position = { 563, 275 },
     childs = {
         { id = "gui", class = "UISceneNode", scene = "reset_question_window_xml",
           childs = {
-            { id = "btnReject", class = "UIButton", position = { 272, 236 }, customClientRect = { 0, 0, 160, 48 },
+            { id = "btnReject", class = "UIButton", position = { 312, 336 }, customClientRect = { 0, 0, 160, 48 },
               text = "#BUTTON_NO", fontPreset = "font_presets_lua:button", color = { 58, 32, 14, 255 },
               childs = {
                   { id = "btnRejectIdle", class = "UISprite", imagename = "widget_sprites", tablename = "ButtonIdle" },

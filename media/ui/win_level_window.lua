@@ -25,14 +25,8 @@ WinLevelWindow = {
               } },
             { id = "leftListFriends", class = "UISceneList", scene = "@parent/window/leftListFriends_node", orient = "ver", position = { 668, 93 }, customClientRect = { 0, 0, 150, 294 } },
             { id = "bottomListFriends", class = "UISceneList", scene = "@parent/window/bottomListFriends_node", orient = "hor", position = { 34, 480 }, customClientRect = { 0, 0, 572, 120 } },
-            { id = "facebook_btn_left", class = "UIWidget", position = { 664, 180 },
-              childs = {
-                  { id = "facebook_btn_leftEmblem", class = "UISprite", position = { 16, 0 }, imagename = "social_sprites", tablename = "FriendsEmblem" },
-              } },
-            { id = "facebook_btn_bottom", class = "UIWidget", position = { 120, 488 },
-              childs = {
-                  { id = "facebook_btn_bottomEmblem", class = "UISprite", position = { 136, 0 }, imagename = "social_sprites", tablename = "FriendsEmblem" },
-              } },
+            { id = "facebook_btn_left", class = "UIWidget", position = { 664, 180 } },
+            { id = "facebook_btn_bottom", class = "UIWidget", position = { 120, 488 } },
           } },
     },
     states = {
@@ -45,9 +39,7 @@ WinLevelWindow = {
             { target = "leftListFriends", property = "transparency", duration = 0.25, value = 1 },
             { target = "bottomListFriends", property = "transparency", duration = 0.25, value = 1 },
             { target = "facebook_btn_left", property = "transparency", duration = 0.25, value = 1 },
-            { target = "facebook_btn_leftEmblem", property = "transparency", duration = 0.25, value = 1 },
             { target = "facebook_btn_bottom", property = "transparency", duration = 0.25, value = 1 },
-            { target = "facebook_btn_bottomEmblem", property = "transparency", duration = 0.25, value = 1 },
         } },
     },
     initialState = "onIdle",

@@ -21,7 +21,7 @@ namespace {
 // new player's road (the intro clicked through).
 const std::string LOGIN = "until MainMenu\ncall connectFacebook\nwait 1\n";
 const std::string INTRO_TO_MAP = "tap btnStart\nuntil MovieState\nclick 500 400\nwait 1\nclick 500 400\nwait 1\n"
-                                 "click 500 400\nwait 1\nclick 500 400\nwait 1\nclick 500 400\nuntil MainModeMap 20\n"
+                                 "click 500 400\nuntil MainModeMap 20\n"
                                  "wait 2\n";
 
 const std::string NO_RECORDS = std::string("\0\0\0\0\x41\0\0\0\0\0\0\0", 12);
@@ -96,4 +96,25 @@ TEST(GameDriver, AGameEndedByTheSystemWhileLoggedInStillEndsCleanly)
     EXPECT_EQ(result.exitCode, 0) << readFile(sandbox.file("err.txt"));
     EXPECT_EQ(socialData(sandbox), NO_RECORDS);
     EXPECT_TRUE(sandbox.logContains("MemoryManager: Memory Leaks not found"));
+}
+
+// The level start window stands alone while logged out; logged in, its
+// friends' boards show, and with no friend's score they say so.
+TEST(GameDriver, TheStartWindowsFriendsBoardsShowOnlyLoggedInAndSayWhenNoFriendHasAScore)
+{
+    GameSandbox sandbox;
+    const std::string startWindow = "tap #level_1\nwait 1.5\ntext #left_list_title\ntext #left_list_empty\n"
+                                    "text #bottom_list_empty\nnode leftBoard\ntap btnClose\nwait 1\n";
+    const DriverRun out = drive(sandbox, "until MainMenu\n" + INTRO_TO_MAP + startWindow + "quit\n");
+    ASSERT_EQ(out.exitCode, 0) << out.log;
+    EXPECT_NE(out.out.find("text #left_list_title none"), std::string::npos) << out.out;
+    EXPECT_NE(out.out.find("text #left_list_empty none"), std::string::npos) << out.out;
+    EXPECT_NE(out.out.find("node leftBoard none"), std::string::npos) << "no empty board beside the window";
+
+    const DriverRun in = drive(sandbox, LOGIN + "tap btnClose\nwait 1\ntap btnStart\nuntil MainModeMap\nwait 2\n" +
+                                            startWindow + "quit\n");
+    ASSERT_EQ(in.exitCode, 0) << in.log;
+    EXPECT_EQ(printedText(in.out, "#left_list_title"), "Friends");
+    EXPECT_EQ(printedText(in.out, "#left_list_empty"), "No friend has a score on this level yet.");
+    EXPECT_EQ(printedText(in.out, "#bottom_list_empty"), "No friend has a score on this level yet.");
 }

@@ -96,8 +96,7 @@ TEST(GameDriver, PlayLeadsThroughTheIntroToTheMapOnceThenStraightThere)
     GameSandbox sandbox;
     {
         const DriverRun run = drive(sandbox, "until MainMenu\ntap btnStart\nuntil MovieState\nclick 500 400\nwait 1\n"
-                                             "click 500 400\nwait 1\nclick 500 400\nwait 1\nclick 500 400\nwait 1\n"
-                                             "click 500 400\nuntil MainModeMap 20\nquit\n");
+                                             "click 500 400\nwait 1\nclick 500 400\nuntil MainModeMap 20\nquit\n");
         ASSERT_EQ(run.exitCode, 0) << run.log;
         EXPECT_TRUE(std::regex_search(run.out, std::regex("state MovieState [0-9.]+\n(.*\n)*state MainModeMap")))
             << run.out;

@@ -21,7 +21,8 @@ namespace {
 std::string firstRoad(const std::string& button)
 {
     std::string script = "until MainMenu\ntap btnStart\nuntil MovieState\n";
-    for (int i = 0; i < 5; ++i)
+    // The intro's three parts, each passed by a click.
+    for (int i = 0; i < 3; ++i)
         script += "click 500 400\nwait 1\n";
     // The board takes swaps once the limit panel has landed.
     script += "until MainModeMap 20\nwait 1\ntap #level_1\nwait 1.5\nshot start.png\ntap btnPlay\nuntil GameLevel\n"

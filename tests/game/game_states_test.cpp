@@ -517,6 +517,8 @@ TEST_F(MovieStateTest, PartsRunUntilTheFirstMissingNumber)
         {"plain_first_xml", {"#part:1"}},
         {"none_xml", {}},
         {"dialog_1_xml", {"#part:1a auto", "#part:2a auto", "#part:3a auto"}},
+        // The second story moves on by itself as the intro does.
+        {"dialog_2_xml", {"#part:1a auto", "#part:2a auto"}},
     };
     for (const auto& [scene, parts] : cases) {
         play(scene);
@@ -542,6 +544,16 @@ TEST_F(MovieStateTest, AClickMovesOnAndAPartThatEndsByItselfPassesOn)
     clickRelease();
     EXPECT_EQ(mMovie.currentPart, 1);
     EXPECT_EQ(mListener.finished, 0);
+
+    // A starting click that was over before the scene showed takes nothing:
+    // the player's first click moves on.
+    play("chain_xml");
+    mMovie.skipNextClick = true;
+    frame(5, 5, false);
+    mMovie.update(0.0f);
+    EXPECT_FALSE(mMovie.skipNextClick);
+    clickRelease();
+    EXPECT_EQ(mMovie.currentPart, 1);
     // Part 2 ends by itself: there is no part 3, so the listener hears of it.
     for (int i = 0; i < 30 && mListener.finished == 0; ++i)
         mMovie.update(0.05f);

@@ -239,6 +239,35 @@ TEST_F(ResultWindowsTest, TheFailWindowReplaysWithZeroAndClosesWithOne)
     EXPECT_EQ(FailLevelWindow::CLOSED, 1);
 }
 
+TEST_F(ResultWindowsTest, TheFailWindowSaysWhatWasLeftOfEachUnmetGoalOrOfTheScore)
+{
+    // The shipped texts.
+    GoalsHelper goals("no_goals_scene_xml");
+    auto set = [&](int kind1, int count1, int target1, int kind2, int count2, int target2) {
+        goals.goalKinds[0] = kind1;
+        goals.goalKinds[1] = kind2;
+        goals.counters[0] = {kind1, target1, count1};
+        goals.counters[1] = {kind2, target2, count2};
+    };
+    const struct {
+        int kind1, count1, target1, kind2, count2, target2, score;
+        const char* reason;
+    } cases[] = {
+        {GOAL_TILES, 8, 10, GOAL_NONE, 0, 0, 0, "Tiles left: 2"},
+        // A met goal is not named; two unmet goals both are.
+        {GOAL_TILES, 10, 10, GOAL_WALLS, 1, 4, 0, "Walls left: 3"},
+        {GOAL_TILES, 9, 10, GOAL_WALLS, 1, 4, 0, "Tiles left: 1    Walls left: 3"},
+        // Won by its score: what the first star (500) still needed.
+        {GOAL_NONE, 0, 0, GOAL_NONE, 0, 0, 320, "Points short of the first star: 180"},
+        {GOAL_NONE, 0, 0, GOAL_NONE, 0, 0, 500, ""},
+    };
+    for (const auto& c : cases) {
+        set(c.kind1, c.count1, c.target1, c.kind2, c.count2, c.target2);
+        EXPECT_EQ(failReasonText(&goals, c.score, 500), c.reason) << c.reason;
+    }
+    EXPECT_EQ(failReasonText(nullptr, 0, 500), "");
+}
+
 TEST(LocalizedFormat, OnlyTheFirstConversionTakesTheValueAndOtherPercentSignsStay)
 {
     const struct {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "animationeditor/marker.h"
 #include "animationeditor/scene_node.h"
 #include "animationeditor/sprite_scene_node.h"
 #include "animationeditor/text_scene_node.h"
@@ -351,9 +352,13 @@ TEST_F(ShopWindowsTest, AStarPackIsPaidInSilverAndAShortPurseKeepsTheShop)
         mShop->open(3, false);
         finishShow(*mShop);
         ValutaPurchaseItem& fivePack = *mShop->rows[1];
+        AE::ISceneNode* row = mShop->list->items[1]->scene;
+        EXPECT_EQ(row->findNode("#unaffordable")->enabled, !c.bought) << "a pack the purse misses is veiled";
+        EXPECT_FALSE(mShop->list->items[0]->scene->findNode("#unaffordable")->enabled) << "75 is covered";
         fivePack.elementClicked("somethingElse");
         EXPECT_EQ(profile().silver, c.silver);
         fivePack.elementClicked("purchaseItem");
+        EXPECT_EQ(row->getMarker("short")->state == AE::Marker::PLAYING, !c.bought) << "the row says it is short";
         EXPECT_EQ(profile().silver, c.bought ? 200 : 149);
         EXPECT_EQ(profile().totalStars(), stars + (c.bought ? 5 : 0));
         EXPECT_EQ(mShop->state, c.bought ? DialogWindow::HIDING : DialogWindow::SHOWN);

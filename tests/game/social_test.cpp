@@ -322,6 +322,10 @@ TEST_F(SocialTest, AcceptingTheRequestsGrantsALifeAndExtraMovesAndEmptiesTheList
     auto* third = dynamic_cast<RequestItem*>(window.list->items[2]);
     EXPECT_EQ(second->kind, "takeSteps");
     EXPECT_EQ(third->kind, "giveLife");
+    // The kind without a description stands its title lower, in the row's
+    // middle.
+    const auto titleY = [](RequestItem* row) { return row->scene->findNode("#text:title")->posY; };
+    EXPECT_FLOAT_EQ(titleY(third) - titleY(second), 16.0f);
     EXPECT_FALSE(window.empty());
 
     campaign().lives = 3;
@@ -350,8 +354,7 @@ TEST_F(SocialTest, TheSelectAllMarkFollowsTheRowsAndTurnsThemAllOverItself)
     window.setRequests(offlineRequests());
     std::vector<VQ::UISceneListItem*> rows = window.list->items;
     ASSERT_EQ(rows.size(), 3u);
-    window.selectAll();
-    EXPECT_TRUE(on(window.thumb));
+    EXPECT_TRUE(on(window.thumb)) << "the rows come marked, and the mark with them";
     for (VQ::UISceneListItem* row : rows)
         EXPECT_TRUE(on(window.rowCheck(row)));
 

@@ -369,6 +369,24 @@ void buildLanternEmbers(VQ::ParticleFX& fx)
     twinkle->mInitialAngleVelocity = flat(180.0f);
 }
 
+// --- Snow over the frozen pass of the second story: pale flakes drifting
+// down across the whole screen. Scene pixels: the effect stands on the
+// screen's top left corner; flakes are born anywhere on the screen and fade
+// in, so the sky is full from the first second. ---
+
+void buildStorySnow(VQ::ParticleFX& fx)
+{
+    auto* flakes = emitter<VQ::ParticleBoxEmitter>(fx, "Ember", 200, 28.0f, 7.0f);
+    flakes->mRect = VQ::Rect{-40.0f, -30.0f, 1766.0f, 900.0f};
+    flakes->mGlobalCoords = true;
+    scale(flakes, curve({{0, 1.1f}, {100, 0.9f}}), curve({{0, 1.1f}, {100, 0.9f}}));
+    flakes->mParticleColor = fade(200, 214, 255, {{0, 0}, {12, 220}, {76, 180}, {92, 0}});
+    auto* fall = add<VQ::ParticleLinearMovementAffector>(flakes);
+    fall->mInitialDirection.mMinVal = Vector2f(-0.25f, 1);
+    fall->mInitialDirection.mMaxVal = Vector2f(0.15f, 1);
+    fall->mInitialVelocity = curve({{0, 90.0f}, {100, 140.0f}});
+}
+
 // --- The interface's sparkle: a warm glow with stars twinkling around it,
 // endless, for a widget to host. Workspace pixels around the widget's
 // corner. Panels are light parchment, on which added light washes out, so
@@ -452,6 +470,7 @@ int main(int argc, char** argv)
         {"bonus_burst_fx", [](VQ::ParticleFX& fx) { buildChipBurst(fx, 2.0f); }},
         {"lantern_embers_fx", buildLanternEmbers},
         {"ui_sparkle_fx", buildUiSparkle},
+        {"story_snow_fx", buildStorySnow},
     };
     for (const Effect& effect : effects)
         if (!writeEffect(argv[1], effect))

@@ -16,9 +16,21 @@ namespace SpriteArt {
 
 namespace {
 
+// What tells one made-up friend from another: hair, skin and scarf.
+struct Look {
+    Rgbf hairLight, hairDark;
+    Rgbf skin;
+    Rgbf scarfTop, scarfBottom;
+};
+
+const Look FIRST_LOOK{{140, 84, 44}, {66, 36, 20}, {246, 204, 160}, GOLD, AMBER};
+// Two more friends for the windows that show a few together.
+const Look SECOND_LOOK{{40, 34, 40}, {14, 12, 20}, {214, 160, 118}, {150, 190, 236}, {70, 104, 178}};
+const Look THIRD_LOOK{{236, 196, 112}, {176, 124, 52}, {252, 220, 190}, {214, 120, 150}, {150, 56, 92}};
+
 // A round portrait in a `size` square: a night-blue backdrop, a warm face
-// with rosy cheeks, dark hair, a smile and a scarf in lantern amber.
-void drawPortrait(Canvas& c, int x0, int y0, int size)
+// with rosy cheeks, hair, a smile and a scarf in the look's colours.
+void drawPortrait(Canvas& c, int x0, int y0, int size, const Look& look = FIRST_LOOK)
 {
     const float k = float(size) / 128.0f;
     const float m = 64.0f * k;
@@ -33,10 +45,13 @@ void drawPortrait(Canvas& c, int x0, int y0, int size)
                   return std::max(boxDistance(x, y, m, 118.0f * k, 44.0f * k, 24.0f * k, 20.0f * k),
                                   circleDistance(x, y, m, m, 58.0f * k));
               },
-              [&](float, float y, float) { return mix(GOLD, AMBER, (y / k - 96.0f) / 30.0f); }, 2.0f * k);
+              [&](float, float y, float) { return mix(look.scarfTop, look.scarfBottom, (y / k - 96.0f) / 30.0f); },
+              2.0f * k);
     // Hair behind the face.
     drawShape(c, x0, y0, size, size, [&](float x, float y) { return circleDistance(x, y, m, 56.0f * k, 34.0f * k); },
-              [&](float x, float y, float) { return mix(Rgbf{120, 70, 36}, Rgbf{60, 32, 18}, (x + y) / (2.2f * size)); },
+              [&](float x, float y, float) {
+                  return mix(scaled(look.hairLight, 0.86f), scaled(look.hairDark, 0.9f), (x + y) / (2.2f * size));
+              },
               2.0f * k);
     // The face.
     drawShape(c, x0, y0, size, size,
@@ -45,7 +60,7 @@ void drawPortrait(Canvas& c, int x0, int y0, int size)
                   return std::hypot(dx, dy) - 27.0f * k;
               },
               [&](float x, float y, float depth) {
-                  const Rgbf skin{246, 204, 160};
+                  const Rgbf skin = look.skin;
                   const float light = std::clamp(0.75f + 0.25f * depth / (10.0f * k) - (x - m) / (120.0f * k), 0.6f, 1.05f);
                   Rgbf col = scaled(skin, light);
                   for (float cx : {-15.0f, 15.0f}) {
@@ -61,7 +76,7 @@ void drawPortrait(Canvas& c, int x0, int y0, int size)
               [&](float x, float y) {
                   return std::max(circleDistance(x, y, m, 50.0f * k, 30.0f * k), y - 54.0f * k - (x - m) * 0.25f);
               },
-              [&](float x, float y, float) { return mix(Rgbf{140, 84, 44}, Rgbf{66, 36, 20}, (x + y) / (2.2f * size)); },
+              [&](float x, float y, float) { return mix(look.hairLight, look.hairDark, (x + y) / (2.2f * size)); },
               1.5f * k);
     // Eyes with a glint, and the smile.
     for (float ex : {-10.0f, 10.0f}) {
@@ -236,6 +251,8 @@ Canvas drawSocialAtlas()
     drawCrown(c, 432, 0);
     drawFriendsEmblem(c, 0, 96);
     drawPassArrow(c, 128, 96);
+    drawPortrait(c, 200, 96, 64, SECOND_LOOK);
+    drawPortrait(c, 272, 96, 64, THIRD_LOOK);
     drawLetterSheet(c, 0, 256);
     return c;
 }
@@ -255,6 +272,7 @@ std::vector<SpriteDescription> socialSprites()
         sprite("Lantern", "social_png", {368, 0, 432, 96}),     sprite("Crown", "social_png", {432, 0, 512, 48}),
         sprite("FriendsEmblem", "social_png", {0, 96, 128, 176}), sprite("PassArrow", "social_png", {128, 96, 192, 144}),
         sprite("LetterSheet", "social_png", {0, 256, 256, 512}),
+        sprite("Portrait2", "social_png", {200, 96, 264, 160}), sprite("Portrait3", "social_png", {272, 96, 336, 160}),
     };
 }
 

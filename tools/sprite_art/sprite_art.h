@@ -302,4 +302,7 @@ bool writeTutorialArt(const std::string& media);
 std::vector<SpriteDescription> socialMapSprites();
 bool writeSocialArt(const std::string& media);
 
+// story_art.cpp
+bool writeStoryArt(const std::string& media);
+
 }  // namespace SpriteArt

@@ -130,7 +130,8 @@ void playLevelSilver(Content& c)
     std::string children;
     children += spriteObject(inner, "valutaPlate", "ui_sprites", "LimitPanel", 0, 0, 1.1f, 0.5f, 3);
     children += spriteObject(inner, "valutaCoin", "ui_sprites", "s_bonus_valuta_silver_ui_p_psd", 14, 6, 0.6f, 0.6f, 1);
-    children += textObject(inner, "#silver", "0", false, 70, 12, 140, 40, "counter", "0.95 0.93 0.88");
+    // Dark silver on the plate's cream, as the other windows show silver.
+    children += textObject(inner, "#silver", "0", false, 70, 12, 140, 40, "counter", "0.3 0.3 0.38");
     c.scene += "      <Object name=\"valutaPanel\">\n        <Parameters " + at(0) +
                " Enable=\"1\"/>\n        <frames loop=\"0\">\n          <frame StartFrame=\"0\"><Attributes " + at(0) +
                "/></frame>\n          <frame StartFrame=\"8\"><Attributes " + at(1) +

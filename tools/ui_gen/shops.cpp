@@ -128,8 +128,31 @@ std::string valutaRowScene()
                                    0.45f, -1)) +
            stencilled(textObject(c, "#price", "0", false, 56, 0, 96, 48, "counter", "0.23 0.13 0.05", -1)) +
            "        </Childs>\n" + elementMarkers("#btn:purchaseItem", "        ") + "      </Object>\n";
+    // A pack the purse does not cover: a dusk veil over the whole row, and
+    // the currency it is short of, shown for a moment when it is tapped.
+    std::string veil = stencilled(spriteObject(c, "#unaffordable", "scene_list_sprites", "ItemCard", 0, 0, 1, 1, -3));
+    veil.replace(veil.find(" Enable=\"1\""), 11, " Enable=\"0\"");
+    veil.replace(veil.find("R=\"1\" G=\"1\" B=\"1\" A=\"1\""), 23, "R=\"0.3\" G=\"0.28\" B=\"0.42\" A=\"0.55\"");
+    out += veil;
+    std::string note = stencilled(textObject(c, "#short", "SHOP_SHORT_SILVER", true, 92, 64, 130, 26, "button",
+                                             "0.75 0.2 0.1", -4));
+    auto noteAt = [&](float a) {
+        std::string at = attributes(92, 64, -4, 1, 1, a, "0.75 0.2 0.1");
+        return at;
+    };
+    note.replace(note.find("A=\"1\""), 5, "A=\"0\"");
+    note.replace(note.find("      </Object>"), 15,
+                 "        <frames loop=\"0\">\n"
+                 "          <frame StartFrame=\"0\"><Attributes " + noteAt(0) + "/></frame>\n"
+                 "          <frame StartFrame=\"4\"><Attributes " + noteAt(1) + "/></frame>\n"
+                 "          <frame StartFrame=\"48\"><Attributes " + noteAt(1) + "/></frame>\n"
+                 "          <frame StartFrame=\"60\"><Attributes " + noteAt(0) + "/></frame>\n"
+                 "        </frames>\n      </Object>");
+    out += note;
     out += "  <markers>\n"
            "    <marker>\n      <name>#size:400/96</name>\n      <playList/>\n    </marker>\n"
+           "    <marker>\n      <name>short</name>\n      <playList>\n"
+           "        <entry name=\"#short\" from=\"0\" to=\"60\"/>\n      </playList>\n    </marker>\n"
            "    <marker>\n      <name>profit</name>\n      <playList/>\n    </marker>\n"
            "    <marker>\n      <name>default</name>\n      <playList/>\n    </marker>\n"
            "  </markers>\n</Scene>\n";

@@ -144,7 +144,9 @@ void messageWindow(Content& c)
     std::string faces;
     for (int i = 0; i < 3; ++i) {
         const float x = -136.0f + i * 100.0f;
-        faces += spriteObject(inner, "face" + std::to_string(i), "social_sprites", "Portrait", x, -60, 1, 1, 2);
+        // Three different friends: the same face thrice reads as a fault.
+        static const char* const portraits[] = {"Portrait2", "Portrait", "Portrait3"};
+        faces += spriteObject(inner, "face" + std::to_string(i), "social_sprites", portraits[i], x, -60, 1, 1, 2);
         faces += spriteObject(inner, "ring" + std::to_string(i), "social_sprites", "PhotoFrame", x - 4, -64, 1, 1,
                               1);
     }
@@ -317,10 +319,14 @@ std::string loadingLantern()
 }  // namespace
 
 // The friends' panels of a level window: a board on its left and one
-// below, each with its title, its list of cards and, while logged out, the
-// friends' emblem in place of the cards. `ownMarkers` for a window that
-// does not yet name the panels' markers; `sideRight` stands the side board
-// at the window's right, clear of the level's panels on the left.
+// below, each with its title, its list of cards and a note for a level no
+// friend has a score on yet. Each board stands in a group ("#left_board",
+// "#bottom_board") that the window shows only while the player is logged
+// in: logged out, the window stands alone. The friends' buttons the window
+// keeps for that state are left empty, as there is nothing they could do.
+// `ownMarkers` for a window that does not yet name the panels' markers;
+// `sideRight` stands the side board at the window's right, clear of the
+// level's panels on the left.
 void friendPanels(Content& c, bool ownMarkers, bool sideRight)
 {
     const Content inner{0, 0, "", "", {}, ""};
@@ -333,7 +339,10 @@ void friendPanels(Content& c, bool ownMarkers, bool sideRight)
     // below it and the cards below the title.
     const int rim = sideH * 22 / 280;
     side += textObject(inner, "#left_list_title", "FRIENDS_LIST_TITLE", true, 10, rim + 8, sideW - 20, 36, "button");
-    c.scene += groupObject(c, "leftPanel", sideX, sideY, 12, side);
+    side += textObject(inner, "#left_list_empty", "FRIENDS_LIST_EMPTY", true, 18, sideH / 2 - 50, sideW - 36, 100,
+                       "hint");
+    c.scene += groupObject(c, "leftPanel", sideX, sideY, 12, groupObject(c, "#left_board", c.width / 2.0f,
+                                                                         c.height / 2.0f, 0, side));
     const int listY = sideY + rim + 50;
     const int listH = sideH - 2 * rim - 60;
     c.scene += listNode(c, "leftListFriends_node", sideX + 14, listY, 150, listH, 4);
@@ -346,22 +355,21 @@ void friendPanels(Content& c, bool ownMarkers, bool sideRight)
                                       bottomW / 420.0f, bottomH / 280.0f, 8);
     // The title centred over the row of cards, as the side board's is.
     bottom += textObject(inner, "#bottom_list_title", "FRIENDS_LIST_TITLE", true, 20, 6, bottomW - 40, 30, "button");
-    c.scene += groupObject(c, "bottomPanel", bottomX, bottomY, 12, bottom);
+    bottom += textObject(inner, "#bottom_list_empty", "FRIENDS_LIST_EMPTY", true, 40, 50, bottomW - 80, 60, "hint");
+    c.scene += groupObject(c, "bottomPanel", bottomX, bottomY, 12,
+                           groupObject(c, "#bottom_board", c.width / 2.0f, c.height / 2.0f, 0, bottom));
     c.scene += listNode(c, "bottomListFriends_node", bottomX + 14, bottomY + 28, bottomW - 28, 120, 6);
     c.widgets += listWidget("bottomListFriends", "bottomListFriends_node", bottomX + 14, bottomY + 28, bottomW - 28,
                             120, false);
     c.fading.push_back("bottomListFriends");
 
-    auto emblem = [&](const std::string& id, int x, int y, int w) {
+    auto placeholder = [&](const std::string& id, int x, int y) {
         c.widgets += "            { id = \"" + id + "\", class = \"UIWidget\", position = { " + std::to_string(x) +
-                     ", " + std::to_string(y) + " },\n              childs = {\n"
-                     "                  { id = \"" + id + "Emblem\", class = \"UISprite\", position = { " +
-                     std::to_string((w - 128) / 2) + ", 0 }, imagename = \"social_sprites\", tablename = "
-                     "\"FriendsEmblem\" },\n              } },\n";
-        c.fading.insert(c.fading.end(), {id, id + "Emblem"});
+                     ", " + std::to_string(y) + " } },\n";
+        c.fading.push_back(id);
     };
-    emblem("facebook_btn_left", sideX + 10, sideY + sideH / 2 - 40, sideW - 20);
-    emblem("facebook_btn_bottom", bottomX + bottomW / 2 - 200, bottomY + 36, 400);
+    placeholder("facebook_btn_left", sideX + 10, sideY + sideH / 2 - 40);
+    placeholder("facebook_btn_bottom", bottomX + bottomW / 2 - 200, bottomY + 36);
     if (ownMarkers) {
         marker(c, "leftPanel", {{"leftPanel", 0, 0}});
         marker(c, "bottomPanel", {{"bottomPanel", 0, 0}});

@@ -163,11 +163,17 @@ std::string scene()
         group("arrowLayer", 0, 0, frames({{0, 0, 0, 1, 0}, {1, 0, 0, 1, 1}}), aura + arrows);
 
     // Text nodes keep their own layout values; a group above moves them.
+    // The lesson is drawn half again as large as the windows' running text: it
+    // is read while playing, and on a small screen (800 x 600 shows the
+    // workspace at under half its size) the font's own size is too fine.
+    constexpr float LESSON_TEXT_SCALE = 1.5f;
+    const float textW = 440.0f / LESSON_TEXT_SCALE;
+    const float textH = 124.0f / LESSON_TEXT_SCALE;
     const std::string text = group(
         "textPlace", 0, -62, frames({{0, 0, -62, 1, 1}, {1, 0, -84, 1, 1}}),
         "      <Object type=\"Text\" name=\"#text\" filename=\"main_font_fnt\">\n        <Parameters " +
-            values(-200, 0, 1, 1) +
-            " Enable=\"1\" Text=\"\" LocaleEnable=\"1\" TextAreaX=\"400\" TextAreaY=\"124\" MaxChar=\"-1\" "
+            values(-220, 0, LESSON_TEXT_SCALE, 1) + " Enable=\"1\" Text=\"\" LocaleEnable=\"1\" TextAreaX=\"" +
+            number(std::round(textW)) + "\" TextAreaY=\"" + number(std::round(textH)) + "\" MaxChar=\"-1\" "
             "AutoScale=\"1\" PixelPrec=\"1\" UsePreset=\"1\" Preset=\"hint\"/>\n      </Object>\n");
     const std::string okFace = group(
         "okFace", -80, 30, frames({{0, -80, 30, 1, 0}, {1, -80, 30, 1, 1}}),

@@ -40,7 +40,7 @@ void options(Content& c)
 
 void resetQuestion(Content& c)
 {
-    text(c, "#question", "RESET_QUESTION_TEXT", 50, 84, c.width - 100, 110);
+    text(c, "#question", "RESET_QUESTION_TEXT", 50, 110, c.width - 100, 110);
     const int row = 2 * BUTTON_WIDTH + BUTTON_GAP;
     const int x = (c.width - row) / 2;
     const int y = c.height - BUTTON_HEIGHT - 36;
@@ -287,6 +287,9 @@ void failLevel(Content& c)
                    " Enable=\"1\"/>\n      </Object>\n";
     resultRow(c, "scoreRow", 206);
     c.scene += textObject(c, "#score", "", false, 60, 210, c.width - 120, 48, "counter", "0.55 0.3 0.05");
+    // Why the level was lost: what is left of its goals, in ink under the
+    // score.
+    c.scene += textObject(c, "#reason", "", false, 40, 266, c.width - 80, 40, "button", INK);
     friendPanels(c, false, true);
 }
 
@@ -342,8 +345,10 @@ const std::vector<Window>& windows()
     static const std::vector<Window> list = {
         {"options_window", "OptionsWindow", "The options window, opened from the main menu.", "OPTIONS_TITLE", 600,
          420, true, {{"btnReset", "OPTIONS_RESET"}, {"btnAccept", "BUTTON_OK"}}, options},
+        // The two questions asked over another window take that window's
+        // size, so that its ribbon and buttons lie wholly under theirs.
         {"reset_question_window", "ResetQuestionWindow",
-         "The question before the progress is reset; its accept button is held.", "RESET_QUESTION_TITLE", 520, 320,
+         "The question before the progress is reset; its accept button is held.", "RESET_QUESTION_TITLE", 600, 420,
          false, {}, resetQuestion},
         {"buy_valuta_window", "BuyValutaWindow", "The currency shop.", "WINDOW_SHOPPING_CURRENCY_TITLE", 520, 600,
          true, {}, valutaShop},
@@ -352,7 +357,7 @@ const std::vector<Window>& windows()
         {"ingame_menu", "InGameMenu", "The in-level menu.", "INGAME_MENU_TITLE", 600, 360, true,
          {{"btnHelp", "MENU_HELP"}, {"btnMap", "INGAME_MENU_MAP"}, {"btnAccept", "BUTTON_OK"}}, menu},
         {"confirm_exit_level_window", "ConfirmExitLevelWindow", "The question before a level is left.",
-         "CONFIRM_EXIT_LEVEL_TITLE", 520, 300, false, {{"btnAccept", "BUTTON_YES"}, {"btnReject", "BUTTON_NO"}},
+         "CONFIRM_EXIT_LEVEL_TITLE", 600, 360, false, {{"btnAccept", "BUTTON_YES"}, {"btnReject", "BUTTON_NO"}},
          confirmExitLevel},
         {"map_menu", "MapMenu", "The map's menu.", "MAP_MENU_TITLE", 600, 360, true,
          {{"btnHelp", "MENU_HELP"}, {"btnMainMenu", "MAP_MENU_MAIN_MENU"}, {"btnAccept", "BUTTON_OK"}}, menu},

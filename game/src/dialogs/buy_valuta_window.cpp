@@ -73,6 +73,12 @@ ValutaPurchaseItem::ValutaPurchaseItem(VQ::UISceneListItem* item, int index, int
     enableNode(findIn(scene, "#old_amount_strip"), multiplier > 1);
     enableNode(findIn(scene, "#action"), multiplier > 1);
     setSceneText(findIn(scene, "#action_amount"), VQ::formatString("%d", offer.amount * multiplier), false);
+    // A pack the purse does not cover is veiled, and names the currency it
+    // is short of for the moment it is tapped.
+    rowScene = scene;
+    const Store* store = Store::instancePtr();
+    enableNode(findIn(scene, "#unaffordable"), store && !store->canAfford(offer));
+    setSceneText(findIn(scene, "#short"), offer.priceKind == 2 ? "SHOP_SHORT_GOLD" : "SHOP_SHORT_SILVER", true);
 }
 
 ValutaPurchaseItem::~ValutaPurchaseItem() = default;
@@ -100,6 +106,10 @@ void ValutaPurchaseItem::elementClicked(const std::string& element)
     if (!ownShop)
         ownShop = std::make_unique<BuyValutaWindow>();
     ownShop->open(offer.priceKind, false);
+    // Where that currency has no shop of its own, the row says what is
+    // missing.
+    if (ownShop->state == DialogWindow::HIDDEN)
+        startIfPresent(rowScene, "short");
 }
 
 // --- BuyValutaWindow ---

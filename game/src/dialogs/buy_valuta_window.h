@@ -39,6 +39,7 @@ public:
 
     StoreOffer offer;
     BuyValutaWindow* owner;  // not owned
+    AE::ISceneNode* rowScene = nullptr;  // the item's
     // The shop of the price currency, opened when the purse is short.
     std::unique_ptr<BuyValutaWindow> ownShop;
     std::string buttonName = "purchaseItem";

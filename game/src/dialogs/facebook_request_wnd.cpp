@@ -21,6 +21,8 @@ void FacebookRequestWnd::setRequests(const std::vector<SocialRequest>& requests)
     for (const SocialRequest& request : requests)
         if (integration && integration->findUser(request.senderId))
             list->addItem(new RequestItem(request, this));
+    // New rows come marked: the select-all mark says so from the start.
+    onCheckChanged(true);
 }
 
 void FacebookRequestWnd::acceptChecked()

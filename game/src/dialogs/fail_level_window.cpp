@@ -3,6 +3,44 @@
 #include "animationeditor/scene_node.h"
 #include "animationeditor/text_scene_node.h"
 #include "flow/localized_format.h"
+#include "flow/main_mode.h"
+#include "game_helpers/goals_helper.h"
+
+std::string failReasonText(const GoalsHelper* goals, int score, int firstStar)
+{
+    if (!goals)
+        return std::string();
+    if (goals->hasNoGoals())
+        return score < firstStar ? formatLocalized("FAIL_LEFT_SCORE", firstStar - score) : std::string();
+    std::string reason;
+    for (int i = 0; i < goals->goalCount(); ++i) {
+        const GoalsHelper::Counter& goal = goals->counters[i];
+        const int left = goal.target - goal.count;
+        if (left <= 0)
+            continue;
+        const char* key = "FAIL_LEFT_WALLS";
+        switch (goal.kind) {
+        case GOAL_TILES:
+            key = "FAIL_LEFT_TILES";
+            break;
+        case GOAL_FALLING:
+            key = "FAIL_LEFT_FALLING";
+            break;
+        case GOAL_STRONG_WALLS:
+            key = "FAIL_LEFT_STRONG_WALLS";
+            break;
+        case GOAL_CHIP_UP:
+            key = "FAIL_LEFT_CHIP_UP";
+            break;
+        default:
+            break;
+        }
+        if (!reason.empty())
+            reason += "    ";
+        reason += formatLocalized(key, left);
+    }
+    return reason;
+}
 
 
 FailLevelWindow::FailLevelWindow() : DialogWindow("fail_level_window_ui", "FailLevelWindow", "gui")
@@ -31,6 +69,8 @@ void FailLevelWindow::open(LevelInfo* info, int score)
     if (scene)
         scene->playMarker("stars0");
     setSceneText(sceneNode("#score"), formatLocalized("FAIL_SCORE", score), false);
+    setSceneText(sceneNode("#reason"),
+                 failReasonText(mode ? mode->goals : nullptr, score, info ? info->starScores[0] : 0), false);
     if (info)
         setSceneText(sceneNode("#levelNum"), formatLocalized("LEVEL_NUM", levelTitleText(*info)), false);
     friendPanels.setSocialButtons(socialSessionOpen());

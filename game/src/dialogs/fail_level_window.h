@@ -1,10 +1,11 @@
 #pragma once
 // The lost level's window ("fail_level_window_ui"): the level's title and
-// the score reached. "btnReplay" closes it with `result` 0 (try again),
+// the score reached and what was missing. "btnReplay" closes it with `result` 0 (try again),
 // "btnClose" with 1.
 
 #include "dialogs/dialog_window.h"
 
+class GoalsHelper;
 class MainMode;
 struct LevelInfo;
 
@@ -32,3 +33,8 @@ public:
     MainMode* mode = nullptr;    // set by the owner
     FriendPanels friendPanels;
 };
+
+// Why a level was lost, for the fail window: what is left of each unmet
+// goal ("Tiles left: 2"), or for a level won by its score the points the
+// first star still needed; empty without goals to read.
+std::string failReasonText(const GoalsHelper* goals, int score, int firstStar);

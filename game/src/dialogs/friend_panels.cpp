@@ -61,6 +61,22 @@ void FriendPanels::setSocialButtons(bool loggedIn)
         for (const char* name : {"#left_list_title", "#bottom_list_title"})
             if (AE::ISceneNode* title = window->sceneNode(name))
                 title->setEnabled(loggedIn);
+    showBoards(loggedIn);
+}
+
+// Logged out the boards go with their titles, so that the window stands
+// alone rather than beside empty boards; logged in, a board without a card
+// says that no friend has a score yet.
+void FriendPanels::showBoards(bool loggedIn)
+{
+    if (!window)
+        return;
+    for (const char* name : {"#left_board", "#bottom_board"})
+        if (AE::ISceneNode* board = window->sceneNode(name))
+            board->setEnabled(loggedIn);
+    for (const char* name : {"#left_list_empty", "#bottom_list_empty"})
+        if (AE::ISceneNode* note = window->sceneNode(name))
+            note->setEnabled(loggedIn && rows.empty());
 }
 
 void FriendPanels::clear()
@@ -103,6 +119,7 @@ void FriendPanels::fillFriendRows(LevelInfo* level, MainMode* mode)
         for (const char* name : {"#left_list_title", "#bottom_list_title"})
             if (AE::ISceneNode* title = window->sceneNode(name))
                 title->setEnabled(true);
+    showBoards(true);
 }
 
 // The level start window's panels.

@@ -1,7 +1,7 @@
 #pragma once
 // The friends' scores on a level, in the side and bottom panels of the
-// level start, win and fail windows: while logged out the panels offer the
-// friends' button, logged in they list a card per friend of the ranking.
+// level start, win and fail windows: shown only while logged in, where they
+// list a card per friend of the ranking, or say that there is none yet.
 
 #include <memory>
 #include <vector>
@@ -26,8 +26,11 @@ public:
     // "leftPanel" and "bottomPanel" back to their first pose.
     void rewind();
     // The friends' buttons visible exactly while logged out, the list
-    // titles on exactly while logged in.
+    // titles and the boards on exactly while logged in.
     void setSocialButtons(bool loggedIn);
+    // The boards ("#left_board", "#bottom_board") on while logged in, and
+    // their notes for a level without scores while no card is listed.
+    void showBoards(bool loggedIn);
     // One controller per ranked friend, the leaders marked; only with a
     // level and a mode while logged in.
     void fillFriendRows(LevelInfo* level, MainMode* mode);

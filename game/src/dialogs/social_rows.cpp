@@ -170,6 +170,9 @@ void MarkedRow::onElementClicked(VQ::UISceneListItem* item, const std::string& e
     toggleRowMark(check, owner);
 }
 
+// Half the step from a row's title to its description (tools/ui_gen).
+constexpr float UNDESCRIBED_TITLE_DROP = 16.0f;
+
 RequestItem::RequestItem(const SocialRequest& request, CheckBoxListener* owner) :
     MarkedRow("request_item_xml", "request_" + request.id, owner),
     senderId(request.senderId),
@@ -197,6 +200,11 @@ RequestItem::RequestItem(const SocialRequest& request, CheckBoxListener* owner) 
     const SocialUser* sender = knownUser(senderId);
     setTextSlot("text", description.empty() ? std::u16string()
                                             : withFirstName(description, sender ? sender->firstName : senderName));
+    // A request of a kind that has no description holds its title in the
+    // middle of the row, not over an empty line.
+    if (description.empty())
+        if (AE::ISceneNode* title = itemNode(*this, "#text:title"))
+            title->posY += UNDESCRIBED_TITLE_DROP;
 }
 
 void RequestItem::refreshPhoto()

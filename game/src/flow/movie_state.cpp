@@ -93,7 +93,14 @@ void MovieState::update(float dt)
     }
     if (scene)
         AE::ISceneNode::update(scene, dt);
-    if (VQ::InputManager::instance()->leftButtonReleased()) {
+    const VQ::InputManager* input = VQ::InputManager::instance();
+    // The flag is for the click that started the scene. A button that
+    // already shows up, with no press of its own in this frame, means that
+    // click ended before the scene was shown (the menu's buttons act on
+    // their release): the player's first click is then their own.
+    if (skipNextClick && !input->leftButtonDown() && !input->leftButtonReleased())
+        skipNextClick = false;
+    if (input->leftButtonReleased()) {
         if (skipNextClick)
             skipNextClick = false;
         else

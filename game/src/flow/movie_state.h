@@ -50,6 +50,8 @@ public:
     AE::ISceneNode* scene = nullptr;  // owned
     int currentPart = 0;
     std::vector<Part> parts;
+    // Set for the click that started the scene; kept only while that click
+    // is still held when the scene first updates.
     bool skipNextClick = false;
     MovieStateListener* listener = nullptr;  // not owned
     bool waitingForVideo = false;

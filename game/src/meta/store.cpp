@@ -156,16 +156,22 @@ std::vector<int32_t> Store::passiveBonusesUnlockedAtLevel(int level) const
     return unlocksAt(PASSIVE_BONUS_UNLOCKS, level);
 }
 
+bool Store::canAfford(const StoreOffer& offer) const
+{
+    const PlayerProfile& player = profile();
+    const int64_t balance = offer.priceKind == CURRENCY_SILVER ? player.silver
+                            : offer.priceKind == CURRENCY_GOLD ? player.gold
+                                                               : REAL_MONEY_BALANCE;
+    return offer.price <= static_cast<float>(balance);
+}
+
 bool Store::applyPurchase(const StoreOffer& offer)
 {
+    if (!canAfford(offer))
+        return false;
     PlayerProfile& player = profile();
     const int64_t silver = player.silver;
     const int64_t gold = player.gold;
-    const int64_t balance = offer.priceKind == CURRENCY_SILVER ? silver
-                            : offer.priceKind == CURRENCY_GOLD ? gold
-                                                               : REAL_MONEY_BALANCE;
-    if (offer.price > static_cast<float>(balance))
-        return false;
 
     const int64_t price = wholePrice(offer.price);
     if (offer.priceKind == CURRENCY_SILVER) {

@@ -108,6 +108,9 @@ public:
     // balance of the price currency is below the price. Real-money prices
     // are granted without payment (there is no payment interface).
     bool applyPurchase(const StoreOffer& offer);
+    // Whether the balance of the offer's price currency covers its price
+    // (real-money prices count as covered), as applyPurchase judges it.
+    bool canAfford(const StoreOffer& offer) const;
 
     std::vector<std::unique_ptr<TimedOffer>> offers;
     std::vector<std::unique_ptr<StoreProduct>> products;
