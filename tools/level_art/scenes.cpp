@@ -226,16 +226,18 @@ struct AnchorSpot {
 
 }  // namespace
 
-std::string fieldScene()
+std::string fieldScene(const FrameShape& shape)
 {
     Node root = group("level_field", 0, 0);
     Node shaker = group("#shaker", 0, 0);
     // The shake: a few quick, shrinking jolts (72 frames a second).
     shaker.keys = {{0, 0, 0, 1, 1, 0},   {3, -9, 4, 1, 1, 0},  {6, 8, -5, 1, 1, 0}, {9, -6, 3, 1, 1, 0},
                    {12, 4, -2, 1, 1, 0}, {15, -2, 1, 1, 1, 0}, {18, 0, 0, 1, 1, 0}};
-    shaker.children.push_back(
-        sprite("frame", "level_frame_png", "default", BOARD_X - FRAME_BORDER, BOARD_Y - FRAME_BORDER, 2));
-    shaker.children.push_back(group("#game_field", BOARD_X, BOARD_Y));
+    const std::string picture = *shape.name ? std::string("level_frame_") + shape.name + "_png" : "level_frame_png";
+    const float boardY = float(BOARD_Y) + shape.drop;
+    shaker.children.push_back(sprite("frame", picture, "default", float(BOARD_X + shape.left * CELL - FRAME_BORDER),
+                                     boardY + float((shape.top - 1) * CELL - FRAME_BORDER), 2));
+    shaker.children.push_back(group("#game_field", BOARD_X, boardY));
     root.children.push_back(shaker);
     // The panels' scenes and the limit's root carry their own offsets
     // (the goal panel 60, 360; the score bar 653, 900; the limit panel 60,
@@ -258,8 +260,14 @@ std::string fieldScene()
         v.z = a.vz;
         root.children.push_back(v);
     }
-    return scene("The level's board scene: a carved wooden frame around the 9 x 9 board of 80-pixel cells. "
-                 "'#game_field' is the first play row's top-left corner and moves with '#shaker' while a shake "
+    const std::string framed = *shape.name ? "the " + std::to_string(shape.columns) + " x " +
+                                                 std::to_string(shape.rows) + " block of cells from column " +
+                                                 std::to_string(shape.left) + ", row " + std::to_string(shape.top) +
+                                                 ", of a board of 80-pixel cells"
+                                           : std::string("the 9 x 9 board of 80-pixel cells");
+    return scene("The level's board scene: a carved wooden frame around " + framed +
+                     ". "
+                     "'#game_field' is the first play row's top-left corner and moves with '#shaker' while a shake "
                  "marker plays; the '@h:' and '@v:' nodes are the layout anchors of the level's panels "
                  "(landscape and portrait), their depths ordering the panels.",
                  root,
