@@ -242,13 +242,15 @@ std::string fieldScene(const FrameShape& shape)
     // The panels' scenes and the limit's root carry their own offsets
     // (the goal panel 60, 360; the score bar 653, 900; the limit panel 60,
     // 150): each anchor is where the panel goes less that offset. Portrait:
-    // the panels above and below the board.
+    // the panels above and below the board. The score bar's third star
+    // stands at the flask's right end, 444 past the bar's left: the bar
+    // starts far enough left for that star to keep clear of the frame.
     const AnchorSpot anchors[] = {
         {"fieldCenter", BOARD_CENTRE_X, BOARD_Y + BOARD / 2.0f, 0, 485, 863, 0},
         {"menuButton", 244, 24, 0, 30, 30, 0},
         {"moves", 372 - 60, 140 - 150, 2, 700 - 60, 150 - 150, 2},
         {"goals", 322 - 60, 300 - 360, 1, 60 - 60, 170 - 360, 1},
-        {"score", 272 - 653, 470 - 900, 3, 275 - 653, 1560 - 900, 3},
+        {"score", 244 - 653, 470 - 900, 3, 275 - 653, 1560 - 900, 3},
         {"bonusPanel", 460, 640, 4, 120, 1420, 4},
         {"passiveBonusPanel", 460, 850, 5, 120, 1640, 5},
     };
