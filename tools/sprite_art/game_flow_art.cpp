@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "sprite_art.h"
 #include "word_shape.h"
@@ -80,8 +81,16 @@ Canvas drawScreenBorders()
 bool drawWord(Canvas& c, const std::string& word, float cx, float baseline, int pixelSize)
 {
     WordShape shape;
-    if (!shape.set(word, pixelSize, float(pixelSize) * 0.06f))
+    if (!shape.set(word, pixelSize, float(pixelSize) * 0.04f))
         return false;
+    // The card is drawn across the whole screen, and a 4:3 screen shows
+    // only its middle three quarters (texels 109 to 755): the word keeps
+    // inside that with room to spare.
+    if (shape.width - 2 * WordShape::PAD > 560) {
+        std::fprintf(stderr, "sprite_art: \"%s\" is %d texels wide, more than a 4:3 screen shows of the card\n",
+                     word.c_str(), shape.width - 2 * WordShape::PAD);
+        return false;
+    }
     const float ox = std::round(cx - float(shape.width) / 2.0f);
     const float oy = std::round(baseline - shape.baseline);
     // DejaVu's capitals stand 0.73 of the size above the baseline.
@@ -148,7 +157,7 @@ Canvas drawLogoStudio(bool& ok)
     drawShape(
         c, 412, 60, 40, 40, [](float x, float y) { return std::fabs(circleDistance(x, y, 20.0f, 26.0f, 13.0f)) - 3.0f; },
         [](float, float, float) { return BRASS; }, 1.5f);
-    ok = drawWord(c, "CARROWMERE", 432.0f, 376.0f, 80) && ok;
+    ok = drawWord(c, "CARROWMERE", 432.0f, 370.0f, 64) && ok;
     return c;
 }
 
@@ -156,7 +165,7 @@ Canvas drawLogoStudio(bool& ok)
 Canvas drawLogoTitle(bool& ok)
 {
     Canvas c = drawCardNight(Rgbf{120, 80, 160});
-    ok = drawWord(c, "LANTERRA", 432.0f, 237.0f, 104) && ok;
+    ok = drawWord(c, "LANTERRA", 432.0f, 230.0f, 90) && ok;
     const Rgbf gems[6] = {{214, 58, 58}, {70, 180, 90}, {70, 120, 220}, {170, 80, 200}, {240, 200, 60}, {240, 130, 40}};
     for (int i = 0; i < 6; ++i) {
         const float cx = 432.0f + (float(i) - 2.5f) * 64.0f;

@@ -17,8 +17,7 @@ namespace SpriteArt {
 namespace {
 
 const char* const FACE_PATH = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-// Room around the letters for the outline, the glow and the shadow to fade.
-constexpr int PAD = 24;
+constexpr int PAD = WordShape::PAD;
 
 // Squared Euclidean distance transform along one line (Felzenszwalb and
 // Huttenlocher): f holds 0 at the seeds and a large value elsewhere.

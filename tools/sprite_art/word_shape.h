@@ -15,6 +15,9 @@ struct WordShape {
     // The distance at (x, y) of the field, whose top-left is (0, 0).
     float distance(float x, float y) const;
 
+    // Room around the letters for the outline, the glow and the shadow.
+    static constexpr int PAD = 24;
+
     int width = 0;
     int height = 0;
     float baseline = 0.0f;
