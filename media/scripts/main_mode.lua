@@ -36,6 +36,9 @@ local rulesPart = numbered({ "rules_moves", "rules_time", "goal_walls", "goal_ti
     "goal_strong_walls", "rules_no_limit" }, 16)
 rulesPart[1].back1 = "level_back_1_xml"
 rulesPart[1].back2 = "level_field_xml"
+-- The falling goal's board lacks its outer columns: a frame of seven.
+rulesPart[5].back2 = "level_field_7x9_xml"
+rulesPart[6].back2 = "level_field_xml"
 
 -- The living blockers: chain bombs, generators, rising chips and ice.
 local blockersPart = numbered({ "blocker_chain_bomb", "blocker_generator", "blocker_rising", "blocker_ice",
@@ -47,6 +50,8 @@ blockersPart[1].back2 = "level_field_xml"
 local bonusPart = numbered({ "bonus_fusion", "bonus_end_run" }, 28)
 bonusPart[1].back1 = "level_back_1_xml"
 bonusPart[1].back2 = "level_field_xml"
+-- The end-of-level run's small board, framed tight and centred.
+bonusPart[2].back2 = "level_field_5x6_xml"
 
 -- The snowy pass of the second episode, played by night above the harbour.
 local snowPart = numbered({ "snow_1", "snow_2", "snow_3", "snow_4", "snow_5" }, 30)

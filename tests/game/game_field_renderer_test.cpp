@@ -7,6 +7,8 @@
 
 #include <memory>
 
+#include "board/behavior.h"
+#include "board/chip.h"
 #include "board/view/field_effects.h"
 #include "board/view/game_field_renderer.h"
 #include "board_sim_fixture.h"
@@ -370,3 +372,42 @@ TEST_F(GameFieldRendererTest, TheFreezingRingEndsInTheUpdateThatReachesItsLifeti
 }
 
 }  // namespace
+
+TEST_F(GameFieldRendererTest, AChipAboveItsColumnsTopCellIsCutAtThatCellsUpperEdge)
+{
+    GameFieldRenderer& renderer = startRenderer();
+    // Column 0's top cell is row 2 (row 1 a hole), column 2's is row 1.
+    struct Case {
+        int column;
+        float y;  // the chip's centre, cell units
+        float edge;  // the clip's top in board pixels, or -1 for none
+    };
+    const Case cases[] = {
+        {0, 1.5f, 160.0f},  // new in the hole above row 2, sliding in
+        {0, 2.3f, 160.0f},  // half in: still cut
+        {0, 2.5f, -1.0f},   // at rest in its top cell
+        {2, 0.9f, 80.0f},   // in the spawn row above a full column
+        {2, 4.5f, -1.0f},
+    };
+    // The empty board fills from the spawn row.
+    for (int i = 0; i < 600 && !(chipAt(2, 4) && chipAt(2, 4)->falling == 0); ++i)
+        mSim->frame();
+    Chip* chip = chipAt(2, 4);
+    ASSERT_NE(chip, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.column << " at " << c.y);
+        chip->x = static_cast<float>(c.column) + 0.5f;
+        chip->y = c.y;
+        mRender->beginFrame();
+        renderer.render();
+        mRender->endFrame();
+        const DrawablesGroup& idle = chip->layers.objects.front()->OnIdleDrawables;
+        ASSERT_FALSE(idle.objects.empty());
+        for (const Drawable* drawable : idle.objects) {
+            EXPECT_EQ(drawable->clipEnabled, c.edge >= 0.0f);
+            if (c.edge >= 0.0f) {
+                EXPECT_EQ(drawable->clipRect.top, c.edge);
+            }
+        }
+    }
+}

@@ -31,6 +31,18 @@ bool writeText(const std::string& path, const std::string& text)
     return true;
 }
 
+// Every board frame: its picture and its scene.
+bool writeFrames(const std::string& media)
+{
+    for (const FrameShape& shape : FRAME_SHAPES) {
+        const std::string suffix = *shape.name ? std::string("_") + shape.name : std::string();
+        if (!paintFrame(shape).save(media + "/images/level_frame" + suffix + ".png") ||
+            !writeText(media + "/scenes/level_field" + suffix + ".xml", fieldScene(shape)))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -44,10 +56,10 @@ int main(int argc, char** argv)
     const bool ok =
         paintMeadow().save(media + "/images/level_back_1.png") &&
         paintHarbour().save(media + "/images/level_back_2.png") &&
-        paintFrame().save(media + "/images/level_frame.png") && paintAtlas().save(media + "/images/level_art.png") &&
+        paintAtlas().save(media + "/images/level_art.png") &&
         writeText(media + "/scripts/level_art_sprites.lua", spriteTable()) &&
         writeText(scenes + "level_back_1.xml", meadowScene()) && writeText(scenes + "level_back_2.xml", harbourScene()) &&
-        writeText(scenes + "level_field.xml", fieldScene()) &&
+        writeFrames(media) &&
         writeText(scenes + "move_warning.xml", moveWarningScene()) &&
         // The end-of-level run waits for the win's banner before it pays out:
         // it lasts as long as its jingle (1.8 s) and no longer.

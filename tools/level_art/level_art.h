@@ -24,6 +24,26 @@ constexpr int FRAME_BORDER = 30;
 constexpr int BOARD_X = 733;  // the first play row's top-left corner
 constexpr int BOARD_Y = (WORKSPACE_HEIGHT - BOARD) / 2;
 constexpr float BOARD_CENTRE_X = BOARD_X + BOARD / 2.0f;
+
+// A board frame: the block of cells a level has (columns from 0, rows from
+// 1, as the level scripts count them), framed tight, so that no well of
+// missing cells shows inside the frame. `drop` moves the whole board down,
+// in units, to centre a short board on the screen. The first shape is the
+// full board of "level_field_xml"; the others are "level_field_<name>_xml"
+// with the picture "level_frame_<name>_png".
+struct FrameShape {
+    const char* name;
+    int left, top, columns, rows;
+    float drop;
+};
+const FrameShape FRAME_SHAPES[] = {
+    {"", 0, 1, CELLS, CELLS, 0.0f},
+    // Five columns and six rows in the middle; the half row it lacks at
+    // the bottom goes above and below alike.
+    {"5x6", 2, 2, 5, 6, CELL / 2.0f},
+    // Seven columns: the outer two are holes from top to bottom.
+    {"7x9", 1, 1, 7, CELLS, 0.0f},
+};
 // The backgrounds are painted at half size and drawn twice as large.
 constexpr int BACK_WIDTH = WORKSPACE_WIDTH / 2 + 1;
 constexpr int BACK_HEIGHT = WORKSPACE_HEIGHT / 2 + 1;
@@ -132,14 +152,14 @@ float noise1(int n);
 // atlas with its sprite table.
 Canvas paintMeadow();
 Canvas paintHarbour();
-Canvas paintFrame();
+Canvas paintFrame(const FrameShape& shape);
 Canvas paintAtlas();
 std::string spriteTable();
 
 // The scenes and the interface script.
 std::string meadowScene();
 std::string harbourScene();
-std::string fieldScene();
+std::string fieldScene(const FrameShape& shape);
 std::string moveWarningScene();
 // A banner with a text that pops in over the board, holds and fades; the
 // marker "init" plays it once.

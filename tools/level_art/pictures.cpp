@@ -232,15 +232,18 @@ Canvas paintHarbour()
 }
 
 // The carved frame: dark wood with a bevel, brass corner caps and an inset
-// well behind the cells.
-Canvas paintFrame()
+// well behind the cells, sized to the shape's block of cells.
+Canvas paintFrame(const FrameShape& shape)
 {
-    const int size = BOARD + 2 * FRAME_BORDER;
-    Canvas c(size, size);
-    const float centre = float(size) / 2.0f;
-    c.shade(0, 0, size, size, [&](float x, float y, Rgb& col, float& a) {
-        const float outer = boxDistance(x, y, centre, centre, centre - 1, centre - 1, 22);
-        const float inner = boxDistance(x, y, centre, centre, BOARD / 2.0f + 2, BOARD / 2.0f + 2, 8);
+    const int width = shape.columns * CELL + 2 * FRAME_BORDER;
+    const int height = shape.rows * CELL + 2 * FRAME_BORDER;
+    Canvas c(width, height);
+    const float cx = float(width) / 2.0f;
+    const float cy = float(height) / 2.0f;
+    c.shade(0, 0, width, height, [&](float x, float y, Rgb& col, float& a) {
+        const float outer = boxDistance(x, y, cx, cy, cx - 1, cy - 1, 22);
+        const float inner = boxDistance(x, y, cx, cy, float(shape.columns * CELL) / 2.0f + 2,
+                                        float(shape.rows * CELL) / 2.0f + 2, 8);
         a = coverage(outer);
         if (a <= 0.0f)
             return false;
@@ -250,8 +253,9 @@ Canvas paintFrame()
             a *= 0.92f;
             return true;
         }
-        // Wood grain along the frame's side.
-        const bool horizontal = std::fabs(y - centre) > std::fabs(x - centre);
+        // Wood grain along the frame's side: the top and bottom sides are
+        // those nearer a horizontal edge.
+        const bool horizontal = std::min(y, float(height) - y) < std::min(x, float(width) - x);
         const float along = horizontal ? x : y;
         const float across = horizontal ? y : x;
         const float grain = 0.5f + 0.5f * std::sin(across * 0.9f + 3.0f * std::sin(along * 0.021f + across * 0.13f));
@@ -259,7 +263,7 @@ Canvas paintFrame()
         // Bevel: light from the top left.
         const float depth = std::min(-outer, inner);
         const float bevel = std::clamp(depth / 10.0f, 0.0f, 1.0f);
-        const float light = (x + y) < float(size) ? 1.18f : 0.82f;
+        const float light = (x / float(width) + y / float(height)) < 1.0f ? 1.18f : 0.82f;
         col = scale(col, 0.7f + 0.3f * bevel * light);
         // A brass trim line in the middle of the border.
         const float mid = std::fabs(depth - FRAME_BORDER / 2.0f + 2.0f);
@@ -270,7 +274,8 @@ Canvas paintFrame()
         return true;
     });
     // Brass caps at the corners.
-    const float caps[4][2] = {{22, 22}, {float(size) - 22, 22}, {22, float(size) - 22}, {float(size) - 22, float(size) - 22}};
+    const float w = float(width), h = float(height);
+    const float caps[4][2] = {{22, 22}, {w - 22, 22}, {22, h - 22}, {w - 22, h - 22}};
     for (const auto& cap : caps)
         c.shade(int(cap[0] - 18), int(cap[1] - 18), 36, 36, [&](float x, float y, Rgb& col, float& a) {
             const float d = std::hypot(x - cap[0], y - cap[1]) - 15.0f;

@@ -226,27 +226,31 @@ struct AnchorSpot {
 
 }  // namespace
 
-std::string fieldScene()
+std::string fieldScene(const FrameShape& shape)
 {
     Node root = group("level_field", 0, 0);
     Node shaker = group("#shaker", 0, 0);
     // The shake: a few quick, shrinking jolts (72 frames a second).
     shaker.keys = {{0, 0, 0, 1, 1, 0},   {3, -9, 4, 1, 1, 0},  {6, 8, -5, 1, 1, 0}, {9, -6, 3, 1, 1, 0},
                    {12, 4, -2, 1, 1, 0}, {15, -2, 1, 1, 1, 0}, {18, 0, 0, 1, 1, 0}};
-    shaker.children.push_back(
-        sprite("frame", "level_frame_png", "default", BOARD_X - FRAME_BORDER, BOARD_Y - FRAME_BORDER, 2));
-    shaker.children.push_back(group("#game_field", BOARD_X, BOARD_Y));
+    const std::string picture = *shape.name ? std::string("level_frame_") + shape.name + "_png" : "level_frame_png";
+    const float boardY = float(BOARD_Y) + shape.drop;
+    shaker.children.push_back(sprite("frame", picture, "default", float(BOARD_X + shape.left * CELL - FRAME_BORDER),
+                                     boardY + float((shape.top - 1) * CELL - FRAME_BORDER), 2));
+    shaker.children.push_back(group("#game_field", BOARD_X, boardY));
     root.children.push_back(shaker);
     // The panels' scenes and the limit's root carry their own offsets
     // (the goal panel 60, 360; the score bar 653, 900; the limit panel 60,
     // 150): each anchor is where the panel goes less that offset. Portrait:
-    // the panels above and below the board.
+    // the panels above and below the board. The score bar's third star
+    // stands at the flask's right end, 444 past the bar's left: the bar
+    // starts far enough left for that star to keep clear of the frame.
     const AnchorSpot anchors[] = {
         {"fieldCenter", BOARD_CENTRE_X, BOARD_Y + BOARD / 2.0f, 0, 485, 863, 0},
         {"menuButton", 244, 24, 0, 30, 30, 0},
         {"moves", 372 - 60, 140 - 150, 2, 700 - 60, 150 - 150, 2},
         {"goals", 322 - 60, 300 - 360, 1, 60 - 60, 170 - 360, 1},
-        {"score", 272 - 653, 470 - 900, 3, 275 - 653, 1560 - 900, 3},
+        {"score", 244 - 653, 470 - 900, 3, 275 - 653, 1560 - 900, 3},
         {"bonusPanel", 460, 640, 4, 120, 1420, 4},
         {"passiveBonusPanel", 460, 850, 5, 120, 1640, 5},
     };
@@ -258,8 +262,14 @@ std::string fieldScene()
         v.z = a.vz;
         root.children.push_back(v);
     }
-    return scene("The level's board scene: a carved wooden frame around the 9 x 9 board of 80-pixel cells. "
-                 "'#game_field' is the first play row's top-left corner and moves with '#shaker' while a shake "
+    const std::string framed = *shape.name ? "the " + std::to_string(shape.columns) + " x " +
+                                                 std::to_string(shape.rows) + " block of cells from column " +
+                                                 std::to_string(shape.left) + ", row " + std::to_string(shape.top) +
+                                                 ", of a board of 80-pixel cells"
+                                           : std::string("the 9 x 9 board of 80-pixel cells");
+    return scene("The level's board scene: a carved wooden frame around " + framed +
+                     ". "
+                     "'#game_field' is the first play row's top-left corner and moves with '#shaker' while a shake "
                  "marker plays; the '@h:' and '@v:' nodes are the layout anchors of the level's panels "
                  "(landscape and portrait), their depths ordering the panels.",
                  root,

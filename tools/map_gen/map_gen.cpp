@@ -292,8 +292,10 @@ bool writeLevelScene(const std::string& media)
     shake.kids.push_back(body);
     level.kids.push_back(shake);
     level.kids.push_back(sound("lockRattle", "lock_rattle_sound", 0, 1, 30));
-    // The figure stands at the medallion's lower right, below its stars.
-    level.kids.push_back(group("#user", 80, 96, 2));
+    // The figure stands at the medallion's right, clear of the stars above
+    // it, its feet level with the medallion's foot: lower, it stood past the
+    // valley's foot at the first level, cut by the screen's bottom edge.
+    level.kids.push_back(group("#user", 100, 64, 2));
     level.kids.push_back(group("#center", 0, 0, 2));
     Node roller = group("#roller", 48, -60, 2);
     roller.enable = false;

@@ -133,12 +133,15 @@ Rgba normalTexel(float dx, float dy, float strength)
 Canvas drawBoardFx()
 {
     Canvas c(384, 128);
-    // A blast: a ring pushing outwards.
+    // A blast: a ring pushing outwards. The map grows to 2.1 times its size
+    // as it fades, so the ring stays small and soft: at 22 texels it ends
+    // 46 pixels out, and it is weak by the time it nears a corner cell's
+    // frame, which a wide, strong ring bent.
     c.fill(0, 0, 128, 128, [](int x, int y) {
         const float px = float(x) - 63.5f, py = float(y) - 63.5f;
         const float d = std::hypot(px, py);
-        const float band = (d - 44.0f) / 10.0f;
-        const float k = std::exp(-band * band) * (d < 63.0f ? 1.0f : 0.0f);
+        const float band = (d - 22.0f) / 7.0f;
+        const float k = 0.6f * std::exp(-band * band) * (d < 63.0f ? 1.0f : 0.0f);
         return d > 0.0f ? normalTexel(px / d * k, py / d * k, k) : normalTexel(0, 0, 0);
     });
     // Heat over a flame: wavy sideways offsets rising in a soft column.

@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "sprite_art.h"
+#include "word_shape.h"
 
 namespace SpriteArt {
 
@@ -72,81 +74,47 @@ Canvas drawScreenBorders()
     return c;
 }
 
-// Block capitals, 5 x 7 cells each, for the logo cards' words.
-const char* glyphRows(char letter)
+// A word in the game's typeface, centred on cx with its baseline at
+// `baseline`: gold lit from above, a dark outline and a drop shadow. The
+// letters are the same face as every title and button, so the cards read
+// as part of the game.
+bool drawWord(Canvas& c, const std::string& word, float cx, float baseline, int pixelSize)
 {
-    switch (letter) {
-    case 'A': return "01110100011000111111100011000110001";
-    case 'C': return "01110100011000010000100001000101110";
-    case 'E': return "11111100001000011110100001000011111";
-    case 'L': return "10000100001000010000100001000011111";
-    case 'M': return "10001110111010110101100011000110001";
-    case 'N': return "10001110011010110011100011000110001";
-    case 'O': return "01110100011000110001100011000101110";
-    case 'R': return "11110100011000111110101001001010001";
-    case 'T': return "11111001000010000100001000010000100";
-    case 'W': return "10001100011000110101101011101110001";
-    default: return "00000000000000000000000000000000000";
+    WordShape shape;
+    if (!shape.set(word, pixelSize, float(pixelSize) * 0.04f))
+        return false;
+    // The card is drawn across the whole screen, and a 4:3 screen shows
+    // only its middle three quarters (texels 109 to 755): the word keeps
+    // inside that with room to spare.
+    if (shape.width - 2 * WordShape::PAD > 560) {
+        std::fprintf(stderr, "sprite_art: \"%s\" is %d texels wide, more than a 4:3 screen shows of the card\n",
+                     word.c_str(), shape.width - 2 * WordShape::PAD);
+        return false;
     }
-}
-
-// A word in block capitals of `cell` texels, centred on (cx, y0): gold
-// lit from above, a dark outline and a drop shadow.
-void drawWord(Canvas& c, const std::string& word, float cx, float y0, float cell)
-{
-    const float advance = cell * 6.0f;
-    const float width = advance * float(word.size()) - cell;
-    const float x0 = cx - width / 2.0f;
-    // The letters are pen strokes through the lit cells' centres: each lit
-    // cell joins its lit neighbours across and down, and a diagonal one
-    // where no square corner stands between them, so that the capitals come
-    // out rounded and smooth rather than as blocks.
-    auto lit = [&](int column, int row) {
-        if (row < 0 || row >= 7 || column < 0)
-            return false;
-        const int letter = column / 6;
-        const int k = column % 6;
-        return letter < int(word.size()) && k < 5 && glyphRows(word[size_t(letter)])[row * 5 + k] == '1';
-    };
-    const float pen = cell * 0.62f;
-    auto distance = [&](float x, float y) {
-        const int column = int(std::floor((x - x0) / cell));
-        const int row = int(std::floor((y - y0) / cell));
-        auto centre = [&](int k, int r) { return Pt{x0 + cell * (float(k) + 0.5f), y0 + cell * (float(r) + 0.5f)}; };
-        float best = 1e9f;
-        for (int r = row - 2; r <= row + 1; ++r)
-            for (int k = column - 2; k <= column + 2; ++k) {
-                if (!lit(k, r))
-                    continue;
-                best = std::min(best, std::hypot(x - centre(k, r).x, y - centre(k, r).y));
-                if (lit(k + 1, r))
-                    best = std::min(best, segmentDistance(centre(k, r), centre(k + 1, r), x, y));
-                if (lit(k, r + 1))
-                    best = std::min(best, segmentDistance(centre(k, r), centre(k, r + 1), x, y));
-                for (const int side : {-1, 1})
-                    if (lit(k + side, r + 1) && !lit(k + side, r) && !lit(k, r + 1))
-                        best = std::min(best, segmentDistance(centre(k, r), centre(k + side, r + 1), x, y));
-            }
-        return best - pen;
-    };
-    const int top = int(y0) - 8;
-    const int height = int(cell * 7.0f) + 20;
-    c.fill(0, top, int(c.width), height, [&](int x, int y) {
+    const float ox = std::round(cx - float(shape.width) / 2.0f);
+    const float oy = std::round(baseline - shape.baseline);
+    // DejaVu's capitals stand 0.73 of the size above the baseline.
+    const float capTop = baseline - float(pixelSize) * 0.73f;
+    const float capHeight = baseline - capTop;
+    auto distance = [&](float x, float y) { return shape.distance(x - ox, y - oy); };
+    const int top = int(oy);
+    c.fill(0, top, int(c.width), shape.height, [&](int x, int y) {
         const Rgba under = c.get(x, y + top);
-        const float d = distance(float(x) - 4.0f, float(y + top) - 5.0f);
+        const float d = distance(float(x) + 0.5f - 4.0f, float(y + top) + 0.5f - 5.0f);
         const float a = std::clamp(0.5f - d / 4.0f, 0.0f, 1.0f) * 0.6f;
         return opaque(mix(Rgbf{float(under.r), float(under.g), float(under.b)}, Rgbf{6, 4, 18}, a));
     });
     drawShape(
-        c, 0, top, int(c.width), height, [&](float x, float y) { return distance(x, y + float(top)); },
+        c, 0, top, int(c.width), shape.height, [&](float x, float y) { return distance(x, y + float(top)); },
         [&](float, float y, float depth) {
-            const float t = std::clamp((y + float(top) - y0) / (cell * 7.0f), 0.0f, 1.0f);
+            const float t = std::clamp((y + float(top) - capTop) / capHeight, 0.0f, 1.0f);
             Rgbf body = mix(Rgbf{255, 236, 170}, AMBER, t);
-            if (depth < cell * 0.25f)
+            if (depth < capHeight * 0.05f)
                 body = mix(body, Rgbf{255, 250, 230}, 0.35f);
             return body;
         },
-        cell * 0.22f);
+        capHeight * 0.045f);
+    return true;
 }
 
 // The night behind both cards: deep indigo with a glow low in the middle
@@ -169,7 +137,7 @@ Canvas drawCardNight(Rgbf glow)
 }
 
 // The studio card: a lantern glowing over the studio's name.
-Canvas drawLogoStudio()
+Canvas drawLogoStudio(bool& ok)
 {
     Canvas c = drawCardNight(AMBER);
     // The lantern: a brass cap, an amber glass body, a dark frame.
@@ -189,15 +157,15 @@ Canvas drawLogoStudio()
     drawShape(
         c, 412, 60, 40, 40, [](float x, float y) { return std::fabs(circleDistance(x, y, 20.0f, 26.0f, 13.0f)) - 3.0f; },
         [](float, float, float) { return BRASS; }, 1.5f);
-    drawWord(c, "CARROWMERE", 432.0f, 320.0f, 8.0f);
+    ok = drawWord(c, "CARROWMERE", 432.0f, 370.0f, 64) && ok;
     return c;
 }
 
 // The title card: the game's name over a row of the board's gems.
-Canvas drawLogoTitle()
+Canvas drawLogoTitle(bool& ok)
 {
     Canvas c = drawCardNight(Rgbf{120, 80, 160});
-    drawWord(c, "LANTERRA", 432.0f, 160.0f, 11.0f);
+    ok = drawWord(c, "LANTERRA", 432.0f, 230.0f, 90) && ok;
     const Rgbf gems[6] = {{214, 58, 58}, {70, 180, 90}, {70, 120, 220}, {170, 80, 200}, {240, 200, 60}, {240, 130, 40}};
     for (int i = 0; i < 6; ++i) {
         const float cx = 432.0f + (float(i) - 2.5f) * 64.0f;
@@ -242,10 +210,12 @@ std::vector<SpriteDescription> menuSprites()
 
 bool writeGameFlowArt(const std::string& media)
 {
-    return drawGameCursor().save(media + "/images/other.png") &&
+    bool lettered = true;
+    const Canvas studio = drawLogoStudio(lettered);
+    const Canvas title = drawLogoTitle(lettered);
+    return lettered && drawGameCursor().save(media + "/images/other.png") &&
            drawScreenBorders().save(media + "/images/screen_borders.png") &&
-           drawLogoStudio().save(media + "/images/logo_studio.png") &&
-           drawLogoTitle().save(media + "/images/logo_title.png") &&
+           studio.save(media + "/images/logo_studio.png") && title.save(media + "/images/logo_title.png") &&
            writeTable(media, "other", "Small pieces of the game's screens: the game's own mouse cursor.",
                       otherSprites()) &&
            writeTable(media, "screen_borders", "The wood and brass strips along the screen's left and top edges.",

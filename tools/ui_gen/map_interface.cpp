@@ -14,6 +14,10 @@ using namespace SceneWriter;
 // A panel of 640 units, centred.
 constexpr float PANEL_X = 543;
 constexpr float PANEL_Y = 6;
+// The mail scroll sits on the panel, in the gap between the silver counter
+// and the menu button: left of the panel it hung over the map with nothing
+// holding it.
+constexpr float MAIL_X = 478;
 
 struct HitArea {
     std::string id;
@@ -25,7 +29,7 @@ const std::vector<HitArea>& hitAreas()
 {
     static const std::vector<HitArea> areas = {
         {"btnMenu", 558, 16, 72, 72, "showMenu"},
-        {"btnMail", -84, 16, 72, 72, "showMail"},
+        {"btnMail", MAIL_X, 16, 72, 72, "showMail"},
         // The star counter, its icon and its "+" all open the star shop.
         {"btnBuyStars", 64, 20, 218, 62, "showBuyStarsWindow"},
     };
@@ -121,8 +125,8 @@ std::string scene()
         panel.kids.push_back(n);
     }
     // The mail scroll stays folded away until there are requests.
-    Node mail = sprite("mail", "MailScroll", -84, 16, 1);
-    mail.frames = {{0, -84 + 36, 16 + 36, 0, 0, 0, 0}, {8, -84, 16, 1, 1, 1, 0}};
+    Node mail = sprite("mail", "MailScroll", MAIL_X, 16, 1);
+    mail.frames = {{0, MAIL_X + 36, 16 + 36, 0, 0, 0, 0}, {8, MAIL_X, 16, 1, 1, 1, 0}};
     mail.sx = mail.sy = 0;
     mail.a = 0;
     panel.kids.push_back(mail);

@@ -115,16 +115,32 @@ void blockerMessage(Content& c)
 // plays its frame 0, the other rows frame 1.
 constexpr int UPPER_DROP = 70;
 
-// The goals' band: a card across the window under the stars.
+// The goals' band: a card across the window under the stars. While no
+// booster slot is shown the card grows by GOALS_GROWTH downwards and its
+// goals come down by half that with it ("goalsBand"), so that the card
+// fills the slots' room above the play button instead of leaving a bare
+// band there.
 constexpr int GOALS_TOP = 160;
 constexpr int GOALS_HEIGHT = 140;
+constexpr int GOALS_GROWTH = 40;
 
 void playLevel(Content& c)
 {
     const size_t upperStart = c.scene.size();
     c.scene += textObject(c, "#levelNum", "", false, 50, 36, c.width - 100, 50, "counter", "0.45 0.22 0.05");
-    c.scene += spriteObject(c, "goalsCard", "widget_sprites", "ContentRow", 56, GOALS_TOP, (c.width - 112) / 220.0f,
-                            GOALS_HEIGHT / 32.0f, 4, 0.5f);
+    const size_t bandStart = c.scene.size();
+    {
+        auto card = [&](int top, int height) {
+            return attributes(56 - c.width / 2.0f, float(top) - c.height / 2.0f, 4, (c.width - 112) / 220.0f,
+                              float(height) / 32.0f, 0.5f);
+        };
+        c.scene += "      <Object type=\"Sprite\" name=\"goalsCard\" filename=\"widget_sprites\" tablename=\"ContentRow\">\n"
+                   "        <Parameters " + card(GOALS_TOP, GOALS_HEIGHT) + " Enable=\"1\"/>\n"
+                   "        <frames loop=\"0\">\n          <frame StartFrame=\"0\"><Attributes " +
+                   card(GOALS_TOP - GOALS_GROWTH / 2, GOALS_HEIGHT + GOALS_GROWTH) +
+                   "/></frame>\n          <frame StartFrame=\"1\"><Attributes " + card(GOALS_TOP, GOALS_HEIGHT) +
+                   "/></frame>\n        </frames>\n      </Object>\n";
+    }
     // The score target stands alone in the goals' band: centred in it.
     std::string scoreTarget =
         textObject(c, "#score_target_text", "", false, 70, GOALS_TOP + 34, c.width - 140, 76, "counter");
@@ -155,6 +171,15 @@ void playLevel(Content& c)
     }
     marker(c, "goals1", one);
     marker(c, "goals2", two);
+    {
+        const std::string band = c.scene.substr(bandStart);
+        c.scene.resize(bandStart);
+        auto at = [&](int drop) { return attributes(0, float(drop), 0, 1, 1, 1); };
+        c.scene += "      <Object name=\"goalsBand\">\n        <Parameters " + at(0) +
+                   " Enable=\"1\"/>\n        <frames loop=\"0\">\n          <frame StartFrame=\"0\"><Attributes " +
+                   at(GOALS_GROWTH / 2) + "/></frame>\n          <frame StartFrame=\"1\"><Attributes " + at(0) +
+                   "/></frame>\n        </frames>\n        <Childs>\n" + band + "        </Childs>\n      </Object>\n";
+    }
     // Beside the level number: this level runs against the clock.
     sprite(c, "#time_limit_icon", "ui_sprites", "TimeLimitIcon", c.width / 2 + 96, 30, 0.7f);
     playLevelStars(c);

@@ -257,6 +257,25 @@ void GameFieldRenderer::flushDrawQueue()
     drawQueue.clear();
 }
 
+void GameFieldRenderer::clipAboveColumnTop(const Chip& chip, int y, size_t firstQueued)
+{
+    // A new chip starts a cell above its column's top cell and slides in
+    // from there: cut at the top cell's upper edge, it comes out from under
+    // the board's frame instead of being drawn over it and the sky above.
+    const int column = static_cast<int>(chip.x);
+    const int top = column >= 0 && column < field->columnCount() ? field->findTopCellRow(column) : -1;
+    if (top < 0)
+        return;
+    const float edge = static_cast<float>(top * field->cellSize);
+    if (static_cast<float>(y) >= edge)
+        return;
+    constexpr float FAR = 1.0e6f;
+    for (size_t i = firstQueued; i < drawQueue.size(); ++i) {
+        drawQueue[i].drawable->clipEnabled = true;
+        drawQueue[i].drawable->clipRect = VQ::Rect(-FAR, edge, FAR, FAR);
+    }
+}
+
 void GameFieldRenderer::render()
 {
     VQ::RenderSystem* render = VQ::RenderSystem::instance();
@@ -277,10 +296,12 @@ void GameFieldRenderer::render()
                 continue;
             const int x = static_cast<int>(size * chip->x) - h + static_cast<int>(size * chip->wobbleX);
             const int y = static_cast<int>(size * chip->y) - h + static_cast<int>(size * chip->wobbleY);
+            const size_t queued = drawQueue.size();
             if (field->drawBehaviors)
                 chip->layers.drawAll(*this, field, chip.get(), x, y);
             else if (Behavior* first = chip->layers.empty() ? nullptr : chip->layers.objects.front())
                 first->draw(*this, field, chip.get(), x, y);
+            clipAboveColumnTop(*chip, y, queued);
         }
     }
     for (const EffectDrawable& entry : field->effectDrawables) {

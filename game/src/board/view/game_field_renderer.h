@@ -21,6 +21,7 @@ class Font;
 class ParticleFX;
 class Sprite;
 }  // namespace VQ
+class Chip;
 class Drawable;
 class GameField;
 struct FieldCell;
@@ -84,6 +85,9 @@ private:
     void loadCellSprites();
     void loadBlindTile();
     void flushDrawQueue();
+    // Cuts the drawables the chip queued from `firstQueued` on at its
+    // column's top edge while the chip, drawn from `y`, reaches above it.
+    void clipAboveColumnTop(const Chip& chip, int y, size_t firstQueued);
 };
 
 // The pulse over one cell, started after a delay; drawn only while the cell
