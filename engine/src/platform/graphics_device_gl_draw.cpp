@@ -237,6 +237,7 @@ void GraphicsDeviceGL::setStreamSource(GfxBuffer* vertexBuffer, uint32_t vertexF
     }
     const VertexLayout layout = describeVertexLayout(vertexFormat);
     mStreamStride = layout.stride;
+    mStreamFormat = vertexFormat;
     glBindBuffer(GL_ARRAY_BUFFER, b->id);
     const auto offset = [&](VertexComponent c) {
         return reinterpret_cast<const void*>(uintptr_t(layout.offsets[c]));

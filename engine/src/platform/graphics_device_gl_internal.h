@@ -63,14 +63,20 @@ public:
 
 // Vertex buffers stream through a ring several times their size: each unlock
 // appends the written range after the last one, and draws read it with a base
-// vertex, so no upload ever waits for a draw still reading earlier data. Only
-// when the ring is full is its storage orphaned and the ring restarted.
-constexpr uint32_t kVertexRingFactor = 16;
+// vertex, so no upload ever waits for a draw still reading earlier data. The
+// ring has two storages; when one is full the other takes over, once the draws
+// that read it when it was last left have finished (a fence each). Storage is
+// never re-created, so no upload pays for the driver clearing memory it is
+// about to overwrite.
+constexpr uint32_t kVertexRingFactor = 8;
 
 class BufferGL : public GfxBuffer {
 public:
     BufferGL(uint32_t size, bool index) : GfxBuffer(size, index), shadow(size) {}
-    GLuint id = 0;
+    GLuint id = 0;  // the storage being written and drawn from
+    GLuint storages[2] = {};
+    GLsync leftAt[2] = {};  // the draws that read a storage when it was left
+    uint32_t current = 0;
     std::vector<uint8_t> shadow;
     uint32_t ringSize = 0;
     uint32_t writeOffset = 0;  // where the next upload goes
@@ -172,6 +178,8 @@ private:
     bool prepareDraw();
     void boundFramesInFlight();
     void dropFrameFences();
+    void turnRing(BufferGL& b);
+    void deleteBuffer(BufferGL& b);
 
     bool mCreated = false;
     // OpenGL never loses its context; a debug switch, the environment
@@ -206,6 +214,7 @@ private:
     TextureGL* mTextures[MAX_TEXTURE_STAGES] = {};
     BufferGL* mStream = nullptr;
     uint32_t mStreamStride = 0;
+    uint32_t mStreamFormat = 0;
     BufferGL* mIndices = nullptr;
     Matrix4 mTransforms[3];
     float mConstants[MAX_VERTEX_SHADER_CONSTANTS * 4] = {};

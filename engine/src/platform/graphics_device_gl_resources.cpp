@@ -173,10 +173,15 @@ GfxBuffer* GraphicsDeviceGL::createBuffer(uint32_t bytes, bool index)
         return nullptr;
     auto* b = new BufferGL(bytes, index);
     b->ringSize = index ? bytes : bytes * kVertexRingFactor;
-    glGenBuffers(1, &b->id);
+    glGenBuffers(index ? 1 : 2, b->storages);
     // The copy-write binding leaves the vertex array's own bindings alone.
-    glBindBuffer(GL_COPY_WRITE_BUFFER, b->id);
-    glBufferData(GL_COPY_WRITE_BUFFER, b->ringSize, nullptr, index ? GL_STATIC_DRAW : GL_STREAM_DRAW);
+    for (GLuint id : b->storages) {
+        if (!id)
+            continue;
+        glBindBuffer(GL_COPY_WRITE_BUFFER, id);
+        glBufferData(GL_COPY_WRITE_BUFFER, b->ringSize, nullptr, index ? GL_STATIC_DRAW : GL_STREAM_DRAW);
+    }
+    b->id = b->storages[0];
     track(b);
     return b;
 }
@@ -201,8 +206,8 @@ void GraphicsDeviceGL::unlockBuffer(GfxBuffer* buffer, uint32_t bytesUsed)
     if (bytes == 0)
         return;
     if (b->writeOffset + bytes > b->ringSize) {
-        glBufferData(GL_COPY_WRITE_BUFFER, b->ringSize, nullptr, GL_STREAM_DRAW);
-        b->writeOffset = 0;
+        turnRing(*b);
+        glBindBuffer(GL_COPY_WRITE_BUFFER, b->id);
     }
     void* dst = glMapBufferRange(GL_COPY_WRITE_BUFFER, b->writeOffset, bytes,
                                  GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
@@ -251,9 +256,39 @@ void GraphicsDeviceGL::release(GfxResource* resource)
             setStreamSource(nullptr, 0);
         if (mIndices == b)
             setIndices(nullptr);
-        glDeleteBuffers(1, &b->id);
+        deleteBuffer(*b);
     }
     delete resource;
+}
+
+void GraphicsDeviceGL::turnRing(BufferGL& b)
+{
+    if (b.leftAt[b.current])
+        glDeleteSync(b.leftAt[b.current]);
+    b.leftAt[b.current] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    b.current ^= 1;
+    if (GLsync fence = b.leftAt[b.current]) {
+        // A frame that does not finish within a second is not worth stalling
+        // the game for any longer.
+        glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64(1000000000));
+        glDeleteSync(fence);
+        b.leftAt[b.current] = nullptr;
+    }
+    b.id = b.storages[b.current];
+    b.writeOffset = 0;
+    // The vertex array holds the storage its attributes were pointed at.
+    if (mStream == &b)
+        setStreamSource(&b, mStreamFormat);
+}
+
+void GraphicsDeviceGL::deleteBuffer(BufferGL& b)
+{
+    for (GLsync& fence : b.leftAt) {
+        if (fence)
+            glDeleteSync(fence);
+        fence = nullptr;
+    }
+    glDeleteBuffers(2, b.storages);
 }
 
 }  // namespace VQ::gldevice
