@@ -734,6 +734,10 @@ DeviceResult DirtyFrameDevice::present()
         mLast.swap(mFrame);
         mLastUsable = true;
     }
+    if (mLastRedraw == Redraw::Nothing)
+        mBelow->limitNextPresent({});
+    else if (mLastRedraw == Redraw::Part)
+        mBelow->limitNextPresent(mLastRects);
     mFrame.clear();
     mGivenUp = false;
     mCurrentUpload = -1;

@@ -181,6 +181,10 @@ DeviceResult GraphicsDeviceGL::createBackBuffer(uint32_t w, uint32_t h)
     mBackBufferDepth->resize(w, h);
     const bool window = windowCanBeBackBuffer(w, h);
     mBackBuffer->window = mBackBufferDepth->window = window;
+    // Copied onto the window, the frame reaches it a rectangle at a time
+    // where the window system allows it.
+    mWindowPresenter = window ? nullptr : WindowPresenter::forWindow(SDL_GL_GetCurrentWindow());
+    mShownWidth = mShownHeight = 0;
     // The off-screen back buffer's storage shrinks to nothing while the
     // window serves.
     const GLsizei sw = window ? 1 : GLsizei(w);
@@ -236,6 +240,7 @@ DeviceResult GraphicsDeviceGL::present()
     if (!mCreated)
         return DeviceResult::InvalidCall;
     SDL_Window* window = SDL_GL_GetCurrentWindow();
+    const bool limited = std::exchange(mPresentLimited, false);
     if (!window)
         return DeviceResult::Ok;
     if (!mBackBuffer->window) {
@@ -247,16 +252,61 @@ DeviceResult GraphicsDeviceGL::present()
         // The back buffer's row 0 is its top; the window's is its bottom. Of
         // the same size, the copy is exact without filtering.
         const bool sameSize = uint32_t(dw) == mBackBuffer->width() && uint32_t(dh) == mBackBuffer->height();
-        glBlitFramebuffer(0, 0, GLint(mBackBuffer->width()), GLint(mBackBuffer->height()), 0, dh, dw, 0,
-                          GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
+        if (mWindowPresenter && sameSize)
+            showChanges(window, limited);
+        else {
+            glBlitFramebuffer(0, 0, GLint(mBackBuffer->width()), GLint(mBackBuffer->height()), 0, dh, dw, 0,
+                              GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
+            SDL_GL_SwapWindow(window);
+            mShownWidth = mShownHeight = 0;
+        }
+    } else {
+        SDL_GL_SwapWindow(window);
     }
-    SDL_GL_SwapWindow(window);
     boundFramesInFlight();
     applyRenderState(RenderState::ColorWriteEnable);
     bindTarget();
     if (++mPresents == mLoseAtPresent)
         mSimulatedLoss = true;
     return mSimulatedLoss ? DeviceResult::DeviceLost : DeviceResult::Ok;
+}
+
+// The window's back buffer is never swapped here, so it keeps what was
+// copied into it: only the rectangles that changed are copied and shown,
+// and a frame that changed nothing costs nothing. What the window system
+// may have lost (an expose) is shown again whole, changed or not.
+void GraphicsDeviceGL::showChanges(SDL_Window* window, bool limited)
+{
+    const uint32_t w = mBackBuffer->width();
+    const uint32_t h = mBackBuffer->height();
+    bool whole = !limited || mShownWidth == 0;
+    // An expose, or a change of the window's size, reaches here as damage.
+    if (mWindowPresenter->takeDamage())
+        whole = true;
+    if (whole) {
+        uint32_t ww = 0, wh = 0;
+        if (!mWindowPresenter->windowSize(ww, wh))
+            ww = wh = 0;
+        if (ww != mShownWidth || wh != mShownHeight) {
+            // The driver learns the window's size at a swap; what the swap
+            // shows is replaced at once below.
+            SDL_GL_SwapWindow(window);
+            mShownWidth = ww;
+            mShownHeight = wh;
+        }
+    }
+    const std::vector<GfxViewport> all{GfxViewport{0, 0, w, h}};
+    for (const GfxViewport& r : whole ? all : mPresentRects) {
+        const GLint x0 = GLint(r.x), x1 = GLint(r.x + r.width);
+        const GLint top = GLint(h) - GLint(r.y), bottom = GLint(h) - GLint(r.y + r.height);
+        glBlitFramebuffer(x0, GLint(r.y), x1, GLint(r.y + r.height), x0, top, x1, bottom, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+        // Cut to the window as it is: the frame may be larger than it.
+        const GLint cx1 = std::min(x1, GLint(mShownWidth)), cy1 = std::min(top, GLint(mShownHeight));
+        const GLint cy0 = std::max(bottom, 0);
+        if (cx1 > x0 && cy1 > cy0)
+            mWindowPresenter->show(x0, cy0, uint32_t(cx1 - x0), uint32_t(cy1 - cy0));
+    }
 }
 
 // A swap that does not wait for the display (the offscreen driver, no vsync)

@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <atomic>
 #include <deque>
 #include <map>
 #include <memory>
@@ -101,6 +102,31 @@ struct ProgramGL {
           stage0AlphaArgs = -1;
 };
 
+// Shows rectangles of a window's back buffer without a swap, so that the
+// back buffer keeps the whole frame from one present to the next; it notes
+// when the window system may have lost what the window showed. Null where
+// the window system cannot.
+class WindowPresenter {
+public:
+    static std::unique_ptr<WindowPresenter> forWindow(SDL_Window* window);
+    virtual ~WindowPresenter();
+    // The window's size as the window system has it.
+    virtual bool windowSize(uint32_t& width, uint32_t& height) = 0;
+    // Shows a rectangle of the back buffer (GL's rows, 0 at the bottom),
+    // which lies inside the window.
+    virtual void show(int32_t x, int32_t y, uint32_t width, uint32_t height) = 0;
+    // Whether the window may have lost its pixels since the last call.
+    bool takeDamage() { return mDamaged.exchange(false); }
+
+protected:
+    explicit WindowPresenter(uint32_t windowId);
+
+private:
+    static int watch(void* self, SDL_Event* event);
+    uint32_t mWindowId;
+    std::atomic<bool> mDamaged{true};
+};
+
 class GraphicsDeviceGL : public GraphicsDevice {
 public:
     ~GraphicsDeviceGL() override;
@@ -115,6 +141,11 @@ public:
     }
     DeviceResult reset(uint32_t backBufferWidth, uint32_t backBufferHeight) override;
     DeviceResult present() override;
+    void limitNextPresent(const std::vector<GfxViewport>& rects) override
+    {
+        mPresentRects = rects;
+        mPresentLimited = true;
+    }
     void beginScene() override {}
     void endScene() override {}
     GfxTexture* createTexture(uint32_t width, uint32_t height, GfxFormat format, bool renderTarget) override;
@@ -179,6 +210,7 @@ private:
     void boundFramesInFlight();
     void dropFrameFences();
     void turnRing(BufferGL& b);
+    void showChanges(SDL_Window* window, bool limited);
     void deleteBuffer(BufferGL& b);
 
     bool mCreated = false;
@@ -227,6 +259,13 @@ private:
     GLuint mCurrentProgram = 0;
     // One fence a presented frame, oldest first: see boundFramesInFlight.
     std::deque<GLsync> mFrameFences;
+    // Set where the window can show parts of its back buffer without a swap.
+    std::unique_ptr<WindowPresenter> mWindowPresenter;
+    // The window's size as last seen (0: to be asked), which the frame's
+    // copies are cut to.
+    uint32_t mShownWidth = 0, mShownHeight = 0;
+    std::vector<GfxViewport> mPresentRects;
+    bool mPresentLimited = false;
 };
 
 }  // namespace VQ::gldevice
