@@ -158,7 +158,14 @@ def measure_screen(binary, root, screen, seconds, display, check):
 
 def measure_program(argv, root, seconds, display, settle):
     with tempfile.TemporaryDirectory() as scratch:
-        process = subprocess.Popen(argv, cwd=root, env=window_env(display, scratch), stdin=subprocess.DEVNULL,
+        env = window_env(display, scratch)
+        # gweled stops at start without a sound card: a null one, and a home
+        # of its own for its settings.
+        alsa = os.path.join(scratch, "asound.conf")
+        with open(alsa, "w") as f:
+            f.write("pcm.!default { type null }\nctl.!default { type hw card 0 }\n")
+        env.update(ALSA_CONFIG_PATH=alsa, HOME=scratch)
+        process = subprocess.Popen(argv, cwd=root, env=env, stdin=subprocess.DEVNULL,
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
             time.sleep(settle)

@@ -296,16 +296,20 @@ void GraphicsDeviceGL::showChanges(SDL_Window* window, bool limited)
         }
     }
     const std::vector<GfxViewport> all{GfxViewport{0, 0, w, h}};
-    for (const GfxViewport& r : whole ? all : mPresentRects) {
+    const std::vector<GfxViewport>& rects = whole ? all : mPresentRects;
+    for (const GfxViewport& r : rects) {
         const GLint x0 = GLint(r.x), x1 = GLint(r.x + r.width);
-        const GLint top = GLint(h) - GLint(r.y), bottom = GLint(h) - GLint(r.y + r.height);
-        glBlitFramebuffer(x0, GLint(r.y), x1, GLint(r.y + r.height), x0, top, x1, bottom, GL_COLOR_BUFFER_BIT,
-                          GL_NEAREST);
+        glBlitFramebuffer(x0, GLint(r.y), x1, GLint(r.y + r.height), x0, GLint(h - r.y), x1,
+                          GLint(h - r.y - r.height), GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    // Each copy to the window waits for the drawing before it: all the
+    // blits go first, so that the first copy waits for them all at once.
+    for (const GfxViewport& r : rects) {
         // Cut to the window as it is: the frame may be larger than it.
-        const GLint cx1 = std::min(x1, GLint(mShownWidth)), cy1 = std::min(top, GLint(mShownHeight));
-        const GLint cy0 = std::max(bottom, 0);
-        if (cx1 > x0 && cy1 > cy0)
-            mWindowPresenter->show(x0, cy0, uint32_t(cx1 - x0), uint32_t(cy1 - cy0));
+        const GLint x0 = GLint(r.x), x1 = std::min(GLint(r.x + r.width), GLint(mShownWidth));
+        const GLint y0 = std::max(GLint(h - r.y - r.height), 0), y1 = std::min(GLint(h - r.y), GLint(mShownHeight));
+        if (x1 > x0 && y1 > y0)
+            mWindowPresenter->show(x0, y0, uint32_t(x1 - x0), uint32_t(y1 - y0));
     }
 }
 
