@@ -339,7 +339,7 @@ void DirtyFrameDevice::giveUp()
 {
     if (mGivenUp)
         return;
-    replay(mFrame, nullptr);
+    replay(mFrame);
     mFrame.clear();
     mCurrentUpload = -1;
     mGivenUp = true;
@@ -422,19 +422,41 @@ void DirtyFrameDevice::replayItem(const Item& item)
     }
 }
 
-void DirtyFrameDevice::replay(const std::vector<Item>& items, const GfxViewport* scissor)
+void DirtyFrameDevice::replay(const std::vector<Item>& items)
 {
-    if (scissor)
-        mBelow->setScissor(scissor);
-    const bool cut = scissor && mDrawPlaces.size() == items.size();
+    for (const Item& item : items)
+        replayItem(item);
+}
+
+void DirtyFrameDevice::replayInside(const std::vector<Item>& items, const std::vector<GfxViewport>& rects)
+{
+    // One pass over the frame: each upload is handed down once, and each
+    // draw or clear runs once for every rectangle it may reach, scissored to
+    // it. The rectangles never overlap, so each still sees the frame's draws
+    // in their order. The scissor is set after the target it cuts, since
+    // the device below places it on the target current when it is set.
+    const bool placed = mDrawPlaces.size() == items.size();
+    size_t scissored = rects.size();  // none yet
     for (size_t i = 0; i < items.size(); ++i) {
-        // A draw that lies wholly outside the rectangle leaves it as it is.
-        if (cut && mDrawPlaces[i].known && !meets(mDrawPlaces[i].rect, *scissor))
+        const Item& item = items[i];
+        if (item.kind == Kind::Target || item.kind == Kind::Upload) {
+            replayItem(item);
+            if (item.kind == Kind::Target)
+                scissored = rects.size();
             continue;
-        replayItem(items[i]);
+        }
+        for (size_t r = 0; r < rects.size(); ++r) {
+            // A draw that lies wholly outside the rectangle leaves it as it is.
+            if (item.kind != Kind::Clear && placed && mDrawPlaces[i].known && !meets(mDrawPlaces[i].rect, rects[r]))
+                continue;
+            if (scissored != r) {
+                mBelow->setScissor(&rects[r]);
+                scissored = r;
+            }
+            replayItem(item);
+        }
     }
-    if (scissor)
-        mBelow->setScissor(nullptr);
+    mBelow->setScissor(nullptr);
 }
 
 bool DirtyFrameDevice::sameDraw(const std::vector<Item>& a, const Item& x, const std::vector<Item>& b,
@@ -632,11 +654,25 @@ bool DirtyFrameDevice::dirtyRects(std::vector<GfxViewport>& rects) const
     if (!mLastUsable || !mBackBuffer || mFrame.size() != mLast.size())
         return false;
     std::vector<GfxViewport> changed;
+    // A rectangle is redrawn over what the last frame left there: only a
+    // frame that first clears what its draws test against draws the same
+    // pixels over it as over nothing.
+    uint32_t cleared = 0;
+    bool drawn = false;
     for (size_t i = 0; i < mFrame.size(); ++i) {
         const Item& x = mFrame[i];
         const Item& y = mLast[i];
         if (x.kind != y.kind)
             return false;
+        if (x.kind == Kind::Clear && !drawn && cleared == 0)
+            cleared = x.a;
+        if (x.kind == Kind::Triangles || x.kind == Kind::Lines) {
+            drawn = true;
+            const DeviceStateBlock& st = x.state.states;
+            if (!(cleared & CLEAR_TARGET) || (st.get(RenderState::ZEnable) != 0 && !(cleared & CLEAR_ZBUFFER)) ||
+                (st.get(RenderState::StencilEnable) != 0 && !(cleared & CLEAR_STENCIL)))
+                return false;
+        }
         switch (x.kind) {
         case Kind::Target:
             if (x.colour != y.colour || x.depth != y.depth)
@@ -684,14 +720,13 @@ DeviceResult DirtyFrameDevice::present()
     } else {
         std::vector<GfxViewport> rects;
         if (!dirtyRects(rects)) {
-            replay(mFrame, nullptr);
+            replay(mFrame);
             mLastRedraw = Redraw::Full;
         } else if (rects.empty()) {
             mLastRedraw = Redraw::Nothing;
         } else {
             placeAllDraws();
-            for (const GfxViewport& r : rects)
-                replay(mFrame, &r);
+            replayInside(mFrame, rects);
             mDrawPlaces.clear();
             mLastRedraw = Redraw::Part;
             mLastRects = std::move(rects);
@@ -699,6 +734,10 @@ DeviceResult DirtyFrameDevice::present()
         mLast.swap(mFrame);
         mLastUsable = true;
     }
+    if (mLastRedraw == Redraw::Nothing)
+        mBelow->limitNextPresent({});
+    else if (mLastRedraw == Redraw::Part)
+        mBelow->limitNextPresent(mLastRects);
     mFrame.clear();
     mGivenUp = false;
     mCurrentUpload = -1;

@@ -137,7 +137,9 @@ private:
     void drawItem(Kind kind, uint32_t a, uint32_t b, uint32_t c);
     // Draws what is held back in full, and everything until present as it comes.
     void giveUp();
-    void replay(const std::vector<Item>& items, const GfxViewport* scissor);
+    void replay(const std::vector<Item>& items);
+    // Redraws the frame inside the rectangles only (they never overlap).
+    void replayInside(const std::vector<Item>& items, const std::vector<GfxViewport>& rects);
     void replayItem(const Item& item);
     void applyState(const DrawState& s);
     bool heldBackUses(const void* resource) const;

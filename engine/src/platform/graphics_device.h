@@ -261,6 +261,11 @@ public:
     // lost device. The back buffer keeps the presented frame for read-back
     // until it is drawn into again.
     virtual DeviceResult present() = 0;
+    // What the next present changes on the back buffer since the last one,
+    // when the caller knows it (back-buffer pixels, row 0 at the top; none:
+    // nothing): a device may then show only those rectangles. Without the
+    // call the whole frame is shown.
+    virtual void limitNextPresent(const std::vector<GfxViewport>& /*rects*/) {}
     virtual void beginScene() = 0;
     virtual void endScene() = 0;
 

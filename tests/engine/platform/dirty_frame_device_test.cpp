@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -56,13 +57,20 @@ public:
         mDevice.release(mDepth);
     }
 
+    // What a frame clears first (none: nothing), where it scrolls to, and
+    // what a test changes before a batch (its index) is drawn.
+    uint32_t clearFlags = CLEAR_TARGET | CLEAR_ZBUFFER | CLEAR_STENCIL;
+    float scrollX = 0.0f;
+    std::function<void(GraphicsDevice&, size_t)> beforeBatch;
+
     void frame(const std::vector<Batch>& batches, uint32_t clearArgb = 0xFF101020u)
     {
         mDevice.setRenderTarget(mBack, mDepth);
-        mDevice.clear(CLEAR_TARGET | CLEAR_ZBUFFER | CLEAR_STENCIL, clearArgb, 1.0f, 0);
+        if (clearFlags)
+            mDevice.clear(clearFlags, clearArgb, 1.0f, 0);
         Matrix4 projection = Matrix4::identity();
         projection.m[0][0] = 2.0f / float(W);
-        projection.m[3][0] = -1.0f;
+        projection.m[3][0] = -1.0f + 2.0f * scrollX / float(W);
         projection.m[1][1] = -2.0f / float(H);
         projection.m[3][1] = 1.0f;
         mDevice.setTransform(TransformKind::Projection, projection);
@@ -71,10 +79,19 @@ public:
         mDevice.setRenderState(RenderState::AlphaBlendEnable, 1);
         mDevice.setRenderState(RenderState::SrcBlend, uint32_t(Blend::SrcAlpha));
         mDevice.setRenderState(RenderState::DestBlend, uint32_t(Blend::InvSrcAlpha));
+        // The vertex colour, alpha and all, whatever texture is set, so that
+        // the blends truly read what lies beneath.
+        mDevice.setStageState(0, StageState::ColorOp, uint32_t(TextureOp::SelectArg1));
+        mDevice.setStageState(0, StageState::ColorArg1, uint32_t(TextureArg::Diffuse));
+        mDevice.setStageState(0, StageState::AlphaOp, uint32_t(TextureOp::SelectArg1));
+        mDevice.setStageState(0, StageState::AlphaArg1, uint32_t(TextureArg::Diffuse));
         mDevice.setTexture(0, nullptr);
         mDevice.setStreamSource(mVertices, VERTEX_FORMAT_DEFAULT);
         mDevice.setIndices(mIndices);
-        for (const Batch& batch : batches) {
+        for (size_t b = 0; b < batches.size(); ++b) {
+            const Batch& batch = batches[b];
+            if (beforeBatch)
+                beforeBatch(mDevice, b);
             uint8_t* bytes = mDevice.lockBuffer(mVertices, true);
             for (size_t q = 0; q < batch.size(); ++q) {
                 const Quad& d = batch[q];
@@ -258,6 +275,120 @@ TEST_F(DirtyFrameRecording, WhatCannotBeComparedOrPlacedRedrawsTheWholeFrame)
     }
     mDevice->release(texture);
     mDevice->release(target);
+}
+
+// Frames whose draws are alike in their vertices but not in what places or
+// colours them: each must redraw where the draws were and where they are.
+TEST_F(DirtyFrameRecording, WhatChangesBesideTheVerticesRedrawsTheOldAndNewPlaces)
+{
+    GfxTexture* texture = mDevice->createTexture(4, 4, GfxFormat::A8R8G8B8, false);
+    const Quad moved{20, 44, 30, 54, 0xFF00FF00u};
+    struct Case {
+        const char* what;
+        std::function<void(DirtyFrameRecording&)> before;  // between the second and third frames
+        Quad third;                                          // the right quad of the third frame
+        std::vector<std::array<float, 4>> mustCover;
+        bool leftStays;
+    };
+    const std::vector<Case> cases = {
+        {"the same draws scrolled",
+         [](DirtyFrameRecording& t) { t.mPainter->scrollX = 8.0f; },
+         kRight,
+         {{kLeft.x0, kLeft.y0, kLeft.x1, kLeft.y1},
+          {kLeft.x0 + 8, kLeft.y0, kLeft.x1 + 8, kLeft.y1},
+          {kRight.x0, kRight.y0, kRight.x1, kRight.y1},
+          {kRight.x0 + 8, kRight.y0, kRight.x1 + 8, kRight.y1}},
+         false},
+        {"the texture of a draw uploaded again between frames",
+         [&](DirtyFrameRecording& t) {
+             uint32_t pitch = 0;
+             t.mDevice->lockTexture(texture, true, pitch);
+             t.mDevice->unlockTexture(texture);
+         },
+         kRight,
+         {{kRight.x0, kRight.y0, kRight.x1, kRight.y1}},
+         true},
+        {"a moved draw whose blend changed too",
+         [](DirtyFrameRecording& t) {
+             t.mPainter->beforeBatch = [](GraphicsDevice& d, size_t b) {
+                 d.setRenderState(RenderState::DestBlend, uint32_t(b == 1 ? Blend::One : Blend::InvSrcAlpha));
+             };
+         },
+         moved,
+         {{kRight.x0, kRight.y0, kRight.x1, kRight.y1}, {moved.x0, moved.y0, moved.x1, moved.y1}},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        mPainter->scrollX = 0.0f;
+        // The right quad's batch draws with the texture.
+        mPainter->beforeBatch = [&](GraphicsDevice& d, size_t b) { d.setTexture(0, b == 1 ? texture : nullptr); };
+        show({{kLeft}, {kRight}});
+        show({{kLeft}, {kRight}});
+        ASSERT_EQ(mDevice->lastRedraw(), DirtyFrameDevice::Redraw::Nothing);
+        c.before(*this);
+        show({{kLeft}, {c.third}});
+        ASSERT_NE(mDevice->lastRedraw(), DirtyFrameDevice::Redraw::Nothing);
+        if (mDevice->lastRedraw() == DirtyFrameDevice::Redraw::Part) {
+            for (const auto& box : c.mustCover)
+                EXPECT_TRUE(covers(mDevice->lastRedrawRects(), box[0], box[1], box[2], box[3]));
+            if (c.leftStays)
+                for (const GfxViewport& r : mDevice->lastRedrawRects())
+                    EXPECT_FALSE(overlaps(r, kLeft.x0, kLeft.y0, kLeft.x1, kLeft.y1));
+        }
+    }
+    mPainter->beforeBatch = nullptr;
+    mDevice->release(texture);
+}
+
+// A rectangle is redrawn over what the last frame left in it: a frame that
+// does not first clear what its draws read would blend onto its own past.
+TEST_F(DirtyFrameRecording, AFrameThatDoesNotFirstClearIsRedrawnWhole)
+{
+    const Quad moved{20, 44, 30, 54, 0xFF0000FFu};
+    struct Case {
+        const char* what;
+        uint32_t clearFlags;
+        bool depthTested;
+    };
+    const Case cases[] = {
+        {"no clear", 0, false},
+        {"depth tested but only the colour cleared", CLEAR_TARGET, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        mPainter->clearFlags = c.clearFlags;
+        mPainter->beforeBatch = [&](GraphicsDevice& d, size_t) { d.setRenderState(RenderState::ZEnable, c.depthTested); };
+        show({{kLeft}, {kRight}});
+        show({{kLeft}, {kRight}});
+        show({{kLeft}, {moved}});
+        EXPECT_EQ(mDevice->lastRedraw(), DirtyFrameDevice::Redraw::Full);
+        for (const auto& d : mBelow->draws())
+            EXPECT_FALSE(d.scissored);
+    }
+    mPainter->clearFlags = CLEAR_TARGET | CLEAR_ZBUFFER | CLEAR_STENCIL;
+    mPainter->beforeBatch = nullptr;
+}
+
+// The scissor a part redraw sets is placed on the frame's own target: it
+// comes after the frame's target is set, never before.
+TEST_F(DirtyFrameRecording, APartRedrawCutsEveryDrawOnTheFramesTarget)
+{
+    const Quad moved{20, 44, 30, 54, 0xFF0000FFu};
+    show({{kLeft}, {kRight}});
+    show({{kLeft}, {kRight}});
+    show({{kLeft}, {moved}});
+    ASSERT_EQ(mDevice->lastRedraw(), DirtyFrameDevice::Redraw::Part);
+    ASSERT_FALSE(mBelow->draws().empty());
+    for (const auto& d : mBelow->draws()) {
+        EXPECT_TRUE(d.scissored);
+        EXPECT_EQ(d.colourTarget, mDevice->getBackBuffer());
+        bool inside = false;
+        for (const GfxViewport& r : mDevice->lastRedrawRects())
+            inside = inside || (d.scissor.x == r.x && d.scissor.y == r.y && d.scissor.width == r.width &&
+                                d.scissor.height == r.height);
+        EXPECT_TRUE(inside);
+    }
 }
 
 // Either back buffer: off-screen, or the window's own framebuffer.

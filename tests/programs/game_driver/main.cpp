@@ -68,10 +68,13 @@ bool parseNumber(const char* text, long long& out)
 int main(int argc, char** argv)
 {
     long long now = static_cast<long long>(std::time(nullptr));
+    bool paced = false;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         long long value = 0;
-        if ((option == "--seed" || option == "--now") && i + 1 < argc && parseNumber(argv[i + 1], value)) {
+        if (option == "--paced") {
+            paced = true;
+        } else if ((option == "--seed" || option == "--now") && i + 1 < argc && parseNumber(argv[i + 1], value)) {
             if (option == "--seed")
                 BoardSim::useSeed(static_cast<uint32_t>(value));
             else
@@ -79,7 +82,8 @@ int main(int argc, char** argv)
             ++i;
         } else {
             std::fprintf(stderr,
-                         "usage: game_driver [--seed N] [--now T]\n"
+                         "usage: game_driver [--seed N] [--now T] [--paced]\n"
+                         "--paced keeps the game's own frame pacing (for timing a real window).\n"
                          "Commands come one a line on standard input (README, \"The game driver\").\n"
                          "node NAME and tap NAME answer only for what a player can see and press now:\n"
                          "shown, enabled, in the topmost window that takes input; otherwise \"none\".\n"
@@ -99,6 +103,6 @@ int main(int argc, char** argv)
     VQ::ProgramHooks hooks = gameProgramHooks();
     hooks.afterFrame = betweenFrames;
     hooks.frameClock = frameClock;
-    hooks.noPacing = true;
+    hooks.noPacing = !paced;
     return VQ::runProgram(hooks);
 }
