@@ -47,12 +47,7 @@ def measure(binary, root):
             first = timed(game, ["level 0 0 0", "until GameLevel"], "GameLevel")
             after = timed(game, ["level 0 0 1", "until GameLevel"], "GameLevel")
         finally:
-            try:
-                game.stdin.write("quit\n")
-                game.stdin.flush()
-            except BrokenPipeError:
-                pass
-            game.wait()
+            headless_driver.quit(game)
     return first, after
 
 

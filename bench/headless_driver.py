@@ -7,14 +7,25 @@ import os
 import subprocess
 
 
-def start(driver, cwd, scratch, stderr=subprocess.DEVNULL):
+def start(driver, cwd, scratch, stderr=subprocess.DEVNULL, seed=1):
     runtime = os.path.join(scratch, "runtime")
     os.mkdir(runtime, 0o700)
     env = dict(os.environ, SDL_VIDEODRIVER="offscreen", ALSOFT_DRIVERS="null",
                XDG_RUNTIME_DIR=runtime, XDG_DATA_HOME=os.path.join(scratch, "data"))
     env.setdefault("LP_NUM_THREADS", "2")
-    return subprocess.Popen([driver, "--seed", "1", "--now", "1700000000"], cwd=cwd, env=env, text=True,
+    return subprocess.Popen([driver, "--seed", str(seed), "--now", "1700000000"], cwd=cwd, env=env, text=True,
                             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=stderr)
+
+
+def quit(game):
+    """Ends the driver the normal way and waits for it; a driver that has
+    ended already is only waited for."""
+    try:
+        game.stdin.write("quit\n")
+        game.stdin.flush()
+    except BrokenPipeError:
+        pass
+    game.wait()
 
 
 def process_cpu(pid):

@@ -47,12 +47,7 @@ class Driver:
         raise RuntimeError("the driver ended")
 
     def close(self):
-        try:
-            self.game.stdin.write("quit\n")
-            self.game.stdin.flush()
-        except BrokenPipeError:
-            pass
-        self.game.wait()
+        headless_driver.quit(self.game)
 
 
 def measure(binary, root, screen, frames):

@@ -220,6 +220,11 @@ void Application::frameRender()
         loadedScreenSettled = false;
         return;
     }
+    // A load that ended since the last frame end queued its textures: their
+    // device textures are made before this frame draws, or the first frame
+    // of a newly loaded screen would show only what was loaded before it.
+    if (textureManager->creationQueueSize() != 0)
+        textureManager->processQueues();
     if (videoPlaying())
         videoPlayer->render();
     else

@@ -96,7 +96,7 @@ TEST(GameDriver, TheFirstLevelLoadsInTheBackgroundAndIsPlayedByClicksAndDrags)
     GameSandbox sandbox;
     // The second swap is the first lesson's, made once it shows; its moves
     // hint is closed before the drag.
-    const DriverRun run = drive(sandbox, "until MainMenu\nlevel 0 0 0\nuntil GameLevel\nboard\n"
+    const DriverRun run = drive(sandbox, "until MainMenu\nlevel 0 0 0\nuntil GameLevel\nshot first.png\nboard\n"
                                          "wait 1\nswap 2 2 3 2\nwait 1\nboard\n"
                                          "wait 5\nswap 2 2 3 2\nwait 2\nboard\ntap btnClose\nwait 1\nshot level.png\n"
                                          "press " + cellPoint(6, 3) + "\nmove " + cellPoint(7, 3) + "\nrelease " +
@@ -126,6 +126,14 @@ TEST(GameDriver, TheFirstLevelLoadsInTheBackgroundAndIsPlayedByClicksAndDrags)
     const auto wood = [](uint8_t r, uint8_t g, uint8_t b) { return r > g && g > b && r > 50 && r < 230; };
     EXPECT_GT(share(frame, 705, 300, 725, 700, wood), 0.6f);
     EXPECT_LT(share(frame, 900, 300, 1200, 600, wood), 0.3f);
+
+    // The level's first frame already has its backdrop and the board's
+    // frame, not the side panels alone over black.
+    Picture first;
+    ASSERT_TRUE(first.read(sandbox.file("first.png")));
+    EXPECT_GT(share(first, 705, 300, 725, 700, wood), 0.6f);
+    const auto black = [](uint8_t r, uint8_t g, uint8_t b) { return r + g + b < 30; };
+    EXPECT_LT(share(first, 300, 800, 700, 950, black), 0.1f) << "the backdrop below the panels";
 }
 
 // Escape opens the in-level menu over the level; closing it plays on; the

@@ -280,14 +280,19 @@ void BoardSim::dump()
     dumpBoard(*mField, mOut);
 }
 
-void BoardSim::dumpLayers()
+void dumpBoardLayers(const GameField& field, std::ostream& out)
 {
-    writeGrid(mOut, *mField, [](const Chip& chip) {
+    writeGrid(out, field, [](const Chip& chip) {
         std::string token;
         for (const Behavior* layer : chip.layers.objects)
             token += (token.empty() ? "" : "/") + std::to_string(layer->type);
         return token;
     });
+}
+
+void BoardSim::dumpLayers()
+{
+    dumpBoardLayers(*mField, mOut);
 }
 
 bool BoardSim::playRandomUsefulSwap()

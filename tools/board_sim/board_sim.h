@@ -46,6 +46,8 @@ class GameField;
 
 // The board as `dump` prints it: "board W H", then one line per play row.
 void dumpBoard(const GameField& field, std::ostream& out);
+// As dumpBoard, each chip written as its layer types, bottom first, joined by "/".
+void dumpBoardLayers(const GameField& field, std::ostream& out);
 
 class BoardSim {
 public:

@@ -230,7 +230,9 @@ std::map<std::string, Handler>& commands()
          }},
         {"board",
          [](std::istringstream& args) {
-             if (!noMore(args))
+             std::string form;
+             args >> form;
+             if ((!form.empty() && form != "layers") || !noMore(args))
                  return false;
              GameLevel* level = loadedLevel();
              if (!level) {
@@ -238,7 +240,10 @@ std::map<std::string, Handler>& commands()
                  return true;
              }
              std::ostringstream text;
-             dumpBoard(*level->field, text);
+             if (form == "layers")
+                 dumpBoardLayers(*level->field, text);
+             else
+                 dumpBoard(*level->field, text);
              std::fputs(text.str().c_str(), gOut);
              std::fflush(gOut);
              return true;
