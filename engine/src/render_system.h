@@ -123,10 +123,20 @@ public:
     float fadeLevel() const { return mFadeLevel; }
     void setFadeLevel(float level) { mFadeLevel = level; }
     Sprite* fadeSprite() const { return mFadeSprite; }
+    // The render targets are made the first time a frame needs them (on a
+    // software rasteriser each takes its size in memory at once, and most
+    // screens never draw into them): null until then.
     Texture* sceneTexture() const { return mSceneTexture; }
     Sprite* sceneSprite() const { return mSceneSprite; }
     Texture* distortionTexture() const { return mDistortionTexture; }
     Sprite* distortionSprite() const { return mDistortionSprite; }
+    // Whether the distortion pass can draw: the shaders are there, it is on,
+    // the device is reset and its target has not failed to be made.
+    bool distortionPassAvailable() const
+    {
+        return mPixelShader14Supported && mVertexShader11Supported && mDistortionEnabled && mTargetsAllowed &&
+               !mDistortionTargetFailed;
+    }
 
     // What the application draws at the end of the frame: told the viewport
     // (size, offset, window pixels), then asked to draw its cursor at the
@@ -233,7 +243,9 @@ public:
 
 private:
     void releaseFrameTargets();
-    void createRenderTextures();
+    bool makeRenderTarget(Texture*& texture, Sprite*& sprite);
+    bool makeSceneTarget();
+    bool makeDistortionTarget();
     void drawFrameToBackBuffer();
     GfxSurface* sceneTextureSurface() const;
     bool placeSceneOnBackBuffer();
@@ -437,6 +449,13 @@ private:
     GfxSurface* mBackBufferSurface = nullptr;
     GfxSurface* mBackBufferDepthSurface = nullptr;
     GfxSurface* mRenderDepthStencil = nullptr;
+    // Set by a reset: the render targets may be made, at this size (the
+    // workspace inside the window, as the reset left the viewport).
+    bool mTargetsAllowed = false;
+    uint32_t mTargetWidth = 0;
+    uint32_t mTargetHeight = 0;
+    bool mSceneTargetFailed = false;
+    bool mDistortionTargetFailed = false;
     std::function<void(const Vector2f&, const Vector2f&)> mViewportHook;
     std::function<void(float)> mCursorHook;
 };

@@ -116,17 +116,34 @@ static void logResetFailure(DeviceResult result)
     }
 }
 
-void RenderSystem::createRenderTextures()
+// A render target at the size the last reset allows, with a sprite that
+// shows all of it; false when the device gave it no surface.
+bool RenderSystem::makeRenderTarget(Texture*& texture, Sprite*& sprite)
 {
-    TextureManager* textures = TextureManager::instance();
-    SpriteManager<Sprite>* sprites = SpriteManager<Sprite>::instance();
-    const Rect whole(0.0f, 0.0f, 1.0f, 1.0f);
-    mSceneTexture = textures->createRenderTexture();
-    mSceneSprite = sprites->createSpriteFromTexture(mSceneTexture);
-    mSceneSprite->setSourceRectNormalized(whole);
-    mDistortionTexture = textures->createRenderTexture();
-    mDistortionSprite = sprites->createSpriteFromTexture(mDistortionTexture);
-    mDistortionSprite->setSourceRectNormalized(whole);
+    texture = TextureManager::instance()->createRenderTexture(mTargetWidth, mTargetHeight);
+    sprite = SpriteManager<Sprite>::instance()->createSpriteFromTexture(texture);
+    sprite->setSourceRectNormalized(Rect(0.0f, 0.0f, 1.0f, 1.0f));
+    return texture->mHandle && texture->mHandle->surface();
+}
+
+// The scene texture and its depth-stencil, once a frame needs them.
+bool RenderSystem::makeSceneTarget()
+{
+    if (mSceneTexture || !mTargetsAllowed || mSceneTargetFailed || !mDevice)
+        return mSceneTexture && !mSceneTargetFailed;
+    mSceneTargetFailed = !makeRenderTarget(mSceneTexture, mSceneSprite);
+    mRenderDepthStencil = mDevice->createDepthStencilSurface(uint32_t(std::max(mSettings.workspaceWidth, 0)),
+                                                             uint32_t(std::max(mSettings.workspaceHeight, 0)),
+                                                             GfxFormat::D24S8);
+    return !mSceneTargetFailed;
+}
+
+bool RenderSystem::makeDistortionTarget()
+{
+    if (mDistortionTexture || !mTargetsAllowed || mDistortionTargetFailed)
+        return mDistortionTexture && !mDistortionTargetFailed;
+    mDistortionTargetFailed = !makeRenderTarget(mDistortionTexture, mDistortionSprite);
+    return !mDistortionTargetFailed;
 }
 
 void RenderSystem::reset()
@@ -138,6 +155,8 @@ void RenderSystem::reset()
     mFrameBegun = false;
     mSceneOnBackBuffer = false;
     mVertexWritePointer = nullptr;
+    mTargetsAllowed = false;
+    mSceneTargetFailed = mDistortionTargetFailed = false;
 
     SpriteManager<Sprite>* sprites = SpriteManager<Sprite>::instance();
     TextureManager* textures = TextureManager::instance();
@@ -161,10 +180,12 @@ void RenderSystem::reset()
         assertFailed("VQ", "Failed to reset DX8 device.", FILE_TAG, 158);
     }
     textures->restoreDeviceTextures();
-    createRenderTextures();
-    mRenderDepthStencil = mDevice->createDepthStencilSurface(uint32_t(std::max(mSettings.workspaceWidth, 0)),
-                                                             uint32_t(std::max(mSettings.workspaceHeight, 0)),
-                                                             GfxFormat::D24S8);
+    // Right after the reset the viewport covers the whole back buffer, so
+    // a render target is never larger than the window.
+    const GfxViewport whole = mDevice->viewport();
+    mTargetWidth = std::min<uint32_t>(uint32_t(std::max(mSettings.workspaceWidth, 0)), whole.width);
+    mTargetHeight = std::min<uint32_t>(uint32_t(std::max(mSettings.workspaceHeight, 0)), whole.height);
+    mTargetsAllowed = mTargetWidth > 0 && mTargetHeight > 0;
     // A reset that stopped here would leave the fixed states, the fade
     // sprite and the notification missing until the next reset.
     if (!createBatchBuffers())
@@ -209,13 +230,17 @@ void RenderSystem::beginFrame()
         mBackBufferSurface = mDevice->getBackBuffer();
     if (!mBackBufferDepthSurface)
         mBackBufferDepthSurface = mDevice->getBackBufferDepthStencil();
-    GfxSurface* sceneSurface = sceneTextureSurface();
     mSceneOnBackBuffer = false;
-    if (sceneSurface && !mSceneTextureWanted && placeSceneOnBackBuffer()) {
+    // The scene texture is made only for a frame that starts there; one
+    // that the device could not make leaves the scene on the back buffer
+    // at its full size, as before there was one.
+    if (!mSceneTextureWanted && mTargetsAllowed && !mSceneTargetFailed && placeSceneOnBackBuffer()) {
         // The back buffer's bars are black as well, so one clear serves both.
         mDevice->clear(CLEAR_TARGET | CLEAR_ZBUFFER | CLEAR_STENCIL, 0xFF000000u, 1.0f, 0);
         mDevice->setViewport(mSceneRect);
     } else {
+        makeSceneTarget();
+        GfxSurface* sceneSurface = sceneTextureSurface();
         mDevice->setRenderTarget(sceneSurface ? sceneSurface : mBackBufferSurface,
                                  sceneSurface ? mRenderDepthStencil : mBackBufferDepthSurface);
         mDevice->clear(CLEAR_TARGET | CLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
@@ -369,10 +394,10 @@ void RenderSystem::beginDistortion()
     if (!mPixelShader14Supported || !mVertexShader11Supported || !mDistortionEnabled || !mFrameBegun)
         return;
     flushBatch();
-    GfxSurface* surface =
-        mDistortionTexture && mDistortionTexture->mHandle ? mDistortionTexture->mHandle->surface() : nullptr;
-    if (!surface)
+    if (!makeDistortionTarget())
         return;
+    GfxSurface* surface = mDistortionTexture->mHandle->surface();
+    makeSceneTarget();
     moveSceneIntoTexture();
     mDevice->setRenderTarget(surface, nullptr);
     if (!mDistortionDrawn)

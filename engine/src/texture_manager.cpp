@@ -407,7 +407,7 @@ void TextureManager::destroyTexture(Texture* texture)
     removeLocked(texture);
 }
 
-Texture* TextureManager::createRenderTexture()
+Texture* TextureManager::createRenderTexture(uint32_t width, uint32_t height)
 {
     std::lock_guard<std::recursive_mutex> mapLock(mapMutex);
     const std::string name = formatString("rendertexture%i", gRenderTextureCounter++);
@@ -415,6 +415,11 @@ Texture* TextureManager::createRenderTexture()
     auto texture = std::make_unique<Texture>();
     texture->mTextureUsage = TU_RENDER_TEXTURE;
     texture->mTextureFormat = TF_BACKBUFFER;
+    if (width != 0 && height != 0) {
+        texture->mWidth = width;
+        texture->mHeight = height;
+        texture->mSize = width * height * 4;
+    }
     Texture::reset(texture.get());
     return registerTexture(GENERATED_PACKAGE, name, std::move(texture));
 }

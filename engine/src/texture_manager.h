@@ -80,8 +80,10 @@ public:
     uint64_t getKeptBytes();
     // Removes the texture whatever its count.
     void destroyTexture(Texture* texture);
-    // Main thread: a new render target sized to the workspace and window.
-    Texture* createRenderTexture();
+    // Main thread: a new render target sized to the workspace and window
+    // (right after a reset, when the viewport is the whole window), or of
+    // the size given.
+    Texture* createRenderTexture(uint32_t width = 0, uint32_t height = 0);
     // A texture without pixels, for content uploaded with Texture::update.
     Texture* createEmptyTexture(uint32_t width, uint32_t height, int32_t format);
 

@@ -92,19 +92,33 @@ TEST_F(RenderFrameTest, CreationLogsTheCapabilitiesAndTheFirstReset)
     EXPECT_EQ(lines[5], "Resetting DirectX device...");
     EXPECT_EQ(lines[6], "RenderSystem::reset, mWndWidth 800, mWndHeight 600");
     EXPECT_EQ(lines.back(), "Resetting done.");
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                            [](const std::string& l) { return l.rfind("Creating render texture... (", 0) == 0; }),
-              2);
+    const auto renderTexturesMade = [&] {
+        const std::vector<std::string> all = logLines();
+        return std::count_if(all.begin(), all.end(),
+                             [](const std::string& l) { return l.rfind("Creating render texture... (", 0) == 0; });
+    };
     EXPECT_EQ(mDevice->vertexProcessing(), VQ::VertexProcessing::Hardware);
-    // Everything a reset rebuilds: two render textures with their sprites,
-    // the fade sprite, the depth-stencil of workspace size, both buffers.
-    ASSERT_NE(mRender->sceneSprite(), nullptr);
-    ASSERT_NE(mRender->distortionSprite(), nullptr);
+    // What a reset rebuilds: the fade sprite and both buffers. The render
+    // targets wait for the first frame that draws into them.
     ASSERT_NE(mRender->fadeSprite(), nullptr);
     EXPECT_EQ(mRender->fadeSprite()->size(), Vector2f(1024, 768));
     EXPECT_EQ(mRender->fadeSprite()->vertexColor(0), Color(0xFF000000u));
-    EXPECT_EQ(mRender->sceneSprite()->sourceRects()[0], VQ::Rect(0, 0, 800, 600));
     EXPECT_EQ(mDevice->renderState(VQ::RenderState::AlphaRef), 1u);
+    EXPECT_EQ(renderTexturesMade(), 0);
+    EXPECT_EQ(mRender->sceneSprite(), nullptr);
+    EXPECT_TRUE(mRender->distortionPassAvailable());
+
+    ASSERT_EQ(mRender->setupDistortionProgram(), 0);
+    createQueuedTextures();
+    frame();
+    EXPECT_EQ(renderTexturesMade(), 0);
+    VQ::Sprite* wave = mSprites->createSpriteFromTexture(nullptr);
+    distortedFrame(wave);
+    distortedFrame(wave);
+    EXPECT_EQ(renderTexturesMade(), 2);
+    ASSERT_NE(mRender->sceneSprite(), nullptr);
+    ASSERT_NE(mRender->distortionSprite(), nullptr);
+    EXPECT_EQ(mRender->sceneSprite()->sourceRects()[0], VQ::Rect(0, 0, 800, 600));
 }
 
 TEST_F(RenderFrameTest, DeviceCreationFallsBackAndStopsAfterTheThirdFailure)
@@ -177,9 +191,24 @@ TEST_F(RenderFrameTest, AResizeResetsWithNewRenderTexturesAndOneNotification)
     mRender->reset();
     EXPECT_EQ(counter.resets, 1);
     EXPECT_EQ(countLogLines("RenderSystem::reset, mWndWidth 640, mWndHeight 480"), 1);
-    EXPECT_EQ(mRender->sceneTexture()->mWidth, 640u);
     EXPECT_EQ(mDevice->resetCount(), 2u);
     mNotifications->removeListener(&counter);
+
+    // The render targets, made in the middle of a frame whose viewport is
+    // the workspace's place in the window, still take the size the reset
+    // allows: the workspace cut to the whole window.
+    mRender->setWindowSize(640, 640);
+    mRender->reset();
+    ASSERT_EQ(mRender->setupDistortionProgram(), 0);
+    createQueuedTextures();
+    frame();
+    distortedFrame(mSprites->createSpriteFromTexture(nullptr));
+    ASSERT_NE(mRender->sceneTexture(), nullptr);
+    ASSERT_NE(mRender->distortionTexture(), nullptr);
+    for (const VQ::Texture* target : {mRender->sceneTexture(), mRender->distortionTexture()}) {
+        EXPECT_EQ(target->mWidth, 640u);
+        EXPECT_EQ(target->mHeight, 640u);
+    }
 
     // The index buffer cannot be locked: a half-reset device is not left.
     mDevice->failNextLock();
@@ -207,9 +236,10 @@ TEST_F(RenderFrameTest, TheSceneGoesStraightOntoTheBackBufferInsideTheViewport)
     EXPECT_EQ(viewportSize, Vector2f(400, 200));
     EXPECT_EQ(viewportOffset, Vector2f(0, 100));
     EXPECT_EQ(cursorScale, 1.0f);
-    // Nothing needs the scene texture: one clear of the back buffer, the
-    // scene drawn into the viewport's pixels, no full-screen quad after it.
-    EXPECT_TRUE(drawsInto(sceneSurface()).empty());
+    // Nothing needs the scene texture, which is not even made: one clear of
+    // the back buffer, the scene drawn into the viewport's pixels, no
+    // full-screen quad after it.
+    EXPECT_EQ(mRender->sceneTexture(), nullptr);
     const auto& clears = mDevice->clears();
     ASSERT_EQ(clears.size(), 1u);
     EXPECT_EQ(clears[0].argb, 0xFF000000u);
@@ -291,7 +321,6 @@ TEST_F(RenderFrameTest, DistortionIsClearedOnceAFrameAndComposedThroughTheShader
     ASSERT_EQ(mRender->setupDistortionProgram(), 0);
     EXPECT_TRUE(mRender->distortionProgram()->ready);
     createQueuedTextures();
-    const VQ::GfxSurface* distortionSurface = mRender->distortionTexture()->mHandle->surface();
 
     // Without a distortion drawable the frame has no shader.
     mDevice->clearRecords();
@@ -310,6 +339,8 @@ TEST_F(RenderFrameTest, DistortionIsClearedOnceAFrameAndComposedThroughTheShader
         mRender->endDistortion();
     }
     mRender->endFrame();
+    ASSERT_NE(mRender->distortionTexture(), nullptr);
+    const VQ::GfxSurface* distortionSurface = mRender->distortionTexture()->mHandle->surface();
     int distortionClears = 0;
     for (const auto& c : mDevice->clears())
         if (c.target == distortionSurface) {

@@ -44,8 +44,7 @@ float levelFade(const GameField* field)
 
 bool distortionPassAvailable(const VQ::RenderSystem& render)
 {
-    return render.pixelShader14Supported() && render.vertexShader11Supported() && render.distortionEnabled() &&
-           render.distortionTexture() != nullptr;
+    return render.distortionPassAvailable();
 }
 
 GameFieldRenderer::GameFieldRenderer(GameField* board) : field(board)
