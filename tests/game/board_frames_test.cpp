@@ -99,9 +99,9 @@ TEST_F(BoardFrames, EveryLevelsFrameHoldsExactlyTheBlockOfItsCells)
     mFileSystem->filesOfPackage("default")["main_mode_lua"] = "main_mode.lua";
     MainMode mode("");
     ASSERT_FALSE(mode.episodes.empty());
-    for (const auto* episode : mode.episodes)
-        for (const auto* part : episode->parts)
-            for (const LevelInfo* level : part->levels) {
+    for (const auto& episode : mode.episodes)
+        for (const auto& part : episode->parts)
+            for (const auto& level : part->levels) {
                 SCOPED_TRACE(level->file + " in " + level->back2);
                 pugi::xml_document scene;
                 ASSERT_TRUE(scene.load_file(fileOf(level->back2, "scenes/", "xml").c_str()));

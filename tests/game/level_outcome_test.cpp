@@ -149,7 +149,7 @@ TEST_F(LevelOutcomeTest, AWinIsSavedWhenDecidedAndPaidWhenTheRunEnds)
         MainMode reread("");
         AE::VectorStream section(sections[MainMode::SECTION]);
         reread.load(section);
-        const LevelInfo* level = reread.episodes[0]->parts[0]->levels[0];
+        const LevelInfo* level = reread.episodes[0]->parts[0]->levels[0].get();
         return std::make_pair(level->completed, level->bestScore);
     };
     level.bestScore = 1500;

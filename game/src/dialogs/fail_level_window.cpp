@@ -70,7 +70,7 @@ void FailLevelWindow::open(LevelInfo* info, int score)
         scene->playMarker("stars0");
     setSceneText(sceneNode("#score"), formatLocalized("FAIL_SCORE", score), false);
     setSceneText(sceneNode("#reason"),
-                 failReasonText(mode ? mode->goals : nullptr, score, info ? info->starScores[0] : 0), false);
+                 failReasonText(mode ? mode->goals.get() : nullptr, score, info ? info->starScores[0] : 0), false);
     if (info)
         setSceneText(sceneNode("#levelNum"), formatLocalized("LEVEL_NUM", levelTitleText(*info)), false);
     friendPanels.setSocialButtons(socialSessionOpen());
