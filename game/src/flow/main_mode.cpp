@@ -29,6 +29,7 @@
 #include "meta/remote_storage.h"
 #include "meta/save_section.h"
 #include "meta/store.h"
+#include "script_report.h"
 
 namespace {
 
@@ -285,7 +286,7 @@ void MainMode::readStarScores(LevelInfo& level) const
 {
     std::copy(std::begin(DEFAULT_STAR_SCORES), std::end(DEFAULT_STAR_SCORES), level.starScores);
     VQ::LuaScript2 script;
-    if (!script.load(level.file + suffix + "_lua", "default") || !script.openTable("GameField"))
+    if (!VQ::loadScriptReported(script, level.file + suffix + "_lua", "default") || !script.openTable("GameField"))
         return;
     if (script.openTable("stars")) {
         // A table of more than three scores: the rest have no star to give.
