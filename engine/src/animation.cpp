@@ -11,6 +11,7 @@
 #include "log_system.h"
 #include "lua_script_2.h"
 #include "xml_data_reader.h"
+#include "script_report.h"
 
 namespace VQ {
 
@@ -414,7 +415,7 @@ void Animation::loadFrameKeys(Reader& reader)
 bool Animation::load(const std::string& scriptName, const std::string& package, const std::string& tableName)
 {
     LuaScript2 script;
-    if (!script.load(scriptName, package))
+    if (!loadScriptReported(script, scriptName, package))
         return false;
     if (!tableName.empty() && !script.openTable(tableName))
         return false;

@@ -5,6 +5,7 @@
 #include "lua_script_2.h"
 #include "sprite.h"
 #include "sprite_manager.h"
+#include "script_report.h"
 
 extern "C" {
 #include <lua.h>
@@ -36,8 +37,11 @@ void Font::releaseSprite()
 void Font::load(const std::string& name)
 {
     LuaContext lua;
-    if (!lua.runFile(name))
+    std::string error;
+    if (!lua.runFile(name, &error)) {
+        reportScriptFailure(name, error);
         assertFailed("VQ", "", FILE_TAG, 29);
+    }
     lua_State* state = lua.state();
     {
         LuaStackGuard guard(state);

@@ -147,12 +147,16 @@ TEST_F(MainModeTest, StarScoresAreReadFromEachLevelScript)
     addLevel("four", "stars = { 100, 200, 300, 400 }");
     addLevel("odd", "stars = { '150', true, 700 }");
     addLevel("plain_hard", "stars = { 1, 2, 3 }");
+    addScript("broken_lua", "levels/broken.lua", "error('broken level')");
     useCatalogue("{ { parts = { { levels = { { file = 'plain' }, { file = 'partial' }, { file = 'falling' }, "
-                 "{ file = 'four' }, { file = 'odd' }, { file = 'missing' } } } } } }");
+                 "{ file = 'four' }, { file = 'odd' }, { file = 'missing' }, { file = 'broken' } } } } } }");
     {
         MainMode mode("");
         const auto& levels = mode.episodes.at(0)->parts.at(0)->levels;
-        ASSERT_EQ(levels.size(), 6u);
+        ASSERT_EQ(levels.size(), 7u);
+        // A script that fails keeps the default scores, and says why.
+        EXPECT_EQ(scoresOf(*levels[6]), (std::vector<int>{500, 1000, 2000}));
+        EXPECT_EQ(countLogLines("ERROR: Script 'broken_lua' failed: [string \"broken_lua\"]:1: broken level"), 1);
         EXPECT_EQ(scoresOf(*levels[0]), (std::vector<int>{500, 1000, 2000}));
         EXPECT_EQ(scoresOf(*levels[1]), (std::vector<int>{300, 1000, 2000}));
         EXPECT_EQ(scoresOf(*levels[2]), (std::vector<int>{300, 200, 2000}));

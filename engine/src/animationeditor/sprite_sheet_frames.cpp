@@ -8,6 +8,7 @@
 #include "lua_script_2.h"
 #include "xml_cached_files_manager.h"
 #include "xml_data_reader.h"
+#include "script_report.h"
 
 namespace AE {
 
@@ -94,7 +95,7 @@ void loadFrameAnimation(const FrameAnimationParams& params, SpriteSceneNode& nod
             return;
     }
     VQ::LuaScript2 script;
-    script.load(node.fileName, "default");
+    VQ::loadScriptReported(script, node.fileName, "default");
     readFrameAnimationLua(table, params, node, script);
 }
 

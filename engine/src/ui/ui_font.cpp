@@ -10,6 +10,7 @@
 #include "lua_script_2.h"
 #include "render_system.h"
 #include "sprite_manager.h"
+#include "script_report.h"
 
 extern "C" {
 #include <lua.h>
@@ -89,7 +90,7 @@ void UIFont::releasePages()
 void UIFont::load(const std::string& name, const std::string& package)
 {
     LuaScript2 script;
-    if (!script.load(name, package)) {
+    if (!loadScriptReported(script, name, package)) {
         const std::string text = formatString("Failed to load %s in %s package", name.c_str(), package.c_str());
         logIfPossible(text);
         assertFailed("VQ", text, FILE_TAG, 52);

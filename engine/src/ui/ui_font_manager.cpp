@@ -10,6 +10,7 @@
 #include "file_system.h"
 #include "lua_script_2.h"
 #include "ui/ui_font.h"
+#include "script_report.h"
 
 namespace VQ {
 
@@ -93,7 +94,7 @@ int UIFontManager::loadTextPreset(const std::string& table, const std::string& s
     if (!preset)
         return 1;
     LuaScript2 lua;
-    if (!lua.load(script, getFontPackage()))
+    if (!loadScriptReported(lua, script, getFontPackage()))
         return 1;
     if (!lua.openTable(table))
         return 1;

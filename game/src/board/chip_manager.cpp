@@ -200,8 +200,8 @@ VQ::LuaScript2* ChipManager::getScript(const std::string& name)
     if (it != scripts.end())
         return it->second.get();
     auto script = std::make_unique<VQ::LuaScript2>();
-    if (!script->load(name, "default"))
-        VQ::assertFailed("VQ", "", "ChipManager", 416);
+    if (!VQ::loadScriptReported(*script, name, "default"))
+        VQ::assertFailed("VQ", "Failed to load chip script " + name, "ChipManager", 416);
     VQ::LuaScript2* result = script.get();
     scripts.emplace(name, std::move(script));
     return result;

@@ -39,6 +39,7 @@
 #include "meta/remote_storage.h"
 #include "meta/save_section.h"
 #include "meta/store.h"
+#include "script_report.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ void readStarScores(LevelInfo& level, const std::string& suffix)
 {
     std::copy(std::begin(DEFAULT_STAR_SCORES), std::end(DEFAULT_STAR_SCORES), level.starScores);
     VQ::LuaScript2 script;
-    if (!script.load(level.file + suffix + "_lua", "default") || !script.openTable("GameField"))
+    if (!VQ::loadScriptReported(script, level.file + suffix + "_lua", "default") || !script.openTable("GameField"))
         return;
     if (script.openTable("stars")) {
         // A table of more than three scores: the rest have no star to give.
