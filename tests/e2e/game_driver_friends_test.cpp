@@ -33,15 +33,16 @@ std::string socialData(const GameSandbox& sandbox)
 
 }  // namespace
 
-// The login from the menu, the mail of the three friends on the map, and
-// the extra moves it gives the next level; the worker ends with the game.
+// The login from the menu, the mail of the three friends on the map (its
+// rows come marked, so accepting takes them all), and the extra moves it
+// gives the next level; the worker ends with the game.
 TEST(GameDriver, TheMenusLoginBringsTheFriendsMailWhoseGiftsReachTheNextLevel)
 {
     GameSandbox sandbox;
     const DriverRun run =
         drive(sandbox, LOGIN + "node success_mode\nnode wait_mode\nshot message.png\ntap btnClose\nwait 1\n" +
                            INTRO_TO_MAP + "node mail\ntap btnMail\nwait 1\ntext #text:title\nshot mail.png\n"
-                                          "tap btnSelectAll\nwait 0.5\ntap btnOk\nwait 1.5\nnode mail\n"
+                                          "tap btnOk\nwait 1.5\nnode mail\n"
                                           "level 0 0 0\nuntil GameLevel\n"
                                           "wait 8\ntext #textNode\nquit\n");
     ASSERT_TRUE(run.exited);

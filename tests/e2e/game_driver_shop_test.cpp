@@ -79,14 +79,19 @@ TEST(GameDriver, TheStarShopSellsStarPacksForSilverFromTheMap)
     EXPECT_EQ(profile->starPurchases[0].count, 5);
     EXPECT_GT(profile->starPurchases[0].time, 0);
 
-    // Four parchment rows in the shop's well.
+    // Four rows in the shop's well: parchment where 350 silver covers the
+    // pack (75, 150), veiled where it does not (450, 600).
     Picture shot;
     ASSERT_TRUE(shot.read(sandbox.file("stars.png")));
     const std::vector<float> last = numbersAfter(where.out, "node #btn:purchaseItem ");
     ASSERT_EQ(last.size(), 4u);
     for (int row = 0; row < 4; ++row) {
         const float y = last[1] + last[3] / 2 - float(3 - row) * 106.0f;
-        EXPECT_GT(share(shot, last[0] - 200, y - 30, last[0] - 120, y + 30, parchmentColour), 0.3f) << row;
+        const float parchment = share(shot, last[0] - 200, y - 30, last[0] - 120, y + 30, parchmentColour);
+        if (row < 2)
+            EXPECT_GT(parchment, 0.3f) << row;
+        else
+            EXPECT_LT(parchment, 0.05f) << row;
     }
 }
 

@@ -306,8 +306,9 @@ std::string moveWarningScene()
     std::string xml = scene("The move warning: a pulsing red banner of the moves left. Markers '5' to '0' each show "
                             "their own count ('#text5' ... '#text0').",
                             root, markers);
+    // Gold on the red banner: parchment there reads pink.
     for (int n = 0; n <= 5; ++n)
-        xml = tinted(xml, "#text" + std::to_string(n), PARCHMENT);
+        xml = tinted(xml, "#text" + std::to_string(n), GOLD);
     return xml;
 }
 
