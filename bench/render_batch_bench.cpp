@@ -4,7 +4,8 @@
 // with one texture throughout or with the texture and blend mode changing
 // every 10 quads. The "quads_per_8ms" counter is the answer. Quads are 2 x 2
 // pixels and the wait for the rasteriser is left out, so that the figure is
-// the CPU cost of batching and submission.
+// the CPU cost of batching and submission. "draw_calls" counts the draw
+// calls of the last frame, the batches the two open lanes made of it.
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -60,6 +61,7 @@ void drawFrames(benchmark::State& state, bool realDevice, bool changingState)
                                                    second ? VQ::BLEND_ADD : VQ::BLEND_ALPHA));
         }
 
+        uint32_t drawCalls = 0;
         const auto frame = [&] {
             render.lockBatchBuffer();
             for (const auto& q : quads)
@@ -67,6 +69,7 @@ void drawFrames(benchmark::State& state, bool realDevice, bool changingState)
             render.flushBatch();
             render.unlockBatchBuffer();
             render.resetBatchState();
+            drawCalls = render.drawCallCount();
             render.resetStatistics();
         };
         // The first frames on a software rasteriser build its shaders and
@@ -84,6 +87,7 @@ void drawFrames(benchmark::State& state, bool realDevice, bool changingState)
             TestSupport::settleDevice(dev);
             state.ResumeTiming();
         }
+        state.counters["draw_calls"] = double(drawCalls);
         state.counters["quads_per_8ms"] =
             benchmark::Counter(double(kQuadsPerFrame) * 0.008 * double(state.iterations()), benchmark::Counter::kIsRate);
         quads.clear();
