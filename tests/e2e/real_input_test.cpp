@@ -48,13 +48,9 @@ TEST(RealInput, QuickTapsAndHeldClicksCountAtEveryCornerOfAButtonAndAKeyTapCount
         XServer server(std::to_string(shape.width + 40) + "x" + std::to_string(shape.height + 60) + "x24");
         ASSERT_FALSE(server.display().empty());
         GameSandbox sandbox;
-        SaveFixtures::ProfileValues values = SaveFixtures::freshProfile();
-        values.fullscreen = 0;
-        writeProfile(sandbox, values);
+        showGameOn(sandbox, server, false);
         writeFile(sandbox.file("resolution.txt"),
                   std::to_string(shape.width) + "\n" + std::to_string(shape.height) + "\n");
-        sandbox.env()["SDL_VIDEODRIVER"] = "x11";
-        sandbox.env()["DISPLAY"] = server.display();
         DriverSession driver(sandbox);
         ASSERT_TRUE(driver.started());
         ASSERT_EQ(driver.ask("until MainMenu 60").rfind("state MainMenu", 0), 0u);

@@ -93,11 +93,7 @@ TEST(RealWindow, TheWindowedFormFitsTheScreenWithinLimitsTheWindowManagerCanUse)
         XServer server(std::to_string(c.width) + "x" + std::to_string(c.height) + "x24");
         ASSERT_FALSE(server.display().empty());
         GameSandbox sandbox;
-        SaveFixtures::ProfileValues values = SaveFixtures::freshProfile();
-        values.fullscreen = 0;
-        writeProfile(sandbox, values);
-        sandbox.env()["SDL_VIDEODRIVER"] = "x11";
-        sandbox.env()["DISPLAY"] = server.display();
+        showGameOn(sandbox, server, false);
         ChildProcess game;
         ASSERT_TRUE(sandbox.start(game, gamePath()));
         ASSERT_TRUE(sandbox.waitForLog("void MainMenu::initialize() -end", game, 60));
@@ -133,11 +129,7 @@ TEST(RealWindow, FocusLostInFullScreenDeactivatesAndMinimisesAndReturns)
     XServer server("1024x768x24");
     ASSERT_FALSE(server.display().empty());
     GameSandbox sandbox;
-    SaveFixtures::ProfileValues values = SaveFixtures::freshProfile();
-    values.fullscreen = 1;
-    writeProfile(sandbox, values);
-    sandbox.env()["SDL_VIDEODRIVER"] = "x11";
-    sandbox.env()["DISPLAY"] = server.display();
+    showGameOn(sandbox, server, true);
     DriverSession driver(sandbox);
     ASSERT_TRUE(driver.started());
     ASSERT_EQ(driver.ask("until MainMenu 60").rfind("state MainMenu", 0), 0u);
