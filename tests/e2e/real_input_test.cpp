@@ -11,7 +11,6 @@
 #include <string>
 
 #include "render_system.h"
-#include "save_fixtures_core.h"
 #include "support/driver_session.h"
 #include "support/game_sandbox.h"
 #include "support/x_display.h"

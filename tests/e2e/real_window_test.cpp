@@ -13,7 +13,6 @@
 #include <string>
 #include <thread>
 
-#include "save_fixtures_core.h"
 #include "support/driver_session.h"
 #include "support/game_sandbox.h"
 #include "support/x_display.h"
