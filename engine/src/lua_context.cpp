@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "fatal_error.h"
 #include "file_system.h"
 #include "log_system.h"
 #include "utils.h"
@@ -162,11 +163,14 @@ int budgetedXpcall(lua_State* state)
     return lua_gettop(state);
 }
 
+// An error no protected call catches (reads run protected, so only a lack
+// of memory outside them is left): Lua would end the process with nothing
+// but a line on the standard error; the fatal report says what happened.
 int reportPanic(lua_State* state)
 {
     const char* message = lua_tostring(state, -1);
-    std::fprintf(stderr, "PANIC: unprotected error in call to Lua API (%s)\n", message ? message : "?");
-    return 0;
+    assertFailed("VQ", formatString("Unprotected error in a Lua script: %s", message ? message : "?"), "lua_context",
+                 __LINE__);
 }
 
 }  // namespace

@@ -11,7 +11,6 @@
 #include <string>
 
 #include "render_system.h"
-#include "save_fixtures_core.h"
 #include "support/driver_session.h"
 #include "support/game_sandbox.h"
 #include "support/x_display.h"
@@ -48,13 +47,9 @@ TEST(RealInput, QuickTapsAndHeldClicksCountAtEveryCornerOfAButtonAndAKeyTapCount
         XServer server(std::to_string(shape.width + 40) + "x" + std::to_string(shape.height + 60) + "x24");
         ASSERT_FALSE(server.display().empty());
         GameSandbox sandbox;
-        SaveFixtures::ProfileValues values = SaveFixtures::freshProfile();
-        values.fullscreen = 0;
-        writeProfile(sandbox, values);
+        showGameOn(sandbox, server, false);
         writeFile(sandbox.file("resolution.txt"),
                   std::to_string(shape.width) + "\n" + std::to_string(shape.height) + "\n");
-        sandbox.env()["SDL_VIDEODRIVER"] = "x11";
-        sandbox.env()["DISPLAY"] = server.display();
         DriverSession driver(sandbox);
         ASSERT_TRUE(driver.started());
         ASSERT_EQ(driver.ask("until MainMenu 60").rfind("state MainMenu", 0), 0u);

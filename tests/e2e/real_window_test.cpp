@@ -13,7 +13,7 @@
 #include <string>
 #include <thread>
 
-#include "save_fixtures_core.h"
+#include "support/driver_session.h"
 #include "support/game_sandbox.h"
 #include "support/x_display.h"
 
@@ -92,11 +92,7 @@ TEST(RealWindow, TheWindowedFormFitsTheScreenWithinLimitsTheWindowManagerCanUse)
         XServer server(std::to_string(c.width) + "x" + std::to_string(c.height) + "x24");
         ASSERT_FALSE(server.display().empty());
         GameSandbox sandbox;
-        SaveFixtures::ProfileValues values = SaveFixtures::freshProfile();
-        values.fullscreen = 0;
-        writeProfile(sandbox, values);
-        sandbox.env()["SDL_VIDEODRIVER"] = "x11";
-        sandbox.env()["DISPLAY"] = server.display();
+        showGameOn(sandbox, server, false);
         ChildProcess game;
         ASSERT_TRUE(sandbox.start(game, gamePath()));
         ASSERT_TRUE(sandbox.waitForLog("void MainMenu::initialize() -end", game, 60));
@@ -119,4 +115,46 @@ TEST(RealWindow, TheWindowedFormFitsTheScreenWithinLimitsTheWindowManagerCanUse)
         const ProcessResult result = game.wait();
         EXPECT_TRUE(result.exited && result.exitCode == 0) << result.output;
     }
+}
+
+// Full screen on a real X server: another window taking the focus
+// deactivates the game and asks its window to minimise (the bare server has
+// no window manager to do it, so the driver reports the request); the focus
+// given back activates it again.
+TEST(RealWindow, FocusLostInFullScreenDeactivatesAndMinimisesAndReturns)
+{
+    if (!haveTools({XVFB, XWININFO, XDOTOOL}))
+        GTEST_SKIP() << "Xvfb, xwininfo or xdotool is not installed";
+    XServer server("1024x768x24");
+    ASSERT_FALSE(server.display().empty());
+    GameSandbox sandbox;
+    showGameOn(sandbox, server, true);
+    DriverSession driver(sandbox);
+    ASSERT_TRUE(driver.started());
+    ASSERT_EQ(driver.ask("until MainMenu 60").rfind("state MainMenu", 0), 0u);
+    driver.send("wait 0.5");
+    const XWindow game = findWindow(server, "Lanterra", driver.process());
+    ASSERT_FALSE(game.id.empty());
+    server.run(XDOTOOL, {"windowfocus", "--sync", game.id});
+    driver.send("wait 0.5");
+    EXPECT_EQ(driver.ask("focus"), "focus active 1 minimise 0");
+
+    TempDir dir;
+    ChildProcess other;
+    ASSERT_TRUE(other.start(testProgramPath("first_show_window"), {"320", "200"}, dir.path(),
+                            {{"DISPLAY", server.display()}, {"SDL_VIDEODRIVER", "x11"}}));
+    const XWindow otherWindow = findWindow(server, "First show", other);
+    ASSERT_FALSE(otherWindow.id.empty());
+    server.run(XDOTOOL, {"windowfocus", "--sync", otherWindow.id});
+    driver.send("wait 0.5");
+    EXPECT_EQ(driver.ask("focus"), "focus active 0 minimise 1");
+
+    server.run(XDOTOOL, {"windowfocus", "--sync", game.id});
+    driver.send("wait 0.5");
+    EXPECT_EQ(driver.ask("focus"), "focus active 1 minimise 1");
+
+    other.sendSignal(SIGTERM);
+    other.wait();
+    const ProcessResult result = driver.quit();
+    EXPECT_TRUE(result.exited && result.exitCode == 0) << result.output;
 }

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "lex_binded_function_manager.h"
 #include "log_system.h"
 #include "notification_dispatcher.h"
+#include "shell.h"
 #include "support/game_sandbox.h"
 #include "timer_manager.h"
 #include "ui/text_manager.h"
@@ -182,4 +184,71 @@ TEST_F(ApplicationTest, DestroyRunsOnlyOnceTheJobsHaveEnded)
     EXPECT_FALSE(mApp->jobWorkingAtDestroy);
     EXPECT_EQ(mApp->jobsAtDestroy, 0u);
     mApp.reset();
+}
+
+// The window procedure's activation path, fed the messages in the orders the
+// window layer posts them for a focus change (lost: non-client, window,
+// application; gained: application, non-client, window). Losing the focus
+// deactivates the application and, in full-screen form only, minimises the
+// window; it is active again only once all three parts are back.
+TEST_F(ApplicationTest, FocusChangesActivateAndInFullScreenMinimise)
+{
+    using Type = VQ::WindowMessageType;
+    struct Message {
+        Type type;
+        uintptr_t wParam;
+    };
+    const std::vector<Message> lost = {{Type::NcActivate, 0}, {Type::Activate, 0}, {Type::ActivateApp, 0}};
+    const std::vector<Message> gained = {{Type::ActivateApp, 1}, {Type::NcActivate, 1}, {Type::Activate, 1}};
+    const struct Case {
+        const char* name;
+        bool fullscreen;
+        std::vector<Message> messages;
+        bool active;
+        uint32_t flags;
+        int minimised;
+        bool hangUpLine;  // "wParam = FALSE"
+    } cases[] = {
+        {"lost in full screen", true, lost, false, 0, 1, false},
+        {"lost in a window", false, lost, false, 0, 0, false},
+        {"application only, full screen", true, {{Type::ActivateApp, 0}}, false, 8, 1, true},
+        {"window only, full screen", true, {{Type::Activate, 0}}, false, 12, 1, false},
+        {"non-client only", true, {{Type::NcActivate, 0}}, true, 6, 0, false},
+        {"lost and gained in full screen", true, [&] {
+             std::vector<Message> both = lost;
+             both.insert(both.end(), gained.begin(), gained.end());
+             return both;
+         }(), true, 14, 1, false},
+        {"gained without the application", true, [&] {
+             std::vector<Message> partial = lost;
+             partial.push_back({Type::NcActivate, 1});
+             partial.push_back({Type::Activate, 1});
+             return partial;
+         }(), false, 10, 1, false},
+    };
+    const auto countLogLines = [&](const std::string& line) {
+        const std::vector<std::string> lines = mSandbox.logLines();
+        return static_cast<int>(std::count(lines.begin(), lines.end(), line));
+    };
+    // The program's entry sets the process's application; this test is it.
+    application() = mApp.get();
+    VQ::ShellState& shell = VQ::shellState();
+    const VQ::ShellState saved = shell;
+    shell.desktopSize = VQ::desktopSize();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        shell.fullscreen = c.fullscreen;
+        shell.activationFlags = VQ::ACTIVATION_ALL;
+        mApp->onActivate();
+        const int minimisedBefore = mApp->window->handle.minimiseRequests();
+        const int linesBefore = countLogLines("wParam = FALSE");
+        for (const Message& message : c.messages)
+            VQ::windowProc({message.type, message.wParam, 0});
+        EXPECT_EQ(mApp->active, c.active);
+        EXPECT_EQ(shell.activationFlags, c.flags);
+        EXPECT_EQ(mApp->window->handle.minimiseRequests() - minimisedBefore, c.minimised);
+        EXPECT_EQ(countLogLines("wParam = FALSE") - linesBefore, c.hangUpLine ? 1 : 0);
+    }
+    shell = saved;
+    application() = nullptr;
 }

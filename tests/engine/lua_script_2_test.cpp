@@ -441,3 +441,16 @@ TEST_F(LuaScript2Test, AReadAMetamethodFailsGivesNilAndTheError)
     EXPECT_EQ(value, 3);
     EXPECT_NE(VQ::scriptReadError(script.state()).find("no such global"), std::string::npos);
 }
+
+// An error outside any protected call ends in the fatal report with Lua's
+// message, not in Lua's own exit.
+TEST_F(LuaScript2Test, AnUnprotectedErrorEndsInTheFatalReport)
+{
+    VQ::LuaContext context;
+    const VQ::FatalReport report = catchFatal([&] {
+        lua_pushstring(context.state(), "out of the blue");
+        lua_error(context.state());
+    });
+    EXPECT_EQ(report.description, "Unprotected error in a Lua script: out of the blue");
+    EXPECT_EQ(report.file, "lua_context");
+}

@@ -144,6 +144,7 @@ TEST_F(GameFieldTest, BrokenLevelsAreReportedAndLeaveTheBoardStill)
         const char* name;
         const char* text;  // null: no such resource
         const char* error;
+        bool rules = false;  // the campaign's level rules read the script first
     } cases[] = {
         {"missing_lua", nullptr, "ERROR: Level 'missing_lua' could not be loaded or run (not found)"},
         {"syntax_lua", "GameField = {",
@@ -157,12 +158,12 @@ TEST_F(GameFieldTest, BrokenLevelsAreReportedAndLeaveTheBoardStill)
         // A metamethod that fails while the level is read, even with the
         // budget spent by a pcall loop, fails the level as an error would.
         {"index_lua", "GameField = setmetatable({ Grid = {} }, { __index = function() error('unreadable', 0) end })",
-         "ERROR: Level 'index_lua' could not be read: unreadable"},
+         "ERROR: Level 'index_lua' could not be read: unreadable", true},
         {"spent_lua",
          "GameField = setmetatable({ Grid = {} }, { __index = function()\n"
          "  while true do pcall(function() while true do end end) end end })",
          "ERROR: Level 'spent_lua' could not be read: script 'spent_lua' ran past its "
-         "instruction budget (a loop that never ends?)"},
+         "instruction budget (a loop that never ends?)", true},
         // The renderer draws solidities up to 3 here.
         {"solidity_lua", "GameField = { Grid = { Cells = { { PosX = 1, PosY = 2, Solidity = 3 }, "
                          "{ PosX = 2, PosY = 4, Solidity = 9 } } } }",
@@ -174,7 +175,7 @@ TEST_F(GameFieldTest, BrokenLevelsAreReportedAndLeaveTheBoardStill)
     mHighestSolidity = 3;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        start(c.name);
+        start(c.name, 1, c.rules);
         EXPECT_EQ(field().lastRow(), -1);
         EXPECT_EQ(field().columnCount(), 0);
         const std::vector<std::string> log = logLines();

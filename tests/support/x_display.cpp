@@ -1,5 +1,8 @@
 #include "support/x_display.h"
 
+#include "save_fixtures_core.h"
+#include "support/game_sandbox.h"
+
 #include <unistd.h>
 
 #include <chrono>
@@ -125,6 +128,15 @@ std::vector<uint32_t> windowPixels(const XServer& server, const XWindow& window)
         }
     }
     return pixels;
+}
+
+void showGameOn(GameSandbox& sandbox, const XServer& server, bool fullscreen)
+{
+    SaveFixtures::ProfileValues values = SaveFixtures::freshProfile();
+    values.fullscreen = fullscreen ? 1 : 0;
+    writeProfile(sandbox, values);
+    sandbox.env()["SDL_VIDEODRIVER"] = "x11";
+    sandbox.env()["DISPLAY"] = server.display();
 }
 
 }  // namespace TestSupport

@@ -57,4 +57,10 @@ XWindow findWindow(const XServer& server, const std::string& title, ChildProcess
 // cannot be read).
 std::vector<uint32_t> windowPixels(const XServer& server, const XWindow& window);
 
+class GameSandbox;
+
+// Points the sandbox's game at the server (the X11 video driver) with a
+// fresh profile in full-screen or windowed form.
+void showGameOn(GameSandbox& sandbox, const XServer& server, bool fullscreen);
+
 }  // namespace TestSupport

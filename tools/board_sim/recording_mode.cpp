@@ -42,10 +42,10 @@ void readStars(VQ::LuaContext& script, int stars[3])
 {
     lua_State* state = script.state();
     VQ::LuaStackGuard guard(state);
-    lua_getglobal(state, "GameField");
+    VQ::protectedGetField(state, LUA_GLOBALSINDEX, "GameField");
     if (!lua_istable(state, -1))
         return;
-    lua_getfield(state, -1, "stars");
+    VQ::protectedGetField(state, -1, "stars");
     for (int i = 0; i < 3; ++i) {
         stars[i] = 0;
         if (!lua_istable(state, -1))

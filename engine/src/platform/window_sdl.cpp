@@ -409,6 +409,7 @@ void SdlWindow::restore()
 
 void SdlWindow::minimise()
 {
+    ++mMinimiseRequests;
     if (mWindow)
         SDL_MinimizeWindow(mWindow);
 }

@@ -107,6 +107,9 @@ public:
 
     void restore();
     void minimise();
+    // How many times minimise was asked (tests of the activation path; a
+    // window manager may not honour the request).
+    int minimiseRequests() const { return mMinimiseRequests; }
     void raise();
     bool isMinimised() const;
     void setTitle(const std::string& title);
@@ -121,6 +124,7 @@ private:
     void presentBlack();
 
     SDL_Window* mWindow = nullptr;
+    int mMinimiseRequests = 0;
     void* mContext = nullptr;
     // The decorations of the plain window, once the window manager told them.
     mutable FrameMetrics mFrameMetrics;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "animationeditor/scene_node.h"
+#include "application.h"
 #include "animationeditor/text_scene_node.h"
 #include "back_buffer_png.h"
 #include "board/game_field.h"
@@ -19,6 +20,7 @@
 #include "flow/main_mode.h"
 #include "lex_binded_function_manager.h"
 #include "meta/game_properties.h"
+#include "shell.h"
 #include "sound_system/sound_manager.h"
 #include "ui/ui_manager.h"
 #include "utils.h"
@@ -181,6 +183,18 @@ std::map<std::string, Handler>& commands()
              AE::ISceneNode* node = nullptr;
              auto* text = locate(name, Reach::SEEN, box, &node) ? dynamic_cast<AE::TextSceneNode*>(node) : nullptr;
              say("text " + name + " " + (text ? VQ::wideToUtf8(text->displayText) : std::string("none")));
+             return true;
+         }},
+        {"focus",
+         [](std::istringstream& args) {
+             if (!noMore(args))
+                 return false;
+             // The activation the window's focus gives, and how often the
+             // window was asked to minimise (a bare X server has no window
+             // manager to do it).
+             const Application* app = application();
+             say(std::string("focus active ") + (app && app->active ? "1" : "0") + " minimise " +
+                 std::to_string(app ? app->window->handle.minimiseRequests() : 0));
              return true;
          }},
         {"count",
