@@ -145,39 +145,51 @@ GfxBuffer* DirtyFrameDevice::createIndexBuffer(uint32_t bytes)
     return b;
 }
 
+uint8_t* DirtyFrameDevice::lockBuffer(GfxBuffer* buffer, bool)
+{
+    if (!buffer)
+        return nullptr;
+    std::vector<uint8_t>& staging = mStaging[buffer];
+    staging.resize(buffer->size());
+    return staging.data();
+}
+
+void DirtyFrameDevice::handDown(GfxBuffer* buffer, const uint8_t* bytes, size_t count, uint32_t bytesUsed)
+{
+    if (uint8_t* data = mBelow->lockBuffer(buffer, false); data && count > 0)
+        std::memcpy(data, bytes, count);
+    mBelow->unlockBuffer(buffer, bytesUsed);
+}
+
 void DirtyFrameDevice::unlockBuffer(GfxBuffer* buffer, uint32_t bytesUsed)
 {
     if (!buffer)
         return;
+    const auto found = mStaging.find(buffer);
+    if (found == mStaging.end())
+        return;  // never locked
+    const std::vector<uint8_t>& staging = found->second;
     if (buffer->isIndexBuffer()) {
         if (heldBackUses(buffer))
             giveUp();
-        mBelow->unlockBuffer(buffer, bytesUsed);
+        handDown(buffer, staging.data(), staging.size(), bytesUsed);
         mVersions[buffer] = mNextVersion++;
         // Kept to tell which primitives a changed draw's changed vertices belong
         // to.
-        if (const uint8_t* data = mBelow->lockBuffer(buffer, false))
-            mIndexBytes[buffer].assign(data, data + buffer->size());
-        else
-            mIndexBytes.erase(buffer);
+        mIndexBytes[buffer] = staging;
         return;
     }
-    // The bytes were written where the device below's lock pointed; they are
-    // kept here and handed down again when the frame is drawn.
+    // The bytes are kept here and handed down when the frame is drawn.
     const uint32_t bytes = std::min(bytesUsed, buffer->size());
     if (mGivenUp) {
-        mBelow->unlockBuffer(buffer, bytesUsed);
+        handDown(buffer, staging.data(), bytes, bytesUsed);
         return;
     }
-    uint8_t* data = mBelow->lockBuffer(buffer, false);
     Item item;
     item.kind = Kind::Upload;
     item.buffer = buffer;
     item.a = bytesUsed;
-    if (data)
-        item.bytes.assign(data, data + bytes);
-    else
-        item.comparable = false;
+    item.bytes.assign(staging.begin(), staging.begin() + bytes);
     if (bytes > 0)
         mCurrentUpload = int32_t(mFrame.size());
     add(std::move(item));
@@ -189,6 +201,7 @@ void DirtyFrameDevice::release(GfxResource* resource)
         giveUp();
     mVersions.erase(resource);
     mIndexBytes.erase(resource);
+    mStaging.erase(resource);
     mAppliedKnown = false;
     mBelow->release(resource);
 }
@@ -403,10 +416,7 @@ void DirtyFrameDevice::replayItem(const Item& item)
             mApplied.viewport = GfxViewport{0, 0, item.colour->width(), item.colour->height()};
         break;
     case Kind::Upload:
-        if (uint8_t* data = mBelow->lockBuffer(item.buffer, false);
-            data && !item.bytes.empty() && data != item.bytes.data())
-            std::memcpy(data, item.bytes.data(), item.bytes.size());
-        mBelow->unlockBuffer(item.buffer, item.a);
+        handDown(item.buffer, item.bytes.data(), item.bytes.size(), item.a);
         break;
     case Kind::Clear:
         mBelow->clear(item.a, item.b, item.z, item.c);

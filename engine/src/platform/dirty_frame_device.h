@@ -53,7 +53,10 @@ public:
     }
     GfxBuffer* createVertexBuffer(uint32_t bytes) override;
     GfxBuffer* createIndexBuffer(uint32_t bytes) override;
-    uint8_t* lockBuffer(GfxBuffer* buffer, bool discard) override { return mBelow->lockBuffer(buffer, discard); }
+    // Buffers are locked in memory of this device's own: the bytes a frame
+    // uploads are kept and handed down when it is drawn, and the device
+    // below promises nothing about reading a buffer back.
+    uint8_t* lockBuffer(GfxBuffer* buffer, bool discard) override;
     void unlockBuffer(GfxBuffer* buffer, uint32_t bytesUsed) override;
     void release(GfxResource* resource) override;
 
@@ -141,6 +144,8 @@ private:
     // Redraws the frame inside the rectangles only (they never overlap).
     void replayInside(const std::vector<Item>& items, const std::vector<GfxViewport>& rects);
     void replayItem(const Item& item);
+    // A whole lock, write and unlock of the device below's buffer.
+    void handDown(GfxBuffer* buffer, const uint8_t* bytes, size_t count, uint32_t bytesUsed);
     void applyState(const DrawState& s);
     bool heldBackUses(const void* resource) const;
     // The screen box of some of a draw's vertices (numbered from its upload's
@@ -179,6 +184,7 @@ private:
     };
     std::vector<DrawPlace> mDrawPlaces;
     std::map<const void*, std::vector<uint8_t>> mIndexBytes;
+    std::map<const void*, std::vector<uint8_t>> mStaging;  // what callers lock
 };
 
 }  // namespace VQ

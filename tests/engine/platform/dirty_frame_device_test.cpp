@@ -433,6 +433,49 @@ TEST_P(DirtyFrameGL, APartialRedrawGivesTheFullRedrawsPixels)
     EXPECT_TRUE(partial == full);
 }
 
+// Enough frames of moving quads that the vertex ring turns over several
+// times, partly redrawn: the last is still what a whole redraw gives.
+TEST_P(DirtyFrameGL, ManyFramesTurningTheVertexRingStayExact)
+{
+    // Forty quads a frame: the ring (eight times the buffer) fills in a
+    // dozen frames.
+    Batch under;
+    for (int q = 0; q < 40; ++q)
+        under.push_back(Quad{float(q % 8) * 8, float(q / 8) * 4, float(q % 8) * 8 + 6, float(q / 8) * 4 + 3,
+                             0x80FF8000u + uint32_t(q)});
+    const auto moving = [](int i) {
+        const float x = float(i % 40);
+        return Batch{{x, 30, x + 12, 42, 0xA000FFFFu}, {40, 44, 60, 60, 0xFF00FF00u}};
+    };
+    constexpr int kFrames = 120;
+    std::vector<uint32_t> partial, full;
+    uint32_t w = 0, h = 0;
+    {
+        TestSupport::GLTestContext context(int(W), int(H), GetParam());
+        ASSERT_TRUE(context.ok()) << context.error();
+        DirtyFrameDevice device(createGraphicsDeviceGL());
+        ASSERT_EQ(device.create(W, H, VertexProcessing::Hardware), DeviceResult::Ok);
+        Painter painter(device);
+        for (int i = 0; i < kFrames; ++i) {
+            painter.frame({under, moving(i)});
+            device.present();
+        }
+        EXPECT_EQ(device.lastRedraw(), DirtyFrameDevice::Redraw::Part);
+        ASSERT_TRUE(device.readPixels(partial, w, h));
+    }
+    {
+        TestSupport::GLTestContext context(int(W), int(H), GetParam());
+        ASSERT_TRUE(context.ok()) << context.error();
+        std::unique_ptr<GraphicsDevice> device = createGraphicsDeviceGL();
+        ASSERT_EQ(device->create(W, H, VertexProcessing::Hardware), DeviceResult::Ok);
+        Painter painter(*device);
+        painter.frame({under, moving(kFrames - 1)});
+        device->present();
+        ASSERT_TRUE(device->readPixels(full, w, h));
+    }
+    EXPECT_TRUE(partial == full);
+}
+
 INSTANTIATE_TEST_SUITE_P(BackBuffer, DirtyFrameGL, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
     return info.param ? "Window" : "OffScreen";
 });
