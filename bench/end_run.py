@@ -75,15 +75,21 @@ class Game:
         headless_driver.quit(self.game)
 
 
+def goals_met(game):
+    return game.run("goals")[0] == "goals met"
+
+
 def settle(game):
-    """Polls until the board stays the same for STILL seconds or a window
-    opens; answers the window's script or None."""
+    """Polls until the board stays the same for STILL seconds, the goals are
+    met or a window opens; answers "goals", the window's script or None."""
     last, still = None, 0.0
     while still < STILL:
         game.run(f"wait {POLL}")
         window = game.window()
         if window:
             return window
+        if goals_met(game):
+            return "goals"
         names = game.run("board")
         still = still + POLL if names == last else 0.0
         last = names
@@ -111,13 +117,22 @@ def play(binary, root, level, seed):
                 (r1, c1), (r2, c2) = best[0], best[1]
                 before = game.moves()
                 at = game.clock
-                game.run(f"swap {c1} {r1 + 1} {c2} {r2 + 1}", "wait 0.25")
-                left = game.moves()
+                game.run(f"swap {c1} {r1 + 1} {c2} {r2 + 1}")
                 window = settle(game)
-                if window:
-                    # The window's time: the poll that found it.
+                if window == "goals":
+                    # The run starts once the board is still and its win
+                    # scene has played: the counter still shows what the
+                    # win left.
+                    left = game.moves()
+                    while not window or window == "goals":
+                        game.run(f"wait {POLL}")
+                        window = game.window()
+                        if game.clock - at > 300:
+                            return "none", left, None
                     return window, left, game.clock - at
-                if left == before:
+                if window:
+                    return window, None, None
+                if game.moves() == before:
                     failed.add((best[0], best[1]))
                 else:
                     failed.clear()

@@ -295,6 +295,48 @@ TEST(GameDriver, AGameKilledOrTerminatedDuringTheEndOfLevelRunKeepsTheWin)
     }
 }
 
+// A level won by its first swap with five moves left: the end-of-level run
+// (the win's banner, five conversions, their blasts and what those set off)
+// reaches the win window within 15 s of game time from the winning swap,
+// and the move warning that swap started stays hidden beside the banner.
+TEST(GameDriver, AWinWithFiveMovesLeftPaysOutWithinFifteenSeconds)
+{
+    GameSandbox sandbox(std::map<std::string, std::string>{
+        {"scripts/main_mode.lua", ONE_LEVEL_CATALOGUE},
+        {"levels/level_1.lua",
+         firstLevelWith({{"LevelLimit = 5", "LevelLimit = 6"}, {"{ 240, 1300, 1800 }", "{ 50, 100000, 200000 }"}})}});
+    writeProfileAtLesson(sandbox, 2);
+    constexpr float POLL = 0.25f;
+    std::string script = "until MainMenu\nlevel 0 0 0\nuntil GameLevel\nwait 4.5\nswap 2 2 3 2\n";
+    for (int i = 1; i <= 160; ++i) {
+        script += "wait 0.25\ndialog\n";
+        if (i % 4 == 0 && i <= 16)
+            script += "shot run" + std::to_string(i / 4) + ".png\n";
+    }
+    // The conversions' cells are drawn at random: this seed's five bonus
+    // chips set each other off as often as a player's usually do.
+    const DriverRun run = drive(sandbox, script + "quit\n", "--seed 3");
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    const std::vector<std::string> windows = linesStarting(run.out, "dialog ");
+    const auto open = std::find_if(windows.begin(), windows.end(),
+                                   [](const std::string& line) { return line != "dialog none"; });
+    ASSERT_NE(open, windows.end()) << "no window within 40 s";
+    EXPECT_EQ(*open, "dialog win_level_window_ui");
+    // The swap's own six frames, then one poll after another.
+    const float seconds = 0.1f + POLL * float(open - windows.begin() + 1);
+    EXPECT_LT(seconds, 15.0f);
+    EXPECT_GT(seconds, 5.0f) << "five conversions at half a second each, and their blasts";
+
+    // The warning's red ribbon over the board's top edge, in the seconds
+    // the win's banner shows.
+    const auto red = [](uint8_t r, uint8_t g, uint8_t b) { return r > 110 && g < 80 && b < 80; };
+    for (int i = 1; i <= 4; ++i) {
+        Picture frame;
+        ASSERT_TRUE(frame.read(sandbox.file("run" + std::to_string(i) + ".png")));
+        EXPECT_LT(share(frame, 943, 20, 1243, 76, red), 0.2f) << i << " s after the swap";
+    }
+}
+
 // One move and a first star out of reach: the swap uses the limit up, the
 // fail effect plays and the fail window opens; "try again" reopens the start
 // window and plays the level anew, "close" leads to the map.

@@ -115,6 +115,23 @@ TEST_F(ShippedTextsTest, EveryKeyTheInterfaceAsksForIsDefined)
     EXPECT_EQ(mTexts->text("BUTTON_YES"), u"Yes");
 }
 
+// The goal counts share one text whatever the count: a text that names its
+// things after the count reads "Bring 1 lanterns down" for a single one.
+TEST_F(ShippedTextsTest, GoalTextsReadRightForASingleTarget)
+{
+    const std::regex pluralAfterCount("(^|[^0-9])1 [A-Za-z ]*s\\b");
+    for (const char* key :
+         {"WALLS_TARGET", "TILES_TARGET", "FALLING_TARGET", "STRONG_WALLS_TARGET", "CHIP_UP_TARGET"}) {
+        const std::u16string text = mTexts->text(key);
+        ASSERT_NE(text, u"!ERROR!") << key;
+        std::string one(text.begin(), text.end());
+        const size_t at = one.find("%d");
+        ASSERT_NE(at, std::string::npos) << key;
+        one.replace(at, 2, "1");
+        EXPECT_FALSE(std::regex_search(one, pluralAfterCount)) << key << ": " << one;
+    }
+}
+
 TEST_F(ShippedTextsTest, StartUpReadsTheLanguageOnce)
 {
     // One package read once: the only miss is the numbered tables' end.

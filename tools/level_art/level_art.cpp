@@ -62,10 +62,11 @@ int main(int argc, char** argv)
         writeFrames(media) &&
         writeText(scenes + "move_warning.xml", moveWarningScene()) &&
         // The end-of-level run waits for the win's banner before it pays out:
-        // it lasts as long as its jingle (1.8 s) and no longer.
+        // it pops in quickly and goes as quickly, so that its second (as long
+        // as its jingle) is all banner and no empty board.
         writeText(scenes + "win_effect_scene.xml",
                   effectScene("win_effect_scene", "The win: a golden burst behind 'Level complete!'.",
-                              "EFFECT_LEVEL_COMPLETE", "level_win_sound", true, 20)) &&
+                              "EFFECT_LEVEL_COMPLETE", "level_win_sound", true, 12, 6)) &&
         writeText(scenes + "fail_effect_scene.xml",
                   effectScene("fail_effect_scene", "The loss: 'Out of moves' on the banner.", "EFFECT_LEVEL_FAILED",
                               "level_lose_sound", false, 30)) &&

@@ -164,7 +164,8 @@ std::string moveWarningScene();
 // A banner with a text that pops in over the board, holds and fades; the
 // marker "init" plays it once.
 std::string effectScene(const std::string& resource, const std::string& comment, const std::string& textKey,
-                        const std::string& sound, bool burst, int holdFrames);
+                        const std::string& sound, bool burst, int holdFrames,
+                        int popFrames = 12);
 std::string interfaceScript();
 
 }  // namespace LevelArt

@@ -284,9 +284,12 @@ std::string moveWarningScene()
     Node banner = sprite("banner", "level_art_sprites", WARNING.name, -WARNING.w / 2.0f, -WARNING.h / 2.0f, 1);
     Node pulse = group("pulse", 0, 0);
     pulse.alpha = 0;
-    pulse.keys = {{0, 0, 0, 0.6f, 0, 0},   {5, 0, 0, 1.15f, 1, 0}, {10, 0, 0, 1.0f, 1, 0},
-                  {18, 0, 0, 1.08f, 1, 0}, {26, 0, 0, 1.0f, 1, 0}, {40, 0, 0, 1.0f, 1, 0},
-                  {48, 0, 0, 0.9f, 0, 0}};
+    // The count waits until the move's own lines have gone: a move that
+    // meets the level's goals hides it before it shows ('hide').
+    const int d = 16;
+    pulse.keys = {{0, 0, 0, 0.6f, 0, 0},         {d, 0, 0, 0.6f, 0, 0},      {d + 5, 0, 0, 1.15f, 1, 0},
+                  {d + 10, 0, 0, 1.0f, 1, 0},    {d + 18, 0, 0, 1.08f, 1, 0}, {d + 26, 0, 0, 1.0f, 1, 0},
+                  {d + 40, 0, 0, 1.0f, 1, 0},    {d + 48, 0, 0, 0.9f, 0, 0}};
     pulse.children.push_back(banner);
     std::vector<Marker> markers;
     for (int n = 0; n <= 5; ++n) {
@@ -297,14 +300,15 @@ std::string moveWarningScene()
         t.keys = {{0, -175, -26, 1.3f, 1, 0}, {1, -175, -26, 1.3f, 0, 0}};
         pulse.children.push_back(t);
         // Only the marker's own text shows while it plays.
-        std::vector<std::string> entries = {entry("pulse", 0, 48)};
+        std::vector<std::string> entries = {entry("pulse", 0, d + 48)};
         for (int other = 0; other <= 5; ++other)
             entries.push_back(entry("#text" + std::to_string(other), other == n ? 0 : 1, other == n ? 0 : 1));
         markers.push_back({std::to_string(n), entries});
     }
+    markers.push_back({"hide", {entry("pulse", 0, 0)}});
     root.children.push_back(pulse);
     std::string xml = scene("The move warning: a pulsing red banner of the moves left. Markers '5' to '0' each show "
-                            "their own count ('#text5' ... '#text0').",
+                            "their own count ('#text5' ... '#text0') after a short wait; 'hide' takes it away.",
                             root, markers);
     // Gold on the red banner: parchment there reads pink.
     for (int n = 0; n <= 5; ++n)
@@ -313,18 +317,19 @@ std::string moveWarningScene()
 }
 
 // A banner with a text that pops in over the board, holds and fades; the
-// marker "init" plays it once.
+// marker "init" plays it once. `popFrames` is the pop-in and the fade each.
 std::string effectScene(const std::string& resource, const std::string& comment, const std::string& textKey,
-                        const std::string& sound, bool burst, int holdFrames)
+                        const std::string& sound, bool burst, int holdFrames, int popFrames)
 {
-    const int end = 12 + holdFrames + 12;
+    const int in = popFrames;
+    const int end = in + holdFrames + popFrames;
     Node root = group(resource, 0, 0);
     Node pop = group("pop", 0, 0);
     pop.alpha = 0;
     pop.keys = {{0, 0, 0, 0.3f, 0, 0},
-                {8, 0, 0, 1.12f, 1, 0},
-                {12, 0, 0, 1.0f, 1, 0},
-                {12 + holdFrames, 0, 0, 1.0f, 1, 0},
+                {in * 2 / 3, 0, 0, 1.12f, 1, 0},
+                {in, 0, 0, 1.0f, 1, 0},
+                {in + holdFrames, 0, 0, 1.0f, 1, 0},
                 {end, 0, 0, 1.05f, 0, 0}};
     if (burst) {
         Node rays = sprite("burst", "level_art_sprites", BURST.name, -128, -128, 3);

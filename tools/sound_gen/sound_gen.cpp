@@ -144,10 +144,11 @@ std::vector<float> melody(int rate, float length, const std::vector<Note>& notes
 
 std::vector<float> levelWin(int rate)
 {
-    // A rising major arpeggio ending on a held chord.
-    return melody(rate, 1.8f,
-                  {{0.0f, 3}, {0.12f, 7}, {0.24f, 10}, {0.36f, 15}, {0.6f, 3}, {0.6f, 7}, {0.6f, 10}, {0.6f, 15}},
-                  3.0f);
+    // A rising major arpeggio ending on a chord, within the win's banner
+    // (1 s): the banner's scene ends the sound with itself.
+    return melody(rate, 1.0f,
+                  {{0.0f, 3}, {0.08f, 7}, {0.16f, 10}, {0.24f, 15}, {0.36f, 3}, {0.36f, 7}, {0.36f, 10}, {0.36f, 15}},
+                  5.5f);
 }
 
 std::vector<float> levelLose(int rate)

@@ -96,14 +96,26 @@ MoveWarning::~MoveWarning() = default;
 
 void MoveWarning::update()
 {
-    if (!scene || !limit || (goals && goals->isComplete()))
+    if (!scene || !limit)
         return;
+    if (goals && goals->isComplete()) {
+        // The count the winning move started would stand beside the win's
+        // banner ("No moves left!" with "Level complete!").
+        if (shown) {
+            shown = false;
+            if (AE::Marker* hide = scene->getMarker("hide"))
+                hide->start(true);
+        }
+        return;
+    }
     const int left = limit->moves + limit->pendingMoves;
     if (left < 0 || left > 5 || left == lastShown)
         return;
     lastShown = left;
-    if (AE::Marker* marker = scene->getMarker(std::to_string(left)))
+    if (AE::Marker* marker = scene->getMarker(std::to_string(left))) {
         marker->start(true);
+        shown = true;
+    }
 }
 
 // --- GameLevel ---

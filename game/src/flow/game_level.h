@@ -36,12 +36,15 @@ public:
     MoveWarning(const MoveWarning&) = delete;
     MoveWarning& operator=(const MoveWarning&) = delete;
 
-    // Starts the marker of the moves left ("5" to "0") once per count.
+    // Starts the marker of the moves left ("5" to "0") once per count; once
+    // the goals are met, a count still showing is hidden ("hide").
     void update();
 
     MoveLimitHelper* limit = nullptr;  // not owned; null on a timed level
     std::unique_ptr<AE::ISceneNode> scene;
     int lastShown = -1;
+    // A count was started and not hidden since.
+    bool shown = false;
     bool portrait = false;
     GoalsHelper* goals = nullptr;  // not owned
 };

@@ -18,6 +18,7 @@
 #include "flow/game_state.h"
 #include "flow/game_state_manager.h"
 #include "flow/main_mode.h"
+#include "game_helpers/goals_helper.h"
 #include "lex_binded_function_manager.h"
 #include "meta/game_properties.h"
 #include "shell.h"
@@ -260,6 +261,19 @@ std::map<std::string, Handler>& commands()
                  dumpBoard(*level->field, text);
              std::fputs(text.str().c_str(), gOut);
              std::fflush(gOut);
+             return true;
+         }},
+        // Whether the played level's goals are met: "goals met", "goals
+        // open", or "goals none" outside a campaign level.
+        {"goals",
+         [](std::istringstream& args) {
+             if (!noMore(args))
+                 return false;
+             const MainMode* mode = campaignMode();
+             if (!loadedLevel() || !mode || !mode->goals)
+                 say("goals none");
+             else
+                 say(mode->goals->isComplete() ? "goals met" : "goals open");
              return true;
          }},
         // What the level leaves behind and which music plays: "census roots
