@@ -183,6 +183,26 @@ TEST(GameDriver, TheInLevelMenuAndLeavingTheLevelLeaveNothingBehind)
     const auto parchment = [](uint8_t r, uint8_t g, uint8_t b) { return r > 200 && g > 180 && b > 130 && b < 220; };
     EXPECT_GT(share(menu, 780, 420, 940, 500, parchment), 0.5f);
     EXPECT_LT(share(closed, 780, 420, 940, 500, parchment), 0.1f);
+    // The menu's shade dims the whole level behind it, the board's lower
+    // rows and the sky beside the board alike, as it dims the menu screen
+    // and the map: a state that drew over or around the shade would leave
+    // them as bright as with the menu closed (the shade's own dark blue
+    // takes less off the night sky than off the lit board).
+    const auto brightness = [](const Picture& frame, float x0, float y0, float x1, float y1) {
+        uint64_t sum = 0, pixels = 0;
+        share(frame, x0, y0, x1, y1, [&](uint8_t r, uint8_t g, uint8_t b) {
+            sum += uint64_t(r) + g + b;
+            ++pixels;
+            return true;
+        });
+        return pixels ? float(sum) / float(pixels) : 0.0f;
+    };
+    for (const auto& [x0, y0, x1, y1] : {std::array<float, 4>{740, 720, 1450, 840}, {1500, 10, 1720, 120}}) {
+        const float open = brightness(menu, x0, y0, x1, y1);
+        const float shut = brightness(closed, x0, y0, x1, y1);
+        EXPECT_GT(shut, 0.0f);
+        EXPECT_LT(open, 0.85f * shut) << x0 << "," << y0;
+    }
 }
 
 // A board without a move plays the "no moves" banner, is shuffled and the
