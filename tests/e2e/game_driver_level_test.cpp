@@ -7,6 +7,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <iterator>
 #include <regex>
 #include <sstream>
@@ -207,6 +208,36 @@ TEST(GameDriver, TheInLevelMenuAndLeavingTheLevelLeaveNothingBehind)
 
 // A board without a move plays the "no moves" banner, is shuffled and the
 // level goes on with a move to make.
+// Escape closes what it opened, one window a press, and opens nothing in
+// the same press: the in-level menu, its question (left unanswered, the
+// menu stays), and on the map its menu and the help above it.
+TEST(GameDriver, EscapeClosesTheLevelsAndTheMapsWindowsOneAPress)
+{
+    GameSandbox sandbox;
+    const std::string escape = "key Escape\nwait 1\ndialog\n";
+    const std::string script = "until MainMenu\nlevel 0 0 0\nuntil GameLevel\nwait 6\nswap 2 2 3 2\nwait 1.5\n"
+                               "tap btnClose\nwait 1\n" +
+                               escape + escape + escape + "tap btnMap\nwait 1\ndialog\n" + escape + escape +
+                               "state\n"
+                               // Leave by the menu's way to the map.
+                               "key Escape\nwait 1\ntap btnMap\nwait 1\ntap btnAccept\nuntil MainModeMap\nwait 1\n" +
+                               escape + escape + escape + "tap btnHelp\nwait 1\ndialog\n" + escape + escape +
+                               "state\nquit\n";
+    const DriverRun run = drive(sandbox, script);
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    const std::vector<std::string> expected = {
+        "dialog ingame_menu_ui", "dialog none", "dialog ingame_menu_ui", "dialog confirm_exit_level_window_ui",
+        "dialog ingame_menu_ui", "dialog none", "dialog map_menu_ui", "dialog none", "dialog map_menu_ui",
+        "dialog help_window_ui", "dialog map_menu_ui", "dialog none"};
+    EXPECT_EQ(linesStarting(run.out, "dialog "), expected) << run.out;
+    // The asked states, not the waited ones (those carry their time).
+    std::vector<std::string> states;
+    for (const std::string& line : linesStarting(run.out, "state "))
+        if (std::count(line.begin(), line.end(), ' ') == 1)
+            states.push_back(line);
+    EXPECT_EQ(states, (std::vector<std::string>{"state GameLevel", "state MainModeMap"})) << run.out;
+}
+
 TEST(GameDriver, ABoardWithoutMovesIsShuffledAndPlayGoesOn)
 {
     GameSandbox sandbox(std::map<std::string, std::string>{{"scripts/main_mode.lua",

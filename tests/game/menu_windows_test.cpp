@@ -83,6 +83,50 @@ TEST_F(MenuWindowsTest, LeavingTheLevelAsksFirstAndOnlyAnAcceptedQuestionGivesZe
     }
 }
 
+// Escape takes back the topmost window only, one a press, each by its own
+// way back: the help closes, the question is left unanswered, the menu
+// closes as its close button does; a window without a way back keeps it.
+TEST_F(MenuWindowsTest, EscapeTakesBackTheTopmostWindowByItsOwnWayBack)
+{
+    EXPECT_FALSE(DialogWindowManager::takeBackTopWindow());
+    IngameMenuWindow menu;
+    profile().setSoundVolume(0.6f);
+    menu.open();
+    finishShow(menu);
+    menu.onScroll(menu.sliders.sound.get(), 0.2f);
+    menu.showHelp();
+    finishShow(*menu.help);
+    EXPECT_TRUE(DialogWindowManager::takeBackTopWindow());
+    EXPECT_EQ(menu.help->state, DialogWindow::HIDING);
+    EXPECT_EQ(menu.state, DialogWindow::SHOWN);
+    finishHide(*menu.help);
+
+    menu.goToMap();
+    ConfirmWindow& question = *menu.exitQuestion;
+    finishShow(question);
+    EXPECT_TRUE(DialogWindowManager::takeBackTopWindow());
+    EXPECT_EQ(question.state, DialogWindow::HIDING);
+    EXPECT_EQ(question.result, ConfirmWindow::REJECTED);
+    // A second press while the question still hides leaves the menu be.
+    EXPECT_TRUE(DialogWindowManager::takeBackTopWindow());
+    finishHide(question);
+    EXPECT_EQ(menu.state, DialogWindow::SHOWN);
+
+    EXPECT_TRUE(DialogWindowManager::takeBackTopWindow());
+    EXPECT_EQ(menu.state, DialogWindow::HIDING);
+    EXPECT_EQ(menu.result, 1);
+    EXPECT_FLOAT_EQ(profile().soundVolume, 0.6f);
+    finishHide(menu);
+
+    EverydayBonusWindow gifts;
+    gifts.show(false);
+    finishShow(gifts);
+    EXPECT_FALSE(DialogWindowManager::takeBackTopWindow());
+    EXPECT_EQ(gifts.state, DialogWindow::SHOWN);
+    gifts.hide();
+    finishHide(gifts);
+}
+
 TEST_F(MenuWindowsTest, ASliderIgnoresTheMouseWhileTheHelpIsAboveItsMenu)
 {
     IngameMenuWindow menu;

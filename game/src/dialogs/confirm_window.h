@@ -13,4 +13,10 @@ public:
 
     void accept();
     void reject();
+    // Unanswered, as "No".
+    bool takeBack() override
+    {
+        reject();
+        return true;
+    }
 };

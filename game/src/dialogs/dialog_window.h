@@ -64,6 +64,10 @@ public:
     virtual void refreshScene();
     // Each frame while on the manager's shown stack.
     virtual void update(float dt) { (void)dt; }
+    // The Escape key on this window while it is topmost: what its own way
+    // back does (its close or its "No"). False for a window that has none,
+    // so that the key keeps its other use.
+    virtual bool takeBack() { return false; }
 
     // Once each; under the manager's list lock (any thread).
     void addListener(DialogWindowListener* listener);

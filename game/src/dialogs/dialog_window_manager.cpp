@@ -69,6 +69,12 @@ void DialogWindowManager::onHidden(DialogWindow* window)
         pendingWindow->show(false);
 }
 
+bool DialogWindowManager::takeBackTopWindow()
+{
+    DialogWindow* top = exists() ? instance()->topWindow() : nullptr;
+    return top && top->takeBack();
+}
+
 void DialogWindowManager::update(float dt)
 {
     for (DialogWindow* window : std::vector<DialogWindow*>(shownStack)) {

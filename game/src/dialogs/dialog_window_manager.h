@@ -34,6 +34,10 @@ public:
 
     // The topmost window on screen; null when none.
     DialogWindow* topWindow() const { return shownStack.empty() ? nullptr : shownStack.back(); }
+    // The Escape key for the screen: the topmost window on screen takes
+    // itself back when it has a way back; true when it did, and the press
+    // is spent. False without a manager.
+    static bool takeBackTopWindow();
 
     // `windows` as it is now, read under the list's lock.
     std::vector<DialogWindow*> windowsSnapshot() const;

@@ -11,4 +11,9 @@ public:
     // Shown at once, not queued.
     void open();
     void close() { hide(); }
+    bool takeBack() override
+    {
+        close();
+        return true;
+    }
 };

@@ -7,6 +7,7 @@
 #include "application.h"
 #include "board/mode.h"
 #include "dialogs/confirm_window.h"
+#include "dialogs/dialog_window_manager.h"
 #include "dialogs/facebook_message_wnd.h"
 #include "dialogs/options_window.h"
 #include "flow/game_state_manager.h"
@@ -159,9 +160,7 @@ void MainMenu::update(float dt)
     if (!(keyboard->previous[VK_ESCAPE] & 0x80) || (keyboard->current[VK_ESCAPE] & 0x80))
         return;
     // The key that asked the question takes it back, as its "No" does.
-    if (exitQuestion->state == DialogWindow::SHOWN)
-        exitQuestion->reject();
-    else
+    if (!DialogWindowManager::takeBackTopWindow())
         exitQuestion->show(true);
 }
 

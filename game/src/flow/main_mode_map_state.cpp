@@ -159,15 +159,15 @@ void MainModeMapState::update(float dt)
     if (!awardFlight)
         if (PlayerProfile* player = profile())
             setCounters(player->silver, player->totalStars());
-    // Escape opens the map menu on its release, unless a lesson or an
-    // animation of the map holds it.
+    // Escape opens the map menu on its release, unless it took a window
+    // back or a lesson or an animation of the map holds it.
     bool escapeReleased = false;
     if (VQ::InputManager* input = VQ::InputManager::instancePtr())
         if (VQ::KeyboardDevice* keyboard = input->keyboard())
             escapeReleased = (keyboard->previous[VQ::VirtualKey::ESCAPE] & 0x80) != 0 &&
                              (keyboard->current[VQ::VirtualKey::ESCAPE] & 0x80) == 0;
     const bool lesson = TutorialRegistry::exists() && TutorialRegistry::instance()->isLessonActive();
-    if (escapeReleased && !lesson && idle())
+    if (escapeReleased && !DialogWindowManager::takeBackTopWindow() && !lesson && idle())
         showMenu();
     // The signposts; a click only records the wanted episode, stepped to
     // after their updates: a step unloads the map, the buttons with it.

@@ -11,6 +11,7 @@
 #include "board/game_field.h"
 #include "board/task.h"
 #include "board/task_manager.h"
+#include "dialogs/dialog_window_manager.h"
 #include "dialogs/fail_level_window.h"
 #include "flow/game_level.h"
 #include "flow/game_state_manager.h"
@@ -343,7 +344,9 @@ void MainMode::update(float dt)
     VQ::InputManager* input = VQ::InputManager::instancePtr();
     const VQ::KeyboardDevice* keys = input ? input->keyboard() : nullptr;
     const uint8_t escape = VQ::VirtualKey::ESCAPE;
-    if (keys && (keys->previous[escape] & 0x80) && !(keys->current[escape] & 0x80) && !winRunning && !failPending &&
+    const bool escapeReleased = keys && (keys->previous[escape] & 0x80) && !(keys->current[escape] & 0x80);
+    // A press that took a window back opens no menu as well.
+    if (escapeReleased && !DialogWindowManager::takeBackTopWindow() && !winRunning && !failPending &&
         !(TutorialRegistry::exists() && TutorialRegistry::instance()->isLessonActive())) {
         if (GameLevel* current = level())
             current->showIngameMenu();
