@@ -265,6 +265,15 @@ void resetWindow(bool resetDevice, bool centre)
         log(formatString("set window size %i %i ", renderSize.width, renderSize.height));
         window.handle.setSizeLimits(MIN_TRACK_WIDTH, MIN_TRACK_HEIGHT, renderSize.width, renderSize.height);
         window.handle.setFullscreen();
+        // Full screen is the window manager's to grant, and without one the
+        // window keeps the size it had: the frame is drawn for the window
+        // there is, or it would be cut and the pointer miss what it shows.
+        const IntSize granted = window.handle.clientSize();
+        if (granted.width > 0 && granted.height > 0 &&
+            (granted.width != renderSize.width || granted.height != renderSize.height)) {
+            recordClientSize(granted.width, granted.height);
+            log(formatString("Render target size: (%i, %i)", window.width, window.height));
+        }
     }
 
     if (resetDevice) {
@@ -321,9 +330,16 @@ intptr_t windowProc(const WindowMessage& message)
             }
         }
         return 0;
-    case WindowMessageType::Paint:
+    case WindowMessageType::Paint: {
+        // A window manager may grant full screen after the wait for it, and
+        // SDL, which took it as granted, tells no change of size then: the
+        // grown window is exposed, though.
+        const IntSize size = window.handle.clientSize();
+        if (fullscreen && (size.width != window.width || size.height != window.height))
+            windowSizeChanged(size.width, size.height);
         app->frameRender();
         return 0;
+    }
     case WindowMessageType::ActivateApp:
         if (message.wParam != 0)
             shell.activationFlags |= ACTIVATION_APP;

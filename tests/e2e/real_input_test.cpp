@@ -31,6 +31,17 @@ bool parseNode(const std::string& line, Box& box)
     return static_cast<bool>(in >> word >> name >> box.x >> box.y >> box.w >> box.h);
 }
 
+// The box on the screen: the workspace fitted into the window's client
+// area as the shipped configuration asks (1726 x 970, fit type 1, aspect
+// down to 1.33).
+Box onScreen(const XWindow& window, const Box& box)
+{
+    const VQ::WorkspaceViewport fit = VQ::RenderSystem::computeFit(
+        VQ::Vector2f(1726, 970), VQ::Vector2f(float(window.width), float(window.height)), 1, 1.0f, 1.33f, false);
+    return {float(window.x) + fit.offset.x + box.x * fit.scale, float(window.y) + fit.offset.y + box.y * fit.scale,
+            box.w * fit.scale, box.h * fit.scale};
+}
+
 }  // namespace
 
 TEST(RealInput, QuickTapsAndHeldClicksCountAtEveryCornerOfAButtonAndAKeyTapCounts)
@@ -59,18 +70,15 @@ TEST(RealInput, QuickTapsAndHeldClicksCountAtEveryCornerOfAButtonAndAKeyTapCount
         ASSERT_EQ(window.height, shape.height);
         Box box;
         ASSERT_TRUE(parseNode(driver.ask("node btnOptions"), box));
-        // The workspace fitted into the client area as the shipped
-        // configuration asks (1726 x 970, fit type 1, aspect down to 1.33).
-        const VQ::WorkspaceViewport fit = VQ::RenderSystem::computeFit(
-            VQ::Vector2f(1726, 970), VQ::Vector2f(float(window.width), float(window.height)), 1, 1.0f, 1.33f, false);
         // Two pixels inside an edge of the box on the screen.
         const auto inside = [](float edge, bool low) {
             return std::to_string(low ? int(std::ceil(edge)) + 2 : int(std::floor(edge)) - 2);
         };
-        const float x0 = float(window.x) + fit.offset.x + box.x * fit.scale;
-        const float y0 = float(window.y) + fit.offset.y + box.y * fit.scale;
-        const float x1 = x0 + box.w * fit.scale;
-        const float y1 = y0 + box.h * fit.scale;
+        const Box shown = onScreen(window, box);
+        const float x0 = shown.x;
+        const float y0 = shown.y;
+        const float x1 = x0 + shown.w;
+        const float y1 = y0 + shown.h;
         for (int corner = 0; corner < 4; ++corner) {
             const std::string x = corner % 2 == 0 ? inside(x0, true) : inside(x1, false);
             const std::string y = corner < 2 ? inside(y0, true) : inside(y1, false);
@@ -103,6 +111,48 @@ TEST(RealInput, QuickTapsAndHeldClicksCountAtEveryCornerOfAButtonAndAKeyTapCount
             driver.send("wait 1");
             EXPECT_EQ(driver.ask("dialog"), expected);
         }
+        const ProcessResult result = driver.quit();
+        EXPECT_TRUE(result.exited && result.exitCode == 0) << result.output;
+    }
+}
+
+// Full screen on a bare X server, where no window manager grants it and the
+// window keeps its windowed size: the frame is drawn for that window, so a
+// click on what shows as Play's centre (on the window as the X server has
+// it) starts the game.
+TEST(RealInput, AClickOnPlayWorksWhenFullScreenIsNotGranted)
+{
+    if (!haveTools({XVFB, XWININFO, XDOTOOL, XWD}))
+        GTEST_SKIP() << "Xvfb, xwininfo, xwd or xdotool is not installed";
+    for (const std::string screen : {"1024x768", "2560x1080"}) {
+        SCOPED_TRACE(screen);
+        XServer server(screen + "x24");
+        ASSERT_FALSE(server.display().empty());
+        GameSandbox sandbox;
+        showGameOn(sandbox, server, true);
+        DriverSession driver(sandbox);
+        ASSERT_TRUE(driver.started());
+        ASSERT_EQ(driver.ask("until MainMenu 60").rfind("state MainMenu", 0), 0u);
+        driver.send("wait 1");
+        driver.sync();
+        const XWindow window = findWindow(server, "Lanterra", driver.process());
+        ASSERT_FALSE(window.id.empty());
+        Box box;
+        ASSERT_TRUE(parseNode(driver.ask("node btnStart"), box));
+        const Box shown = onScreen(window, box);
+        const int x = int(shown.x + shown.w / 2);
+        const int y = int(shown.y + shown.h / 2);
+        // The button is drawn there: its face is a bright orange.
+        const std::vector<uint32_t> pixels = windowPixels(server, window);
+        ASSERT_EQ(pixels.size(), size_t(window.width) * size_t(window.height));
+        const int faceX = int(shown.x + shown.w * 0.15f);
+        const uint32_t face = pixels[size_t(y - window.y) * size_t(window.width) + size_t(faceX - window.x)];
+        EXPECT_GT(((face >> 16) & 0xFF) + ((face >> 8) & 0xFF), 300u) << std::hex << face;
+        server.run(XDOTOOL, {"mousemove", std::to_string(x), std::to_string(y)});
+        driver.send("wait 0.1");
+        driver.sync();
+        server.run(XDOTOOL, {"click", "1"});
+        EXPECT_EQ(driver.ask("until MovieState 10").rfind("state MovieState", 0), 0u);
         const ProcessResult result = driver.quit();
         EXPECT_TRUE(result.exited && result.exitCode == 0) << result.output;
     }

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "log_system.h"
+#include "platform/window_sdl.h"
 
 namespace VQ::gldevice {
 
@@ -135,8 +136,8 @@ bool GraphicsDeviceGL::windowCanBeBackBuffer(uint32_t w, uint32_t h)
     SDL_Window* window = SDL_GL_GetCurrentWindow();
     if (!window)
         return false;
-    int dw = 0, dh = 0;
-    SDL_GL_GetDrawableSize(window, &dw, &dh);
+    const IntSize drawable = clientSizeOf(window);
+    const int dw = drawable.width, dh = drawable.height;
     if (uint32_t(dw) != w || uint32_t(dh) != h)
         return false;
     // A surface larger than the frame serves too (a window made at one size
@@ -244,8 +245,10 @@ DeviceResult GraphicsDeviceGL::present()
     if (!window)
         return DeviceResult::Ok;
     if (!mBackBuffer->window) {
-        int dw = 0, dh = 0;
-        SDL_GL_GetDrawableSize(window, &dw, &dh);
+        // The window as it is, which may be smaller than SDL says (full
+        // screen not granted): the frame is fitted to what is seen.
+        const IntSize drawable = clientSizeOf(window);
+        const int dw = drawable.width, dh = drawable.height;
         glBindFramebuffer(GL_READ_FRAMEBUFFER, mBackBuffer->framebuffer);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);

@@ -10,11 +10,10 @@
 // The device's own types come before X's headers, whose macros (None,
 // Always) would rename their constants.
 #include "platform/graphics_device_gl_internal.h"
+#include "platform/window_sdl.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
-
-#include <dlfcn.h>
 
 #include <cstring>
 
@@ -47,23 +46,21 @@ bool damagesWindow(const SDL_Event& event)
 class WindowPresenterX11 : public WindowPresenter {
 public:
     using CopySubBuffer = void (*)(Display*, ::Window, int, int, int, int);
-    using GetGeometry = int (*)(Display*, ::Drawable, ::Window*, int*, int*, unsigned*, unsigned*, unsigned*,
-                                unsigned*);
-    WindowPresenterX11(SDL_Window* window, Display* display, ::Window drawable, CopySubBuffer copy,
-                       GetGeometry geometry)
-        : WindowPresenter(SDL_GetWindowID(window)), mDisplay(display), mDrawable(drawable), mCopy(copy),
-          mGeometry(geometry)
+    WindowPresenterX11(SDL_Window* window, Display* display, ::Window drawable, CopySubBuffer copy)
+        : WindowPresenter(SDL_GetWindowID(window)), mWindow(window), mDisplay(display), mDrawable(drawable),
+          mCopy(copy)
     {
     }
+    // The window's own size, which the window system may not have made what
+    // SDL asked (full screen without a window manager): a copy past its edge
+    // is an X error.
     bool windowSize(uint32_t& width, uint32_t& height) override
     {
-        ::Window root = 0;
-        int x = 0, y = 0;
-        unsigned w = 0, h = 0, border = 0, depth = 0;
-        if (!mGeometry(mDisplay, mDrawable, &root, &x, &y, &w, &h, &border, &depth))
+        IntSize size;
+        if (!windowSystemSize(mWindow, size))
             return false;
-        width = w;
-        height = h;
+        width = uint32_t(size.width);
+        height = uint32_t(size.height);
         return true;
     }
     void show(int32_t x, int32_t y, uint32_t width, uint32_t height) override
@@ -72,10 +69,10 @@ public:
     }
 
 private:
+    SDL_Window* mWindow;
     Display* mDisplay;
     ::Window mDrawable;
     CopySubBuffer mCopy;
-    GetGeometry mGeometry;
 };
 
 #endif
@@ -116,17 +113,7 @@ std::unique_ptr<WindowPresenter> WindowPresenter::forWindow(SDL_Window* window)
     const char* extensions = query(info.info.x11.display, DefaultScreen(info.info.x11.display));
     if (!extensions || !std::strstr(extensions, "GLX_MESA_copy_sub_buffer"))
         return nullptr;
-    // The window's own size, which the window system may not have made what
-    // SDL asked (full screen without a window manager): a copy past its edge
-    // is an X error. X's library is loaded already, by SDL.
-    void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
-    auto geometry = x11 ? reinterpret_cast<WindowPresenterX11::GetGeometry>(dlsym(x11, "XGetGeometry")) : nullptr;
-    if (x11)
-        dlclose(x11);  // still loaded by SDL
-    if (!geometry)
-        return nullptr;
-    return std::make_unique<WindowPresenterX11>(window, info.info.x11.display, info.info.x11.window, copy,
-                                                geometry);
+    return std::make_unique<WindowPresenterX11>(window, info.info.x11.display, info.info.x11.window, copy);
 #else
     (void)window;
     return nullptr;

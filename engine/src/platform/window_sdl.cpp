@@ -110,13 +110,13 @@ WindowMessage translateWindowEvent(const SDL_WindowEvent& event)
     case SDL_WINDOWEVENT_CLOSE:
         return makeMessage(WindowMessageType::Destroy);
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-        return makeMessage(WindowMessageType::Size, SIZE_RESTORED, packSize(event.data1, event.data2));
     case SDL_WINDOWEVENT_MAXIMIZED: {
-        int width = 0;
-        int height = 0;
-        if (SDL_Window* window = SDL_GetWindowFromID(event.windowID))
-            SDL_GetWindowSize(window, &width, &height);
-        return makeMessage(WindowMessageType::Size, SIZE_MAXIMIZED, packSize(width, height));
+        // The size SDL tells with a change is the one it asked for, which
+        // full screen without a window manager never gets.
+        const IntSize size = clientSizeOf(SDL_GetWindowFromID(event.windowID));
+        const bool maximised = event.event == SDL_WINDOWEVENT_MAXIMIZED;
+        return makeMessage(WindowMessageType::Size, maximised ? SIZE_MAXIMIZED : SIZE_RESTORED,
+                           packSize(size.width, size.height));
     }
     case SDL_WINDOWEVENT_MINIMIZED:
         return makeMessage(WindowMessageType::Size, SIZE_MINIMIZED, 0);
@@ -206,6 +206,18 @@ bool initVideo(const std::string& windowClass, std::string* error)
     catchHangup();
     stopScriptsOnClose();
     return true;
+}
+
+IntSize clientSizeOf(SDL_Window* window)
+{
+    IntSize size;
+    if (!window || windowSystemSize(window, size))
+        return size;
+    if (SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL)
+        SDL_GL_GetDrawableSize(window, &size.width, &size.height);
+    else
+        SDL_GetWindowSize(window, &size.width, &size.height);
+    return size;
 }
 
 IntSize desktopSize()
@@ -322,6 +334,15 @@ void SdlWindow::setFullscreen()
         return;
     SDL_SetWindowFullscreen(mWindow, SDL_WINDOW_FULLSCREEN_DESKTOP);
     show();
+    // The window manager grants full screen in its own time, and SDL tells
+    // nothing when it does (it took the desktop's size as the window's
+    // already): the size is waited for here, a short while, as without a
+    // window manager it never comes.
+    const IntSize desktop = desktopSize();
+    pumpUntil([this, desktop] {
+        const IntSize now = clientSize();
+        return now.width == desktop.width && now.height == desktop.height;
+    });
 }
 
 void SdlWindow::show()

@@ -46,6 +46,16 @@ IntSize desktopSize();
 // system cannot say).
 IntRect workArea();
 
+// The size of the window's client area as the window system has made it.
+// SDL takes a size it asked for as granted: full screen on an X server
+// without a window manager leaves the window as it was, yet SDL then gives
+// the desktop's size for it, and a frame drawn at that size is cut and
+// shifted against the pointer.
+IntSize clientSizeOf(SDL_Window* window);
+// The same from the window system itself; false where it cannot tell (any
+// video driver but X11), when SDL's own size is all there is.
+bool windowSystemSize(SDL_Window* window, IntSize& out);
+
 // The messages the window procedure handles. Values other than the type are
 // kept in the Windows layout (sizes packed into `lParam`, flags in `wParam`)
 // so that the procedure reads like its table.
@@ -97,8 +107,10 @@ public:
     // client area width x height. The first form set shows the window,
     // black until the first frame.
     void setWindowed(int x, int y, int width, int height);
-    // Full-screen form over the desktop.
+    // Full-screen form over the desktop, when the window manager grants it;
+    // `clientSize` tells what the window has.
     void setFullscreen();
+    IntSize clientSize() const { return clientSizeOf(mWindow); }
     // The outer top-left corner.
     IntRect outerRect() const;
     // The client sizes the window manager may give the window (no maximum
