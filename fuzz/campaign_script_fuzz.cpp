@@ -22,9 +22,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     std::ofstream("media/scripts/platform_config.lua") << "platformCode = 0\nmodes = {}\n";
     VQ::FileSystem::instance()->filesOfPackage("default")["platform_config_lua"] = "scripts/platform_config.lua";
     for (const char* level : {"level_1", "level_2", "level_3"}) {
-        std::filesystem::copy_file(std::string(LANTERRA_SOURCE_DIR) + "/media/levels/" + level + ".lua",
-                                   std::string("media/scripts/") + level + ".lua",
-                                   std::filesystem::copy_options::overwrite_existing);
+        FuzzSupport::copyFile(std::string(LANTERRA_SOURCE_DIR) + "/media/levels/" + level + ".lua",
+                              std::string("media/scripts/") + level + ".lua");
         VQ::FileSystem::instance()->filesOfPackage("default")[std::string(level) + "_lua"] =
             std::string("scripts/") + level + ".lua";
     }

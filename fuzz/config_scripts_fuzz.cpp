@@ -20,8 +20,7 @@ const char* const ROLES[] = {"config.lua", "filelist.lua", "lists/default.lua"};
 
 void restoreShipped(const std::string& relative)
 {
-    std::filesystem::copy_file(std::string(LANTERRA_SOURCE_DIR) + "/media/" + relative, "media/" + relative,
-                               std::filesystem::copy_options::overwrite_existing);
+    FuzzSupport::copyFile(std::string(LANTERRA_SOURCE_DIR) + "/media/" + relative, "media/" + relative);
 }
 
 }  // namespace

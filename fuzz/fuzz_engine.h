@@ -32,8 +32,7 @@ namespace FuzzSupport {
 inline void copyShipped(const std::string& relative)
 {
     std::filesystem::create_directories(std::filesystem::path("media/" + relative).parent_path());
-    std::filesystem::copy_file(std::string(LANTERRA_SOURCE_DIR) + "/media/" + relative, "media/" + relative,
-                               std::filesystem::copy_options::overwrite_existing);
+    copyFile(std::string(LANTERRA_SOURCE_DIR) + "/media/" + relative, "media/" + relative);
 }
 
 // Brings the engine up; the package "default" maps the given names to

@@ -16,6 +16,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <stdexcept>
 #include <set>
 #include <string>
 #include <string_view>
@@ -201,6 +203,22 @@ inline std::string enterScratchFolder(const std::string& name)
     return pattern;
 }
 
+// Copies one file. Not std::filesystem::copy_file: libFuzzer's timeout
+// alarm interrupts its sendfile(), which it reports as an error rather
+// than retrying; the streams retry an interrupted read or write.
+inline void copyFile(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    std::ifstream in(from, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ofstream out(to, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!in.good() && !in.eof())
+        throw std::runtime_error("cannot read " + from.string());
+    if (!out)
+        throw std::runtime_error("cannot write " + to.string());
+}
+
 // Copies the shipped content (without its archives, so that loose files
 // answer) to media/ under the working folder.
 inline void copyShippedMedia()
@@ -213,7 +231,7 @@ inline void copyShippedMedia()
         const std::filesystem::path target =
             std::filesystem::path("media") / std::filesystem::relative(entry.path(), media);
         std::filesystem::create_directories(target.parent_path());
-        std::filesystem::copy_file(entry.path(), target, std::filesystem::copy_options::overwrite_existing);
+        copyFile(entry.path(), target);
     }
 }
 

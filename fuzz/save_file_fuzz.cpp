@@ -142,8 +142,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     const std::string folder = FuzzSupport::enterScratchFolder("save_file_fuzz");
     std::filesystem::create_directories("media");
     std::ofstream("media/platform_config.lua") << "platformCode = 0\nmodes = { { class = \"MainMode\" } }\n";
-    std::filesystem::copy_file(std::string(LANTERRA_SOURCE_DIR) + "/media/scripts/main_mode.lua", "media/main_mode.lua",
-                               std::filesystem::copy_options::overwrite_existing);
+    FuzzSupport::copyFile(std::string(LANTERRA_SOURCE_DIR) + "/media/scripts/main_mode.lua", "media/main_mode.lua");
     VQ::contentRoot() = "./media/";
     // Every input is written to files: a memory file system keeps that quick.
     std::string dataHome = "/dev/shm/save_file_fuzz_XXXXXX";
