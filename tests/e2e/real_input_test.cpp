@@ -62,8 +62,7 @@ TEST(RealInput, QuickTapsAndHeldClicksCountAtEveryCornerOfAButtonAndAKeyTapCount
         writeFile(sandbox.file("resolution.txt"),
                   std::to_string(shape.width) + "\n" + std::to_string(shape.height) + "\n");
         DriverSession driver(sandbox);
-        ASSERT_TRUE(driver.started());
-        ASSERT_EQ(driver.ask("until MainMenu 60").rfind("state MainMenu", 0), 0u);
+        ASSERT_TRUE(driver.reachMainMenu());
         driver.send("wait 1");
         const XWindow window = findWindow(server, "Lanterra", driver.process());
         ASSERT_EQ(window.width, shape.width);
@@ -131,8 +130,7 @@ TEST(RealInput, AClickOnPlayWorksWhenFullScreenIsNotGranted)
         GameSandbox sandbox;
         showGameOn(sandbox, server, true);
         DriverSession driver(sandbox);
-        ASSERT_TRUE(driver.started());
-        ASSERT_EQ(driver.ask("until MainMenu 60").rfind("state MainMenu", 0), 0u);
+        ASSERT_TRUE(driver.reachMainMenu());
         driver.send("wait 1");
         driver.sync();
         const XWindow window = findWindow(server, "Lanterra", driver.process());
@@ -164,8 +162,7 @@ TEST(RealInput, TheDriversTapInOneFrameCountsAsItsClick)
 {
     GameSandbox sandbox;
     DriverSession driver(sandbox);
-    ASSERT_TRUE(driver.started());
-    ASSERT_EQ(driver.ask("until MainMenu 60").rfind("state MainMenu", 0), 0u);
+    ASSERT_TRUE(driver.reachMainMenu());
     Box box;
     ASSERT_TRUE(parseNode(driver.ask("node btnOptions"), box));
     // Its top-left corner, where a quick tap used to fall through.
@@ -182,8 +179,7 @@ TEST(RealInput, ALockedLevelTappedShakesAndRattlesAndOpensNothing)
 {
     GameSandbox sandbox;
     DriverSession driver(sandbox);
-    ASSERT_TRUE(driver.started());
-    ASSERT_EQ(driver.ask("until MainMenu 60").rfind("state MainMenu", 0), 0u);
+    ASSERT_TRUE(driver.reachMainMenu());
     // Through the intro, which moves on by itself.
     driver.ask("tap btnStart");
     ASSERT_EQ(driver.ask("until MainModeMap 60").rfind("state MainModeMap", 0), 0u);

@@ -130,8 +130,7 @@ TEST(RealWindow, FocusLostInFullScreenDeactivatesAndMinimisesAndReturns)
     GameSandbox sandbox;
     showGameOn(sandbox, server, true);
     DriverSession driver(sandbox);
-    ASSERT_TRUE(driver.started());
-    ASSERT_EQ(driver.ask("until MainMenu 60").rfind("state MainMenu", 0), 0u);
+    ASSERT_TRUE(driver.reachMainMenu());
     driver.send("wait 0.5");
     const XWindow game = findWindow(server, "Lanterra", driver.process());
     ASSERT_FALSE(game.id.empty());

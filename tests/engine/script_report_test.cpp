@@ -57,8 +57,9 @@ TEST_F(ScriptReportTest, AFailingScriptIsLoggedWithItsNameAndLuaSMessage)
         const int before = scriptLines();
         EXPECT_EQ(VQ::loadScriptReported(script, c.name, "default"), c.line == nullptr);
         EXPECT_EQ(scriptLines() - before, c.line ? 1 : 0);
-        if (c.line)
+        if (c.line) {
             EXPECT_EQ(countLogLines(c.line), 1);
+        }
     }
     VQ::LuaScript2 missing;
     EXPECT_FALSE(VQ::loadScriptReported(missing, "absent_lua", "default"));

@@ -75,4 +75,14 @@ ProcessResult DriverSession::quit()
     return result;
 }
 
+::testing::AssertionResult DriverSession::reachMainMenu()
+{
+    if (!started())
+        return ::testing::AssertionFailure() << "the driver did not start";
+    const std::string answer = ask("until MainMenu 60");
+    if (answer.rfind("state MainMenu", 0) != 0)
+        return ::testing::AssertionFailure() << "no main menu: \"" << answer << "\"";
+    return ::testing::AssertionSuccess();
+}
+
 }  // namespace TestSupport

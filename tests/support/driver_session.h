@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "support/game_sandbox.h"
 #include "support/test_support.h"
 
@@ -32,6 +34,9 @@ public:
     // Returns once every frame asked for so far has run: the driver reads
     // a command only after the frames of the one before.
     void sync() { ask("state"); }
+    // Waits, in game time, until the main menu shows: the start every
+    // real-window test shares.
+    ::testing::AssertionResult reachMainMenu();
     // Ends the run with "quit" and gives its result.
     ProcessResult quit();
 

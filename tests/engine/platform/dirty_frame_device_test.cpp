@@ -332,9 +332,10 @@ TEST_F(DirtyFrameRecording, WhatChangesBesideTheVerticesRedrawsTheOldAndNewPlace
         if (mDevice->lastRedraw() == DirtyFrameDevice::Redraw::Part) {
             for (const auto& box : c.mustCover)
                 EXPECT_TRUE(covers(mDevice->lastRedrawRects(), box[0], box[1], box[2], box[3]));
-            if (c.leftStays)
+            if (c.leftStays) {
                 for (const GfxViewport& r : mDevice->lastRedrawRects())
                     EXPECT_FALSE(overlaps(r, kLeft.x0, kLeft.y0, kLeft.x1, kLeft.y1));
+            }
         }
     }
     mPainter->beforeBatch = nullptr;
@@ -392,7 +393,22 @@ TEST_F(DirtyFrameRecording, APartRedrawCutsEveryDrawOnTheFramesTarget)
 }
 
 // Either back buffer: off-screen, or the window's own framebuffer.
-class DirtyFrameGL : public ::testing::TestWithParam<bool> {};
+class DirtyFrameGL : public ::testing::TestWithParam<bool> {
+protected:
+    // The reference: the frame drawn whole, once, on a plain GL device.
+    void drawWholeOnce(const std::vector<Batch>& batches, std::vector<uint32_t>& pixels)
+    {
+        TestSupport::GLTestContext context(int(W), int(H), GetParam());
+        ASSERT_TRUE(context.ok()) << context.error();
+        std::unique_ptr<GraphicsDevice> device = createGraphicsDeviceGL();
+        ASSERT_EQ(device->create(W, H, VertexProcessing::Hardware), DeviceResult::Ok);
+        Painter painter(*device);
+        painter.frame(batches);
+        device->present();
+        uint32_t w = 0, h = 0;
+        ASSERT_TRUE(device->readPixels(pixels, w, h));
+    }
+};
 
 TEST_P(DirtyFrameGL, APartialRedrawGivesTheFullRedrawsPixels)
 {
@@ -419,16 +435,9 @@ TEST_P(DirtyFrameGL, APartialRedrawGivesTheFullRedrawsPixels)
             ASSERT_TRUE(device.readPixels(partial, w, h));
         }
     }
-    {
-        TestSupport::GLTestContext context(int(W), int(H), GetParam());
-        ASSERT_TRUE(context.ok()) << context.error();
-        std::unique_ptr<GraphicsDevice> device = createGraphicsDeviceGL();
-        ASSERT_EQ(device->create(W, H, VertexProcessing::Hardware), DeviceResult::Ok);
-        Painter painter(*device);
-        painter.frame({under, after, over});
-        device->present();
-        ASSERT_TRUE(device->readPixels(full, w, h));
-    }
+    drawWholeOnce({under, after, over}, full);
+    if (HasFatalFailure())
+        return;
     ASSERT_EQ(partial.size(), full.size());
     EXPECT_TRUE(partial == full);
 }
@@ -463,16 +472,9 @@ TEST_P(DirtyFrameGL, ManyFramesTurningTheVertexRingStayExact)
         EXPECT_EQ(device.lastRedraw(), DirtyFrameDevice::Redraw::Part);
         ASSERT_TRUE(device.readPixels(partial, w, h));
     }
-    {
-        TestSupport::GLTestContext context(int(W), int(H), GetParam());
-        ASSERT_TRUE(context.ok()) << context.error();
-        std::unique_ptr<GraphicsDevice> device = createGraphicsDeviceGL();
-        ASSERT_EQ(device->create(W, H, VertexProcessing::Hardware), DeviceResult::Ok);
-        Painter painter(*device);
-        painter.frame({under, moving(kFrames - 1)});
-        device->present();
-        ASSERT_TRUE(device->readPixels(full, w, h));
-    }
+    drawWholeOnce({under, moving(kFrames - 1)}, full);
+    if (HasFatalFailure())
+        return;
     EXPECT_TRUE(partial == full);
 }
 
