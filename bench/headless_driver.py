@@ -3,7 +3,9 @@
 # offscreen video and null sound drivers, two rasteriser threads unless the
 # caller's environment says otherwise, and a fixed seed and clock so that
 # runs replay alike.
+import argparse
 import os
+import statistics
 import subprocess
 
 
@@ -32,3 +34,38 @@ def process_cpu(pid):
     """User and system seconds of a process, all its threads."""
     fields = open(f"/proc/{pid}/stat").read().rsplit(")", 1)[1].split()
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def alternate(binaries, cases, runs, measure, unit):
+    """Measures each case with each driver `runs` times, the drivers in turn
+    within a run so that they share the machine's load alike, and prints
+    each figure (with the note measure may give) and then the medians, one
+    line per driver. measure(binary, case) answers (figure, note or None);
+    each case is a tuple whose first item is its name."""
+    width = max(len(case[0]) for case in cases)
+    results = {(b, case[0]): [] for b in binaries for case in cases}
+    for run in range(runs):
+        for case in cases:
+            for binary in binaries:
+                figure, note = measure(binary, case)
+                results[(binary, case[0])].append(figure)
+                note = f"  [{note}]" if note else ""
+                print(f"run {run + 1} {case[0]:{width}} {figure:6.2f} {unit}  {binary}{note}", flush=True)
+    print(f"median {unit} (" + " / ".join(case[0] for case in cases) + ")")
+    for binary in binaries:
+        print("  " + " / ".join(f"{statistics.median(results[(binary, case[0])]):.2f}" for case in cases)
+              + f"  {binary}")
+
+
+def comparison_parser(description=None):
+    """Arguments for a script that compares drivers: --binary, repeated,
+    and --runs."""
+    parser = argparse.ArgumentParser(description=description)
+    parser.add_argument("--binary", action="append", help="a game driver (repeat to compare)")
+    parser.add_argument("--runs", type=int, default=5)
+    return parser
+
+
+def binaries(args):
+    """The drivers the arguments name, build/tests/game_driver by default."""
+    return [os.path.abspath(b) for b in (args.binary or ["build/tests/game_driver"])]

@@ -9,10 +9,8 @@
 #
 # Usage: bench/idle_frame.py [--binary DRIVER]... [--runs N] [--frames N]
 #        (from the source folder; the default driver is build/tests/game_driver)
-import argparse
 import os
 import shutil
-import statistics
 import subprocess
 import sys
 import tempfile
@@ -73,29 +71,19 @@ def content_root():
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__)
-    parser.add_argument("--binary", action="append", help="a game driver (repeat to compare)")
-    parser.add_argument("--runs", type=int, default=5)
+    parser = headless_driver.comparison_parser(__doc__)
     parser.add_argument("--frames", type=int, default=600)
     parser.add_argument("--screens", default=",".join(s[0] for s in SCREENS))
     args = parser.parse_args()
-    binaries = [os.path.abspath(b) for b in (args.binary or ["build/tests/game_driver"])]
+    binaries = headless_driver.binaries(args)
     screens = [s for s in SCREENS if s[0] in args.screens.split(",")]
     root = content_root()
-    results = {(b, s[0]): [] for b in binaries for s in screens}
     try:
-        for run in range(args.runs):
-            for screen in screens:
-                for binary in binaries:
-                    ms = measure(binary, root, screen, args.frames)
-                    results[(binary, screen[0])].append(ms)
-                    print(f"run {run + 1} {screen[0]:5} {ms:6.2f} ms/frame  {binary}", flush=True)
+        headless_driver.alternate(binaries, screens, args.runs,
+                                  lambda binary, screen: (measure(binary, root, screen, args.frames), None),
+                                  "ms per idle frame")
     finally:
         shutil.rmtree(root)  # removes the media link, not what it points to
-    print("median ms per idle frame (" + " / ".join(s[0] for s in screens) + ")")
-    for binary in binaries:
-        print("  " + " / ".join(f"{statistics.median(results[(binary, s[0])]):.2f}" for s in screens)
-              + f"  {binary}")
     return 0
 
 
