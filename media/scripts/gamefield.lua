@@ -12,6 +12,10 @@ Parameters = {
     -- chipAcceleration cells per second squared.
     chipInitialMovingSpeed = 7.5,
     chipAcceleration = 20,
+    -- The falls of the end-of-level run, which waits for a still board
+    -- before each of its steps: a refilled column lands in a quarter of a
+    -- second instead of one.
+    payoutChipAcceleration = 200,
     -- Seconds the board holds still after a level has loaded.
     estimateSuspendTime = 0,
     maxChipOffset = 0.5,

@@ -413,8 +413,11 @@ TEST_F(BonusTest, TheEndRunPaysEachMoveLeftAsABonusChipThenSetsThemOffHalfASecon
     ASSERT_NE(moves, nullptr);
     moves->setMoves(3, true);
     LevelEndHelper& end = *bonus().levelEnd();
+    const float ordinary = field().chipAcceleration;
+    ASSERT_GT(field().payoutChipAcceleration, ordinary);
     mSim->execute("levelend");
     EXPECT_TRUE(end.started);
+    EXPECT_EQ(field().chipAcceleration, field().payoutChipAcceleration) << "the run's falls are quicker";
     std::vector<std::string> made;
     std::vector<double> detonations;
     int conversions = 0;
@@ -439,6 +442,17 @@ TEST_F(BonusTest, TheEndRunPaysEachMoveLeftAsABonusChipThenSetsThemOffHalfASecon
     for (size_t i = 1; i < detonations.size(); ++i)
         EXPECT_GE(detonations[i] - detonations[i - 1], 0.49);
     EXPECT_EQ(liveBonusChips(), 0);
+    EXPECT_EQ(field().chipAcceleration, ordinary) << "the board falls as before once the run is done";
+
+    // A run cut short (the level left or played again) gives the board its
+    // ordinary falls back too.
+    end.reset();
+    moves->setMoves(2, true);
+    mSim->execute("levelend");
+    mSim->frame();
+    ASSERT_TRUE(end.started);
+    end.reset();
+    EXPECT_EQ(field().chipAcceleration, ordinary);
 }
 
 TEST_F(BonusTest, TheEndRunClearsTheLinesOnTheBoardBeforeItsFirstConversion)

@@ -237,6 +237,7 @@ TEST_F(GameFieldTest, MissingParametersKeepTheirDefaults)
     EXPECT_EQ(field().rows.size(), 16u);
     EXPECT_EQ(field().cellSize, 43);
     EXPECT_FLOAT_EQ(field().chipAcceleration, 20.0f);
+    EXPECT_FLOAT_EQ(field().payoutChipAcceleration, 20.0f);
     EXPECT_FLOAT_EQ(field().fallShakingTime, 0.15f);
     EXPECT_TRUE(field().drawBehaviors);
     // The cell at column 0, row 1 waits longest before flying in.

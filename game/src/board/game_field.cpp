@@ -194,6 +194,7 @@ void GameField::readParameters()
     script.getFloat("chipInitialMovingSpeed", chipInitialMovingSpeed, chipInitialMovingSpeed);
     script.getFloat("estimateSuspendTime", estimateSuspendTime, estimateSuspendTime);
     script.getFloat("chipAcceleration", chipAcceleration, chipAcceleration);
+    script.getFloat("payoutChipAcceleration", payoutChipAcceleration, chipAcceleration);
     script.getInt("drawBehaviors", drawAll, drawAll);
     script.getFloat("maxChipOffset", maxChipOffset, maxChipOffset);
     script.getFloat("chipHotspotPeriod", chipHotspotPeriod, chipHotspotPeriod);

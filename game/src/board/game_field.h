@@ -199,6 +199,10 @@ public:
     float suspendTime = 0.0f;
     std::unique_ptr<TaskManager> taskManager;
     float chipAcceleration = 0.0f;
+    // The acceleration while the end-of-level run pays out (the run's own
+    // waits are fixed, so only its falls can go quicker); the ordinary one
+    // when the parameters leave it out.
+    float payoutChipAcceleration = 0.0f;
     float maxChipOffset = 0.0f;
     bool active = false;
     bool spawnEnabled = false;

@@ -37,6 +37,7 @@ LevelEndHelper::LevelEndHelper() : profile(gameProfile())
 
 LevelEndHelper::~LevelEndHelper()
 {
+    restoreFalls();
     forgetSceneEffect(effect, this);
     releaseHelperSound(sound);
 }
@@ -50,15 +51,29 @@ void LevelEndHelper::start(LimitHelper* levelLimit)
     limit = levelLimit;
     cells.clear();
     passedOver.clear();
-    if (GameField* field = currentGameField())
-        for (int row = 1; row <= field->lastRow(); ++row)
-            for (int column = 0; column < field->columnCount(); ++column)
-                if (FieldCell* cell = field->cellAt(column, row); cell && cell->solidity > 0)
-                    cells.push_back(cell);
+    GameField* field = currentGameField();
+    if (!field)
+        return;
+    for (int row = 1; row <= field->lastRow(); ++row)
+        for (int column = 0; column < field->columnCount(); ++column)
+            if (FieldCell* cell = field->cellAt(column, row); cell && cell->solidity > 0)
+                cells.push_back(cell);
+    // The run's steps wait for a still board: every fall shortens them.
+    quickened = field;
+    ordinaryAcceleration = field->chipAcceleration;
+    field->chipAcceleration = field->payoutChipAcceleration;
+}
+
+void LevelEndHelper::restoreFalls()
+{
+    if (quickened && quickened == currentGameField())
+        quickened->chipAcceleration = ordinaryAcceleration;
+    quickened = nullptr;
 }
 
 void LevelEndHelper::reset()
 {
+    restoreFalls();
     forgetSceneEffect(effect, this);
     started = false;
     done = false;
@@ -117,6 +132,7 @@ void LevelEndHelper::update(float dt)
             if (!detonate()) {
                 state = FINISHED;
                 done = true;
+                restoreFalls();
             }
             timer = STEP;
         }

@@ -15,6 +15,7 @@ namespace AE {
 class ISceneNode;
 }
 class Chip;
+class GameField;
 class LimitHelper;
 class PlayerProfile;
 struct FieldCell;
@@ -53,6 +54,10 @@ public:
 
 private:
     bool limitReached() const;
+    // Gives the board back its ordinary falls, once.
+    void restoreFalls();
     SceneEffect* effect = nullptr;  // the board's, while it plays
     std::set<const Chip*> passedOver;
+    GameField* quickened = nullptr;  // the board whose falls the run sped up
+    float ordinaryAcceleration = 0.0f;
 };
