@@ -59,7 +59,7 @@ TEST(GameDriver, TheMenusLoginBringsTheFriendsMailWhoseGiftsReachTheNextLevel)
     ASSERT_EQ(mail.size(), 2u) << run.out;
     EXPECT_NE(mail[0], mail[1]) << "the mail slides in with requests and out without";
     EXPECT_EQ(printedText(run.out, "#text:title"), "A gift for you!") << "the rows of the mail";
-    EXPECT_EQ(printedText(run.out, "#textNode"), "8") << "the first level's 5 moves and the 3 accepted";
+    EXPECT_EQ(printedText(run.out, "#textNode"), "12") << "the first level's 9 moves and the 3 accepted";
     EXPECT_EQ(socialData(sandbox), NO_RECORDS);
 }
 
