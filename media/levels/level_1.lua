@@ -1,10 +1,12 @@
 -- Level 1: a fixed layout of five colours, won by score; the chips that fall
 -- in come in six, so that lines seldom make more lines. Every ready swap
 -- makes a single line of three, none a longer line or two at once, so the
--- goal takes a few moves and few moves are left to pay out. Six of them,
--- played top rows first, each leave the next in place (a line only moves
--- the chips above it), and the first five, as many as the move limit
--- allows, pass the first star score (the goal):
+-- goal takes a few moves. Six of them, played top rows first, each leave
+-- the next in place (a line only moves the chips above it), and the first
+-- four pass the first star score (the goal). The limit leaves room to spare:
+-- the moves counter warns from five moves left, so a player taking those
+-- swaps meets the goal on the move that would first warn, and one who
+-- strays is warned only from the fourth move on:
 --   swap 2 2 3 2    red
 --   swap 6 3 7 3    blue
 --   swap 3 5 4 5    yellow
@@ -24,9 +26,9 @@ local layout = {
 }
 
 GameField = {
-    LevelLimit = 5,
+    LevelLimit = 9,
     LevelLimitType = 0,
-    stars = { 240, 1300, 1800 },
+    stars = { 240, 2400, 3000 },
 
     AvailableChips = { "Simple_R", "Simple_G", "Simple_B", "Simple_Y", "Simple_M", "Simple_O" },
     Grid = { Cells = {} },

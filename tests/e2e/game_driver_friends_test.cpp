@@ -59,7 +59,7 @@ TEST(GameDriver, TheMenusLoginBringsTheFriendsMailWhoseGiftsReachTheNextLevel)
     ASSERT_EQ(mail.size(), 2u) << run.out;
     EXPECT_NE(mail[0], mail[1]) << "the mail slides in with requests and out without";
     EXPECT_EQ(printedText(run.out, "#text:title"), "A gift for you!") << "the rows of the mail";
-    EXPECT_EQ(printedText(run.out, "#textNode"), "8") << "the first level's 5 moves and the 3 accepted";
+    EXPECT_EQ(printedText(run.out, "#textNode"), "12") << "the first level's 9 moves and the 3 accepted";
     EXPECT_EQ(socialData(sandbox), NO_RECORDS);
 }
 
@@ -100,12 +100,13 @@ TEST(GameDriver, AGameEndedByTheSystemWhileLoggedInStillEndsCleanly)
 }
 
 // The level start window stands alone while logged out; logged in, its
-// friends' boards show, and with no friend's score they say so.
-TEST(GameDriver, TheStartWindowsFriendsBoardsShowOnlyLoggedInAndSayWhenNoFriendHasAScore)
+// friends' board shows beside it, once, and with no friend's score says so.
+TEST(GameDriver, TheStartWindowsFriendsBoardShowsOnlyLoggedInAndSaysWhenNoFriendHasAScore)
 {
     GameSandbox sandbox;
     const std::string startWindow = "tap #level_1\nwait 1.5\ntext #left_list_title\ntext #left_list_empty\n"
-                                    "text #bottom_list_empty\nnode leftBoard\ntap btnClose\nwait 1\n";
+                                    "text #bottom_list_title\ntext #bottom_list_empty\nnode leftBoard\n"
+                                    "node bottomBoard\ntap btnClose\nwait 1\n";
     const DriverRun out = drive(sandbox, "until MainMenu\n" + INTRO_TO_MAP + startWindow + "quit\n");
     ASSERT_EQ(out.exitCode, 0) << out.log;
     EXPECT_NE(out.out.find("text #left_list_title none"), std::string::npos) << out.out;
@@ -117,5 +118,8 @@ TEST(GameDriver, TheStartWindowsFriendsBoardsShowOnlyLoggedInAndSayWhenNoFriendH
     ASSERT_EQ(in.exitCode, 0) << in.log;
     EXPECT_EQ(printedText(in.out, "#left_list_title"), "Friends");
     EXPECT_EQ(printedText(in.out, "#left_list_empty"), "No friend has a score on this level yet.");
-    EXPECT_EQ(printedText(in.out, "#bottom_list_empty"), "No friend has a score on this level yet.");
+    EXPECT_EQ(in.out.find("node leftBoard none"), std::string::npos) << in.out;
+    EXPECT_NE(in.out.find("text #bottom_list_title none"), std::string::npos) << "the board below stays away";
+    EXPECT_NE(in.out.find("text #bottom_list_empty none"), std::string::npos) << in.out;
+    EXPECT_NE(in.out.find("node bottomBoard none"), std::string::npos) << in.out;
 }

@@ -84,6 +84,15 @@ std::string firstLevelWith(const std::vector<std::pair<std::string, std::string>
     return text;
 }
 
+// The move warning's red ribbon over the board's top edge in a saved frame.
+bool showsMoveWarning(const std::string& png)
+{
+    Picture frame;
+    EXPECT_TRUE(frame.read(png)) << png;
+    const auto red = [](uint8_t r, uint8_t g, uint8_t b) { return r > 110 && g < 80 && b < 80; };
+    return share(frame, 943, 20, 1243, 76, red) >= 0.2f;
+}
+
 const std::string ONE_LEVEL_CATALOGUE =
     "episodes = { { mapScene = 'map_ep1_xml', parts = { { levels = { { file = 'level_1', title = '1', "
     "back1 = 'level_back_1_xml', back2 = 'level_field_xml' } } } } } }\n";
@@ -283,7 +292,7 @@ TEST(GameDriver, TheFirstLevelIsWonAndItsRecordsAndRewardsAreSaved)
     ASSERT_TRUE(profile);
     EXPECT_EQ(profile->silver, 350 + best / 1000);
     EXPECT_EQ(profile->levelWon, 1);
-    EXPECT_EQ(profile->levelStars, best >= 1800 ? 3 : best >= 1300 ? 2 : 1);
+    EXPECT_EQ(profile->levelStars, starsOfFirstLevel(best));
 }
 
 // The window closed at moments of the end-of-level run (the close takes the
@@ -355,7 +364,7 @@ TEST(GameDriver, AWinWithFiveMovesLeftPaysOutWithinFifteenSeconds)
     GameSandbox sandbox(std::map<std::string, std::string>{
         {"scripts/main_mode.lua", ONE_LEVEL_CATALOGUE},
         {"levels/level_1.lua",
-         firstLevelWith({{"LevelLimit = 5", "LevelLimit = 6"}, {"{ 240, 1300, 1800 }", "{ 50, 100000, 200000 }"}})}});
+         firstLevelWith({{"LevelLimit = 9", "LevelLimit = 6"}, {"{ 240, 2400, 3000 }", "{ 50, 100000, 200000 }"}})}});
     writeProfileAtLesson(sandbox, 2);
     constexpr float POLL = 0.25f;
     std::string script = "until MainMenu\nlevel 0 0 0\nuntil GameLevel\nwait 4.5\nswap 2 2 3 2\n";
@@ -378,13 +387,36 @@ TEST(GameDriver, AWinWithFiveMovesLeftPaysOutWithinFifteenSeconds)
     EXPECT_LT(seconds, 15.0f);
     EXPECT_GT(seconds, 5.0f) << "five conversions at half a second each, and their blasts";
 
-    // The warning's red ribbon over the board's top edge, in the seconds
-    // the win's banner shows.
-    const auto red = [](uint8_t r, uint8_t g, uint8_t b) { return r > 110 && g < 80 && b < 80; };
-    for (int i = 1; i <= 4; ++i) {
-        Picture frame;
-        ASSERT_TRUE(frame.read(sandbox.file("run" + std::to_string(i) + ".png")));
-        EXPECT_LT(share(frame, 943, 20, 1243, 76, red), 0.2f) << i << " s after the swap";
+    // The warning's ribbon stays hidden in the seconds the win's banner shows.
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_FALSE(showsMoveWarning(sandbox.file("run" + std::to_string(i) + ".png"))) << i << " s after the swap";
+}
+
+// The shipped first level's limit leaves the count's warning (from five
+// moves left) past its first ready swaps: the moves lesson's first moves
+// are not met by "4 moves left!". A limit of six, whose first move leaves
+// five, shows the warning in the same frames.
+TEST(GameDriver, TheFirstLevelsFirstMovesShowNoMoveWarning)
+{
+    const struct {
+        const char* limit;
+        int swaps;  // the ready swaps looked at
+        bool warned;
+    } cases[] = {{"LevelLimit = 9", 3, false}, {"LevelLimit = 6", 1, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.limit);
+        GameSandbox sandbox(std::map<std::string, std::string>{
+            {"levels/level_1.lua", firstLevelWith({{"LevelLimit = 9", c.limit}})}});
+        writeProfileAtLesson(sandbox, 2);
+        std::string script = "until MainMenu\nlevel 0 0 0\nuntil GameLevel\nwait 4.5\n";
+        const std::vector<std::string> swaps = linesStarting(LEVEL_1_SWAPS, "swap ");
+        for (int i = 0; i < c.swaps; ++i)
+            script += swaps[i] + "\nwait 1\nshot move" + std::to_string(i + 1) + ".png\nwait 0.5\n";
+        const DriverRun run = drive(sandbox, script + "quit\n", "--seed 1");
+        ASSERT_EQ(run.exitCode, 0) << run.log;
+        for (int i = 1; i <= c.swaps; ++i)
+            EXPECT_EQ(showsMoveWarning(sandbox.file("move" + std::to_string(i) + ".png")), c.warned && i == c.swaps)
+                << "after move " << i;
     }
 }
 
@@ -395,7 +427,7 @@ TEST(GameDriver, ALostLevelShowsTheFailEffectAndWindowWhichReplaysOrLeadsToTheMa
 {
     GameSandbox sandbox(std::map<std::string, std::string>{
         {"levels/level_1.lua",
-         firstLevelWith({{"LevelLimit = 5", "LevelLimit = 1"}, {"{ 240, 1300, 1800 }", "{ 100000, 200000, 300000 }"}})}});
+         firstLevelWith({{"LevelLimit = 9", "LevelLimit = 1"}, {"{ 240, 2400, 3000 }", "{ 100000, 200000, 300000 }"}})}});
     writeProfileAtLesson(sandbox, 2);
     // The last move's warning holds the board a few seconds at the start.
     std::string script = "until MainMenu\nlevel 0 0 0\nuntil GameLevel\nwait 8\nswap 2 2 3 2\n";
@@ -476,7 +508,7 @@ TEST(GameDriver, AGoalsOnlyLevelWithoutALimitIsWon)
     GameSandbox sandbox(std::map<std::string, std::string>{
         {"scripts/main_mode.lua", ONE_LEVEL_CATALOGUE},
         {"levels/level_1.lua",
-         firstLevelWith({{"    LevelLimit = 5,\n    LevelLimitType = 0,\n", "    LevelGoals = { 2, 0 },\n"},
+         firstLevelWith({{"    LevelLimit = 9,\n    LevelLimitType = 0,\n", "    LevelGoals = { 2, 0 },\n"},
                          {"Grid = { Cells = {} }", "Grid = { Cells = { { PosX = 0, PosY = 2, Solidity = 2 } } }"}})}});
     writeProfileAtLesson(sandbox, 2);
     const DriverRun run = drive(sandbox, "until MainMenu\nlevel 0 0 0\nuntil GameLevel\nwait 3\nswap 2 2 3 2\n"

@@ -48,11 +48,6 @@ std::vector<int> printedNumbers(const std::string& out, const std::string& name)
     return found;
 }
 
-int starsOfFirstLevel(int score)
-{
-    return score >= 1800 ? 3 : score >= 1300 ? 2 : score >= 240 ? 1 : 0;
-}
-
 }  // namespace
 
 TEST(GameDriver, TheFirstGamesRoadLeadsThroughAWonLevelBackToTheMapAndOnToTheNext)

@@ -72,6 +72,11 @@ inline const std::string TO_MAP = "until MainMenu\ntap btnStart\nuntil MainModeM
 // The ready swaps of the first level, each given time to settle.
 inline const std::string LEVEL_1_SWAPS = "swap 2 2 3 2\nwait 1.5\nswap 6 3 7 3\nwait 1.5\nswap 3 5 4 5\nwait 1.5\n"
                                          "swap 7 7 8 7\nwait 1.5\nswap 2 8 3 8\nwait 1.5\nswap 5 9 6 9\nwait 1.5\n";
+// The stars the first level's score earns, by its star scores.
+inline int starsOfFirstLevel(int score)
+{
+    return score >= 3000 ? 3 : score >= 2400 ? 2 : score >= 240 ? 1 : 0;
+}
 
 // --- Frames ---
 

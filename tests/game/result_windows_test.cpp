@@ -40,7 +40,7 @@ protected:
                   frames({{0, 100, 100, 0}, {8, 100, 100, 1}}) +
                       children(text("#score", 0, 0) + text("#money", 0, 30) + text("#levelNum", 0, 60) +
                                group("burst", 0, 90, frames({{0, 0, 90, 0}, {4, 0, 90, 1}})) +
-                               star(1) + star(2) + star(3)));
+                               star(1) + star(2) + star(3) + friendsBoard("left") + friendsBoard("bottom")));
         std::string common = marker("init", {{"window", 0, 0}}) + marker("show", {{"window", 0, 8}}) +
                              marker("hide", {{"window", 8, 0}}) + marker("leftPanel") + marker("bottomPanel") +
                              marker("stars0", {{"window", 8, 8}}) + marker("stars1", {{"star1", 0, 8}}) +
@@ -74,6 +74,13 @@ protected:
         UISceneTest::TearDown();
     }
 
+    // A friends' board of the window: its group with the title and the
+    // note for a level without scores.
+    static std::string friendsBoard(const std::string& side)
+    {
+        return group("#" + side + "_board", 0, 200,
+                     children(text("#" + side + "_list_title", 0, 0) + text("#" + side + "_list_empty", 0, 40)));
+    }
     // A star lit (alpha 1) by the markers of its count, dark at frame 0.
     static std::string star(int index)
     {
@@ -437,4 +444,34 @@ TEST_F(NomovesWindowTest, ContinuingCostsThePriceOfTheLimitKindAndIsIgnoredWitho
         w.onMarkerFinished(w.hideMarker);
         mManager->update(0.0f);
     }
+}
+
+// One friends' board stands, beside the window in landscape and under it in
+// portrait, with its title and, without a card, its note; logged out neither
+// does. Both together would list every friend twice.
+TEST_F(ResultWindowsTest, OneFriendsBoardStandsByTheOrientationAndOnlyWhileLoggedIn)
+{
+    const struct {
+        bool portrait, loggedIn;
+        const char* shown;  // the board whose group, title and note are on
+    } cases[] = {{false, true, "left"}, {true, true, "bottom"}, {false, false, ""}, {true, false, ""}};
+    mFail = std::make_unique<FailLevelWindow>();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "portrait " << c.portrait << " logged in " << c.loggedIn);
+        mStates->portrait = c.portrait;
+        mFail->friendPanels.setSocialButtons(c.loggedIn);
+        for (const std::string side : {"left", "bottom"})
+            for (const std::string node : {"_board", "_list_title", "_list_empty"}) {
+                AE::ISceneNode* found = mFail->sceneNode("#" + side + node);
+                ASSERT_NE(found, nullptr) << side << node;
+                EXPECT_EQ(found->enabled, side == c.shown) << side << node;
+            }
+    }
+    // A listed card takes the note away from the standing board.
+    mStates->portrait = false;
+    mFail->friendPanels.rows.push_back(nullptr);
+    mFail->friendPanels.showBoards(true);
+    EXPECT_TRUE(mFail->sceneNode("#left_board")->enabled);
+    EXPECT_FALSE(mFail->sceneNode("#left_list_empty")->enabled);
+    mFail->friendPanels.rows.clear();
 }

@@ -318,11 +318,12 @@ std::string loadingLantern()
 
 }  // namespace
 
-// The friends' panels of a level window: a board on its left and one
+// The friends' panels of a level window: a board on its side and one
 // below, each with its title, its list of cards and a note for a level no
 // friend has a score on yet. Each board stands in a group ("#left_board",
-// "#bottom_board") that the window shows only while the player is logged
-// in: logged out, the window stands alone. The friends' buttons the window
+// "#bottom_board"); the window shows one of them, the side one in landscape
+// and the one below in portrait, and only while the player is logged in:
+// logged out, the window stands alone. The friends' buttons the window
 // keeps for that state are left empty, as there is nothing they could do.
 // `ownMarkers` for a window that does not yet name the panels' markers;
 // `sideRight` stands the side board at the window's right, clear of the

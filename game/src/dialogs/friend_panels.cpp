@@ -1,23 +1,43 @@
 #include "dialogs/friend_panels.h"
 
+#include <tuple>
+
 #include "animationeditor/marker.h"
 #include "animationeditor/scene_node.h"
 #include "dialogs/dialog_window.h"
 #include "dialogs/play_level_window.h"
+#include "flow/game_state_manager.h"
 #include "flow/main_mode.h"
 #include "meta/facebook_integration.h"
 #include "meta/game_properties.h"
 #include "meta/game_time.h"
 #include "meta/player_profile.h"
+#include "ui/ui_scene_list.h"
 #include "ui/ui_widget.h"
 
 namespace {
 
 constexpr int64_t ASKED_RECENTLY_SECONDS = 86400;
 
+// A friends' board of the window, with what stands on it.
+struct Board {
+    const char* group;
+    const char* title;
+    const char* note;
+};
+constexpr Board SIDE_BOARD = {"#left_board", "#left_list_title", "#left_list_empty"};
+constexpr Board BOTTOM_BOARD = {"#bottom_board", "#bottom_list_title", "#bottom_list_empty"};
+
 VQ::UIWidget* widgetOf(DialogWindow* window, const char* name)
 {
     return window && window->root ? window->root->findChild(name) : nullptr;
+}
+
+// Both boards list the same cards, so only one stands: beside the window
+// in landscape, under it in portrait, where the side has no room.
+bool sideBoardStands()
+{
+    return !(GameStateManager::exists() && GameStateManager::instance()->isPortrait());
 }
 
 }  // namespace
@@ -57,26 +77,33 @@ void FriendPanels::setSocialButtons(bool loggedIn)
     for (const char* name : {"facebook_btn_left", "facebook_btn_bottom"})
         if (VQ::UIWidget* button = widgetOf(window, name))
             button->setVisible(!loggedIn);
-    if (window)
-        for (const char* name : {"#left_list_title", "#bottom_list_title"})
-            if (AE::ISceneNode* title = window->sceneNode(name))
-                title->setEnabled(loggedIn);
     showBoards(loggedIn);
 }
 
 // Logged out the boards go with their titles, so that the window stands
-// alone rather than beside empty boards; logged in, a board without a card
-// says that no friend has a score yet.
+// alone rather than beside empty boards; logged in, the standing board
+// (with its list) shows, and without a card says that no friend has a
+// score yet.
 void FriendPanels::showBoards(bool loggedIn)
 {
     if (!window)
         return;
-    for (const char* name : {"#left_board", "#bottom_board"})
-        if (AE::ISceneNode* board = window->sceneNode(name))
-            board->setEnabled(loggedIn);
-    for (const char* name : {"#left_list_empty", "#bottom_list_empty"})
-        if (AE::ISceneNode* note = window->sceneNode(name))
-            note->setEnabled(loggedIn && rows.empty());
+    const bool side = sideBoardStands();
+    for (const auto& [board, list, stands] :
+         {std::tuple{SIDE_BOARD, leftList, side}, std::tuple{BOTTOM_BOARD, bottomList, !side}}) {
+        const bool shown = loggedIn && stands;
+        // The group takes its title and note with it; the note then stands
+        // only over an empty list.
+        if (AE::ISceneNode* group = window->sceneNode(board.group))
+            group->setEnabled(shown);
+        if (AE::ISceneNode* title = window->sceneNode(board.title))
+            title->setEnabled(shown);
+        if (AE::ISceneNode* note = window->sceneNode(board.note))
+            note->setEnabled(shown && rows.empty());
+        // Hidden after its cards are added, so that they go with it.
+        if (list)
+            list->setVisible(stands);
+    }
 }
 
 void FriendPanels::clear()
@@ -115,10 +142,6 @@ void FriendPanels::fillFriendRows(LevelInfo* level, MainMode* mode)
             bottomList->addItem(row->takeBottomRow());
         rows.push_back(std::move(row));
     }
-    if (window)
-        for (const char* name : {"#left_list_title", "#bottom_list_title"})
-            if (AE::ISceneNode* title = window->sceneNode(name))
-                title->setEnabled(true);
     showBoards(true);
 }
 

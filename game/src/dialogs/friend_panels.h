@@ -1,7 +1,7 @@
 #pragma once
-// The friends' scores on a level, in the side and bottom panels of the
-// level start, win and fail windows: shown only while logged in, where they
-// list a card per friend of the ranking, or say that there is none yet.
+// The friends' scores on a level, in the side or bottom panel of the level
+// start, win and fail windows: shown only while logged in, where it lists a
+// card per friend of the ranking, or says that there is none yet.
 
 #include <memory>
 #include <vector>
@@ -25,11 +25,13 @@ public:
     void attach(DialogWindow* window);
     // "leftPanel" and "bottomPanel" back to their first pose.
     void rewind();
-    // The friends' buttons visible exactly while logged out, the list
-    // titles and the boards on exactly while logged in.
+    // The friends' buttons visible exactly while logged out, the standing
+    // board with its title on exactly while logged in.
     void setSocialButtons(bool loggedIn);
-    // The boards ("#left_board", "#bottom_board") on while logged in, and
-    // their notes for a level without scores while no card is listed.
+    // One board stands, the side one ("#left_board") in landscape, the
+    // bottom one ("#bottom_board") in portrait: on with its title while
+    // logged in, with its note for a level without scores while no card is
+    // listed; the other board and its list stay hidden.
     void showBoards(bool loggedIn);
     // One controller per ranked friend, the leaders marked; only with a
     // level and a mode while logged in.
