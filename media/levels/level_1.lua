@@ -28,7 +28,7 @@ local layout = {
 GameField = {
     LevelLimit = 9,
     LevelLimitType = 0,
-    stars = { 240, 2400, 3000 },
+    stars = { 240, 1800, 3000 },
 
     AvailableChips = { "Simple_R", "Simple_G", "Simple_B", "Simple_Y", "Simple_M", "Simple_O" },
     Grid = { Cells = {} },

@@ -23,7 +23,7 @@ local kinds = {
 }
 
 GameField = {
-    LevelLimit = 6,
+    LevelLimit = 8,
     LevelLimitType = 0,
     stars = { 900, 2100, 2670 },
 

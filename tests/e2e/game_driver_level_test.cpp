@@ -364,7 +364,7 @@ TEST(GameDriver, AWinWithFiveMovesLeftPaysOutWithinFifteenSeconds)
     GameSandbox sandbox(std::map<std::string, std::string>{
         {"scripts/main_mode.lua", ONE_LEVEL_CATALOGUE},
         {"levels/level_1.lua",
-         firstLevelWith({{"LevelLimit = 9", "LevelLimit = 6"}, {"{ 240, 2400, 3000 }", "{ 50, 100000, 200000 }"}})}});
+         firstLevelWith({{"LevelLimit = 9", "LevelLimit = 6"}, {"{ 240, 1800, 3000 }", "{ 50, 100000, 200000 }"}})}});
     writeProfileAtLesson(sandbox, 2);
     constexpr float POLL = 0.25f;
     std::string script = "until MainMenu\nlevel 0 0 0\nuntil GameLevel\nwait 4.5\nswap 2 2 3 2\n";
@@ -427,7 +427,7 @@ TEST(GameDriver, ALostLevelShowsTheFailEffectAndWindowWhichReplaysOrLeadsToTheMa
 {
     GameSandbox sandbox(std::map<std::string, std::string>{
         {"levels/level_1.lua",
-         firstLevelWith({{"LevelLimit = 9", "LevelLimit = 1"}, {"{ 240, 2400, 3000 }", "{ 100000, 200000, 300000 }"}})}});
+         firstLevelWith({{"LevelLimit = 9", "LevelLimit = 1"}, {"{ 240, 1800, 3000 }", "{ 100000, 200000, 300000 }"}})}});
     writeProfileAtLesson(sandbox, 2);
     // The last move's warning holds the board a few seconds at the start.
     std::string script = "until MainMenu\nlevel 0 0 0\nuntil GameLevel\nwait 8\nswap 2 2 3 2\n";

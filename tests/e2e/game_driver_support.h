@@ -75,7 +75,7 @@ inline const std::string LEVEL_1_SWAPS = "swap 2 2 3 2\nwait 1.5\nswap 6 3 7 3\n
 // The stars the first level's score earns, by its star scores.
 inline int starsOfFirstLevel(int score)
 {
-    return score >= 3000 ? 3 : score >= 2400 ? 2 : score >= 240 ? 1 : 0;
+    return score >= 3000 ? 3 : score >= 1800 ? 2 : score >= 240 ? 1 : 0;
 }
 
 // --- Frames ---
