@@ -25,7 +25,7 @@ local kinds = {
 GameField = {
     LevelLimit = 8,
     LevelLimitType = 0,
-    stars = { 900, 2100, 2670 },
+    stars = { 900, 2400, 2820 },
 
     AvailableChips = { "Simple_R", "Simple_G", "Simple_B", "Simple_Y", "Simple_M", "Simple_O" },
     Grid = { Cells = {} },
