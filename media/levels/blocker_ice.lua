@@ -20,7 +20,7 @@ GameField = {
     LevelLimit = 9,
     LevelLimitType = 0,
     radius = 2,
-    stars = { 2400, 3350, 3700 },
+    stars = { 2400, 3400, 3890 },
 
     AvailableChips = { "Simple_R", "Simple_G", "Simple_B", "Simple_Y", "Simple_M" },
     Grid = { Cells = {} },

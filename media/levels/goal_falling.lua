@@ -21,7 +21,7 @@ GameField = {
     LevelGoals = { 3, 0 },
     TargetChips = 2,
     TargetsInField = 2,
-    stars = { 2000, 3600, 3800 },
+    stars = { 2000, 3650, 4000 },
 
     AvailableChips = { "Simple_R", "Simple_G", "Simple_B", "Simple_Y", "Simple_M" },
     Grid = { Cells = {} },

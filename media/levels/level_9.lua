@@ -31,7 +31,7 @@ GameField = {
     LevelLimit = 14,
     LevelLimitType = 0,
     LevelGoals = { 2 },
-    stars = { 10200, 13950, 14350 },
+    stars = { 10200, 14050, 14950 },
 
     AvailableChips = { "Simple_R", "Simple_G", "Simple_B", "Simple_Y", "Simple_M" },
     Grid = { Cells = {} },
