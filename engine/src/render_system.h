@@ -322,6 +322,10 @@ private:
         // The axis-aligned mapping of a rectangle's two corners at once:
         // (x, y, x, y) * scale + offset.
         float scale[4] = {}, offset[4] = {};
+        // The same for one quad: the sign bit of each negative scale, to
+        // mirror positions with, and the scales' magnitudes.
+        uint32_t flip[4] = {};
+        float magnitude[4] = {};
         // Two pixels of the viewport in cells, for the device's pixel-centre
         // shift and for line widths: subtracted from a rectangle's first
         // corner and added to its last.
@@ -344,6 +348,8 @@ private:
     void queueChunk(const DrawState& state, Placement& place, const uint8_t* source, uint32_t count,
                     uint32_t stride);
     bool mayPassTheLaterLane(const DrawState& state, Placement& place);
+    uint32_t passOrOpenLane(const DrawState& state, Placement& place, uint32_t count);
+    bool leftOutOfView(Placement& place, int32_t blendMode);
     void markLaterPlaces();
     bool laterFits(uint32_t laterVertices) const;
     uint32_t openLaneFor(const DrawState& state, uint32_t count);

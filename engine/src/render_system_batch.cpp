@@ -287,6 +287,10 @@ void RenderSystem::updateCellMapping()
     const float scale[4] = {cells.xx, cells.yy, cells.xx, cells.yy};
     const float offset[4] = {cells.x0, cells.y0, cells.x0, cells.y0};
     const float margin[4] = {-cells.marginX, -cells.marginY, cells.marginX, cells.marginY};
+    for (int i = 0; i < 4; ++i) {
+        cells.magnitude[i] = std::fabs(scale[i]);
+        cells.flip[i] = std::signbit(scale[i]) ? 0x80000000u : 0u;
+    }
     std::copy(std::begin(scale), std::end(scale), cells.scale);
     std::copy(std::begin(offset), std::end(offset), cells.offset);
     std::copy(std::begin(margin), std::end(margin), cells.margin);
@@ -367,13 +371,37 @@ bool RenderSystem::firstVertexTransformedInside(const VertexStorage& storage, co
     Float4 bounds;
     if (c.kind != CellMapping::Kind::AxisAligned || !layout.has(VC_POSITION))
         return placeThroughTransform(vertices, layout, rect);
-    if (!positionBounds(vertices, layout, bounds))
-        return false;
-    // Both corners at once; finite bounds and the mapping's finite factors
-    // give no NaN here.
-    const Float4 corners = bounds * load4(c.scale) + load4(c.offset);
-    const Float4 turned = halvesSwapped(corners);
-    const Float4 cells = __builtin_shufflevector(lesser(corners, turned), greater(corners, turned), 0, 1, 4, 5);
+    Float4 cells;
+    if (vertices.count == 4) {
+        // An axis whose scale is negative is mirrored before the bounds are
+        // taken (-p * |s| is p * s to the bit), so the bounds scale straight
+        // into the cells' first and last corners: the shortest chain from
+        // the vertices to the grid, which every draw that may pass waits on.
+        const uint32_t stride = layout.stride;
+        const uint8_t* at = vertices.bytes + layout.offsets[VC_POSITION];
+        float pairs[8];
+        std::memcpy(pairs, at, 8);
+        std::memcpy(pairs + 2, at + stride, 8);
+        std::memcpy(pairs + 4, at + 2 * stride, 8);
+        std::memcpy(pairs + 6, at + 3 * stride, 8);
+        const Float4 first = load4(pairs), second = load4(pairs + 4);
+        if (anyNaN(first, second))
+            return false;
+        Int4 flip;
+        std::memcpy(&flip, c.flip, sizeof(flip));
+        const Float4 a = Float4(Int4(first) ^ flip), b = Float4(Int4(second) ^ flip);
+        const Float4 low = lesser(a, b), high = greater(a, b);
+        bounds = __builtin_shufflevector(lesser(low, halvesSwapped(low)), greater(high, halvesSwapped(high)), 0, 1, 4, 5);
+        cells = bounds * load4(c.magnitude) + load4(c.offset);
+    } else {
+        if (!positionBoundsOfAny(vertices, layout, bounds))
+            return false;
+        // Both corners at once; finite bounds and the mapping's finite
+        // factors give no NaN here.
+        const Float4 corners = bounds * load4(c.scale) + load4(c.offset);
+        const Float4 turned = halvesSwapped(corners);
+        cells = __builtin_shufflevector(lesser(corners, turned), greater(corners, turned), 0, 1, 4, 5);
+    }
     std::memcpy(&rect, &cells, sizeof(rect));
     return true;
 }
@@ -477,16 +505,8 @@ void RenderSystem::drawRenderData(const RenderData* data)
     if (!alphas.anyVisible)
         return;
     Placement place{{storage->bytes.data(), storage->count}, layout};
-    if (layout.has(VC_POSITION) && !firstVertexInside(*storage, layout)) {
-        const ViewRect* rect = placeOf(place);
-        if (rect && outsideTheView(*rect)) {
-            // Drawn, the data would have set its blend, and data after it
-            // that keeps the device's blend would draw with that one.
-            if (!keepsTheDeviceBlend(data->blendMode))
-                mSkippedDataBlend = data->blendMode;
-            return;
-        }
-    }
+    if (layout.has(VC_POSITION) && !firstVertexInside(*storage, layout) && leftOutOfView(place, data->blendMode))
+        return;
     // Outside a frame, or while the device is lost, there is nowhere to write.
     if (!mVertexWritePointer)
         return;
@@ -522,6 +542,20 @@ void RenderSystem::drawRenderData(const RenderData* data)
         source += size_t(chunk) * stride;
         remaining -= chunk;
     }
+}
+
+// Whether data whose first vertex lies outside the target lies wholly
+// outside it, and is left out. Rare, so kept out of the common path.
+[[gnu::noinline]] bool RenderSystem::leftOutOfView(Placement& place, int32_t blendMode)
+{
+    const ViewRect* rect = placeOf(place);
+    if (!rect || !outsideTheView(*rect))
+        return false;
+    // Drawn, the data would have set its blend, and data after it that
+    // keeps the device's blend would draw with that one.
+    if (!keepsTheDeviceBlend(blendMode))
+        mSkippedDataBlend = blendMode;
+    return true;
 }
 
 // Data that covers what lies beneath it (an alpha blend of opaque texels at
@@ -564,8 +598,14 @@ void RenderSystem::skipBlending(bool skip)
         markLaterPlaces();
     if (!mLaterPlacesKnown)
         return false;
-    const ViewRect* where = placeOf(place);
-    return where && !mLaterCover.touches(cellsOf(*where, false));
+    ViewRect where{};
+    if (place.known < 0) {
+        place.known = placeInView(place.vertices, place.layout, where) ? 1 : 0;
+        place.rect = where;
+    } else {
+        where = place.rect;
+    }
+    return place.known && !mLaterCover.touches(cellsOf(where, false));
 }
 
 // The later lane's primitives not yet on its coverage grid go there, one by
@@ -579,14 +619,20 @@ void RenderSystem::markLaterPlaces()
     // A kind drawn as neither quads nor lines touches no pixel.
     const uint32_t unit = kind == PRIMITIVE_QUADS ? 4 : kind == PRIMITIVE_LINES ? 2 : 0;
     const size_t step = size_t(unit) * layout.stride;
-    while (mLaterPlacesKnown && unit != 0 && mLaterMarkedBytes + step <= mLaterBytes) {
-        ViewRect rect;
-        if (placeInView({mLaterVertices.data() + mLaterMarkedBytes, unit}, layout, rect))
-            mLaterCover.mark(cellsOf(rect, true));
-        else
-            mLaterPlacesKnown = false;
-        mLaterMarkedBytes += step;
-    }
+    // Counted in locals: the grid's words are of the counters' type, and
+    // each mark would otherwise send them back through memory.
+    const uint8_t* at = mLaterVertices.data() + mLaterMarkedBytes;
+    const uint8_t* const end = mLaterVertices.data() + mLaterBytes;
+    bool known = mLaterPlacesKnown;
+    if (unit != 0)
+        for (; known && size_t(end - at) >= step; at += step) {
+            ViewRect rect;
+            if (placeInView({at, unit}, layout, rect))
+                mLaterCover.mark(cellsOf(rect, true));
+            else
+                known = false;
+        }
+    mLaterPlacesKnown = known;
     mLaterMarkedBytes = mLaterBytes;
 }
 
@@ -634,6 +680,17 @@ uint32_t RenderSystem::openLaneFor(const DrawState& state, uint32_t count)
     return 0;
 }
 
+// The lane for data that joins neither the only lane nor the later one:
+// the earlier where it may pass the later, else a new one. Out of line, so
+// that the common path, joining as it stands, stays short.
+[[gnu::noinline]] uint32_t RenderSystem::passOrOpenLane(const DrawState& state, Placement& place, uint32_t count)
+{
+    if (mLaneCount == 2 && state.textured && joins(mLanes[0], state) && laterFits(mLanes[1].vertexCount + count) &&
+        mayPassTheLaterLane(state, place))
+        return 0;
+    return openLaneFor(state, count);
+}
+
 // Joins the later lane, or the earlier one where it may pass the later, or
 // opens a lane: see mLanes.
 [[gnu::always_inline]] inline void RenderSystem::queueVertices(const DrawState& state, Placement& place,
@@ -646,11 +703,8 @@ uint32_t RenderSystem::openLaneFor(const DrawState& state, uint32_t count)
         target = 0;
     else if (mLaneCount == 2 && state.textured && joins(mLanes[1], state) && laterFits(mLanes[1].vertexCount + count))
         target = 1;
-    else if (mLaneCount == 2 && state.textured && joins(mLanes[0], state) &&
-             laterFits(mLanes[1].vertexCount + count) && mayPassTheLaterLane(state, place))
-        target = 0;
     else
-        target = openLaneFor(state, count);
+        target = passOrOpenLane(state, place, count);
     if (!mVertexWritePointer)
         return;
     BatchLane& lane = mLanes[target];
