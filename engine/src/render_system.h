@@ -343,13 +343,13 @@ private:
     bool firstVertexTransformedInside(const VertexStorage& storage, const VertexLayout& layout) const;
     bool outsideTheView(const ViewRect& rect) const;
     CellSpan cellsOf(const ViewRect& rect, bool withMargin) const;
-    void queueVertices(const DrawState& state, Placement& place, const uint8_t* source, uint32_t count,
+    void queueVertices(const DrawState& state, const VertexSpan& whole, const uint8_t* source, uint32_t count,
                        uint32_t stride);
-    void queueChunk(const DrawState& state, Placement& place, const uint8_t* source, uint32_t count,
+    void queueChunk(const DrawState& state, const VertexSpan& whole, const uint8_t* source, uint32_t count,
                     uint32_t stride);
     bool mayPassTheLaterLane(const DrawState& state, Placement& place);
-    uint32_t passOrOpenLane(const DrawState& state, Placement& place, uint32_t count);
-    bool leftOutOfView(Placement& place, int32_t blendMode);
+    uint32_t passOrOpenLane(const DrawState& state, const VertexSpan& whole, uint32_t count);
+    bool leftOutOfView(const VertexSpan& whole, int32_t blendMode);
     void markLaterPlaces();
     bool laterFits(uint32_t laterVertices) const;
     uint32_t openLaneFor(const DrawState& state, uint32_t count);

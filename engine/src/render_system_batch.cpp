@@ -158,21 +158,31 @@ bool positionBoundsOfAny(const RenderSystem::VertexSpan& vertices, const VertexL
     return !std::isnan(check);
 }
 
+// The x and y of a quad's four vertices, two to a vector; false when one is
+// not a number.
+[[gnu::always_inline]] inline bool quadPositions(const uint8_t* vertices, const VertexLayout& layout, Float4& first,
+                                                 Float4& second)
+{
+    const uint32_t stride = layout.stride;
+    const uint8_t* at = vertices + layout.offsets[VC_POSITION];
+    float pairs[8];
+    std::memcpy(pairs, at, 8);
+    std::memcpy(pairs + 2, at + stride, 8);
+    std::memcpy(pairs + 4, at + 2 * stride, 8);
+    std::memcpy(pairs + 6, at + 3 * stride, 8);
+    first = load4(pairs);
+    second = load4(pairs + 4);
+    return !anyNaN(first, second);
+}
+
 // The same for one quad, the commonest data, two vertices to a vector.
 [[gnu::always_inline]] inline bool positionBounds(const RenderSystem::VertexSpan& vertices,
                                                   const VertexLayout& layout, Float4& bounds)
 {
     if (vertices.count != 4)
         return positionBoundsOfAny(vertices, layout, bounds);
-    const uint32_t stride = layout.stride;
-    const uint8_t* at = vertices.bytes + layout.offsets[VC_POSITION];
-    float pairs[8];
-    std::memcpy(pairs, at, 8);
-    std::memcpy(pairs + 2, at + stride, 8);
-    std::memcpy(pairs + 4, at + 2 * stride, 8);
-    std::memcpy(pairs + 6, at + 3 * stride, 8);
-    const Float4 first = load4(pairs), second = load4(pairs + 4);
-    if (anyNaN(first, second))
+    Float4 first, second;
+    if (!quadPositions(vertices.bytes, layout, first, second))
         return false;
     const Float4 low = lesser(first, second), high = greater(first, second);
     bounds = __builtin_shufflevector(lesser(low, halvesSwapped(low)), greater(high, halvesSwapped(high)), 0, 1, 4, 5);
@@ -377,15 +387,8 @@ bool RenderSystem::firstVertexTransformedInside(const VertexStorage& storage, co
         // taken (-p * |s| is p * s to the bit), so the bounds scale straight
         // into the cells' first and last corners: the shortest chain from
         // the vertices to the grid, which every draw that may pass waits on.
-        const uint32_t stride = layout.stride;
-        const uint8_t* at = vertices.bytes + layout.offsets[VC_POSITION];
-        float pairs[8];
-        std::memcpy(pairs, at, 8);
-        std::memcpy(pairs + 2, at + stride, 8);
-        std::memcpy(pairs + 4, at + 2 * stride, 8);
-        std::memcpy(pairs + 6, at + 3 * stride, 8);
-        const Float4 first = load4(pairs), second = load4(pairs + 4);
-        if (anyNaN(first, second))
+        Float4 first, second;
+        if (!quadPositions(vertices.bytes, layout, first, second))
             return false;
         Int4 flip;
         std::memcpy(&flip, c.flip, sizeof(flip));
@@ -504,8 +507,8 @@ void RenderSystem::drawRenderData(const RenderData* data)
     const VertexAlphas alphas = scanAlphas(*storage, layout);
     if (!alphas.anyVisible)
         return;
-    Placement place{{storage->bytes.data(), storage->count}, layout};
-    if (layout.has(VC_POSITION) && !firstVertexInside(*storage, layout) && leftOutOfView(place, data->blendMode))
+    const VertexSpan whole{storage->bytes.data(), storage->count};
+    if (layout.has(VC_POSITION) && !firstVertexInside(*storage, layout) && leftOutOfView(whole, data->blendMode))
         return;
     // Outside a frame, or while the device is lost, there is nowhere to write.
     if (!mVertexWritePointer)
@@ -533,12 +536,12 @@ void RenderSystem::drawRenderData(const RenderData* data)
                                                                   : storage->count;
     const uint8_t* source = storage->bytes.data();
     if (remaining <= MAX_BATCH_VERTICES) {
-        queueVertices(state, place, source, remaining, stride);
+        queueVertices(state, whole, source, remaining, stride);
         return;
     }
     while (remaining > 0 && mVertexWritePointer) {
         const uint32_t chunk = std::min(remaining, MAX_BATCH_VERTICES);
-        queueChunk(state, place, source, chunk, stride);
+        queueChunk(state, whole, source, chunk, stride);
         source += size_t(chunk) * stride;
         remaining -= chunk;
     }
@@ -546,8 +549,9 @@ void RenderSystem::drawRenderData(const RenderData* data)
 
 // Whether data whose first vertex lies outside the target lies wholly
 // outside it, and is left out. Rare, so kept out of the common path.
-[[gnu::noinline]] bool RenderSystem::leftOutOfView(Placement& place, int32_t blendMode)
+[[gnu::noinline]] bool RenderSystem::leftOutOfView(const VertexSpan& whole, int32_t blendMode)
 {
+    Placement place{whole, *mLayout};
     const ViewRect* rect = placeOf(place);
     if (!rect || !outsideTheView(*rect))
         return false;
@@ -683,8 +687,10 @@ uint32_t RenderSystem::openLaneFor(const DrawState& state, uint32_t count)
 // The lane for data that joins neither the only lane nor the later one:
 // the earlier where it may pass the later, else a new one. Out of line, so
 // that the common path, joining as it stands, stays short.
-[[gnu::noinline]] uint32_t RenderSystem::passOrOpenLane(const DrawState& state, Placement& place, uint32_t count)
+[[gnu::noinline]] uint32_t RenderSystem::passOrOpenLane(const DrawState& state, const VertexSpan& whole,
+                                                       uint32_t count)
 {
+    Placement place{whole, *mLayout};
     if (mLaneCount == 2 && state.textured && joins(mLanes[0], state) && laterFits(mLanes[1].vertexCount + count) &&
         mayPassTheLaterLane(state, place))
         return 0;
@@ -693,7 +699,7 @@ uint32_t RenderSystem::openLaneFor(const DrawState& state, uint32_t count)
 
 // Joins the later lane, or the earlier one where it may pass the later, or
 // opens a lane: see mLanes.
-[[gnu::always_inline]] inline void RenderSystem::queueVertices(const DrawState& state, Placement& place,
+[[gnu::always_inline]] inline void RenderSystem::queueVertices(const DrawState& state, const VertexSpan& whole,
                                                                 const uint8_t* source, uint32_t count,
                                                                 uint32_t stride)
 {
@@ -704,7 +710,7 @@ uint32_t RenderSystem::openLaneFor(const DrawState& state, uint32_t count)
     else if (mLaneCount == 2 && state.textured && joins(mLanes[1], state) && laterFits(mLanes[1].vertexCount + count))
         target = 1;
     else
-        target = passOrOpenLane(state, place, count);
+        target = passOrOpenLane(state, whole, count);
     if (!mVertexWritePointer)
         return;
     BatchLane& lane = mLanes[target];
@@ -725,10 +731,10 @@ uint32_t RenderSystem::openLaneFor(const DrawState& state, uint32_t count)
     mBatchPrimitives += primitives;
 }
 
-void RenderSystem::queueChunk(const DrawState& state, Placement& place, const uint8_t* source, uint32_t count,
+void RenderSystem::queueChunk(const DrawState& state, const VertexSpan& whole, const uint8_t* source, uint32_t count,
                               uint32_t stride)
 {
-    queueVertices(state, place, source, count, stride);
+    queueVertices(state, whole, source, count, stride);
 }
 
 }  // namespace VQ
