@@ -199,8 +199,22 @@ public:
     // --- Statistics ---
     uint32_t triangleCount() const { return mTriangleCount; }
     uint32_t drawCallCount() const { return mDrawCallCount; }
-    uint32_t batchVertexCount() const { return mBatchVertexCount; }
-    uint32_t batchPrimitives() const { return mBatchPrimitives; }
+    // What the open lanes hold, summed when asked: a draw then adds to its
+    // lane alone.
+    uint32_t batchVertexCount() const
+    {
+        uint32_t count = 0;
+        for (uint32_t i = 0; i < mLaneCount; ++i)
+            count += mLanes[i].vertexCount;
+        return count;
+    }
+    uint32_t batchPrimitives() const
+    {
+        uint32_t count = 0;
+        for (uint32_t i = 0; i < mLaneCount; ++i)
+            count += mLanes[i].primitives;
+        return count;
+    }
     float rasterizedPixels() const { return mRasterizedPixels; }
     void setRasterizedPixels(float value) { mRasterizedPixels = value; }
     bool countPixels() const { return mCountPixels; }
@@ -408,7 +422,6 @@ private:
     // vertices land, and may data outside the view be left out.
     bool mTransformApplied = false;
     uint8_t* mVertexWritePointer = nullptr;
-    uint32_t mBatchPrimitives = 0;
     uint32_t mTriangleCount = 0;
     uint32_t mDrawCallCount = 0;
     RenderCamera mCamera;
@@ -416,7 +429,6 @@ private:
     bool mVertexShader11Supported = false;
     bool mColorWriteMask[4] = {true, true, true, true};
     bool mSavedColorWriteMask[4] = {true, true, true, true};
-    uint32_t mBatchVertexCount = 0;
     bool mDistortionEnabled = true;
     float mRasterizedPixels = 0.0f;
     bool mCountPixels = false;

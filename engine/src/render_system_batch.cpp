@@ -519,9 +519,11 @@ void RenderSystem::drawRenderData(const RenderData* data)
     state.texture = state.textured ? data->textures[0] : nullptr;
     state.primitiveKind = data->primitiveKind;
     state.blendMode = data->blendMode;
-    if (keepsTheDeviceBlend(state.blendMode) && mSkippedDataBlend >= 0)
-        state.blendMode = mSkippedDataBlend;
-    mSkippedDataBlend = -1;
+    if (mSkippedDataBlend >= 0) {
+        if (keepsTheDeviceBlend(state.blendMode))
+            state.blendMode = mSkippedDataBlend;
+        mSkippedDataBlend = -1;
+    }
     state.addressMode = data->addressMode;
     // Whether the data draws opaque is settled by the lane it joins (see
     // joins), or when it opens one.
@@ -727,8 +729,6 @@ uint32_t RenderSystem::openLaneFor(const DrawState& state, uint32_t count)
     const uint32_t primitives = state.primitiveKind == PRIMITIVE_QUADS ? count / 4 : count - 1;
     lane.vertexCount += count;
     lane.primitives += primitives;
-    mBatchVertexCount += count;
-    mBatchPrimitives += primitives;
 }
 
 void RenderSystem::queueChunk(const DrawState& state, const VertexSpan& whole, const uint8_t* source, uint32_t count,
