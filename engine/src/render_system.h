@@ -311,9 +311,6 @@ private:
         };
         static_assert(GRID_COLUMNS == 128);
         Row mRows[GRID_ROWS];
-        // The rows marked since the last clear.
-        int mLow = GRID_ROWS;
-        int mHigh = -1;
     };
     struct BatchLane {
         DrawState state;
@@ -349,8 +346,6 @@ private:
         float insideX0 = 0, insideX1 = 0, insideY0 = 0, insideY1 = 0;
     };
     void updateCellMapping();
-    struct Placement;
-    const ViewRect* placeOf(Placement& place) const;
     bool placeInView(const VertexSpan& vertices, const VertexLayout& layout, ViewRect& rect) const;
     bool placeThroughTransform(const VertexSpan& vertices, const VertexLayout& layout, ViewRect& rect) const;
     bool firstVertexInside(const VertexStorage& storage, const VertexLayout& layout) const;
@@ -361,7 +356,7 @@ private:
                        uint32_t stride);
     void queueChunk(const DrawState& state, const VertexSpan& whole, const uint8_t* source, uint32_t count,
                     uint32_t stride);
-    bool mayPassTheLaterLane(const DrawState& state, Placement& place);
+    bool mayPassTheLaterLane(const DrawState& state, const VertexSpan& whole);
     uint32_t passOrOpenLane(const DrawState& state, const VertexSpan& whole, uint32_t count);
     bool leftOutOfView(const VertexSpan& whole, int32_t blendMode);
     void markLaterPlaces();

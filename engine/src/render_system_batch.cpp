@@ -8,7 +8,6 @@
 // predictor could guess, and only the work the lanes ask for.
 
 #include <algorithm>
-#include <array>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -95,21 +94,16 @@ uint32_t roundUpToQuad(uint32_t vertices)
     return (vertices + 3) / 4 * 4;
 }
 
-// Bits 0 .. n - 1 of a word, for n from 0 to 64.
-constexpr auto LOW_BITS = [] {
-    std::array<uint64_t, 65> bits{};
-    for (int n = 1; n <= 64; ++n)
-        bits[size_t(n)] = bits[size_t(n) - 1] | uint64_t(1) << (n - 1);
-    return bits;
-}();
-
-// Bits x0 .. x1 (cells 0 .. GRID_COLUMNS - 1) of the left and the right
-// word of a row: lookups, not branches, since which word a draw's columns
-// fall in is anyone's guess.
+// Bits x0 .. x1 (cells 0 .. GRID_COLUMNS - 1, x0 <= x1) of the left and the
+// right word of a row: two shifts of one double word, with no branch, since
+// which word a draw's columns fall in is anyone's guess.
 [[gnu::always_inline]] inline void rowBits(int x0, int x1, uint64_t& left, uint64_t& right)
 {
-    left = LOW_BITS[size_t(std::min(x1 + 1, 64))] & ~LOW_BITS[size_t(std::min(x0, 64))];
-    right = LOW_BITS[size_t(std::max(x1 - 63, 0))] & ~LOW_BITS[size_t(std::max(x0 - 64, 0))];
+    using Columns = unsigned __int128;
+    const Columns all = ~Columns(0);
+    const Columns bits = (all << x0) & (all >> (127 - x1));
+    left = uint64_t(bits);
+    right = uint64_t(bits >> 64);
 }
 
 // Whether any vertex shows (alpha above 0) and whether every vertex is at
@@ -211,12 +205,11 @@ void copyVertices(uint8_t* to, const uint8_t* from, size_t bytes)
 // ---------------------------------------------------------------------------
 // The coverage grid
 
+// A kilobyte cleared at once costs less than keeping the marked rows at
+// every mark.
 void RenderSystem::CoverageGrid::clear()
 {
-    for (int row = mLow; row <= mHigh; ++row)
-        mRows[row] = Row{};
-    mLow = GRID_ROWS;
-    mHigh = -1;
+    std::fill(std::begin(mRows), std::end(mRows), Row{});
 }
 
 [[gnu::always_inline]] inline void RenderSystem::CoverageGrid::mark(const CellSpan& cells)
@@ -236,8 +229,6 @@ void RenderSystem::CoverageGrid::clear()
             mRows[row].words[1] |= right;
         }
     }
-    mLow = std::min(mLow, cells.y0);
-    mHigh = std::max(mHigh, cells.y1);
 }
 
 [[gnu::always_inline]] inline bool RenderSystem::CoverageGrid::touches(const CellSpan& cells) const
@@ -247,8 +238,7 @@ void RenderSystem::CoverageGrid::clear()
     const auto meets = [&](int row) { return ((mRows[row].words[0] & left) | (mRows[row].words[1] & right)) != 0; };
     if (cells.y1 <= cells.y0 + 1)
         return meets(cells.y0) || meets(cells.y1);
-    // Rows outside those marked are clear.
-    for (int row = std::max(cells.y0, mLow); row <= std::min(cells.y1, mHigh); ++row)
+    for (int row = cells.y0; row <= cells.y1; ++row)
         if (meets(row))
             return true;
     return false;
@@ -256,15 +246,6 @@ void RenderSystem::CoverageGrid::clear()
 
 // ---------------------------------------------------------------------------
 // Where data lands
-
-// Where one render data lands in grid cells, worked out the first time it
-// is asked: most draws never need it.
-struct RenderSystem::Placement {
-    VertexSpan vertices;
-    const VertexLayout& layout;
-    ViewRect rect;
-    int known = -1;
-};
 
 // Worked out with the transform: a program of the game's own places
 // vertices itself, and before the first transform nothing says where they
@@ -362,16 +343,6 @@ bool RenderSystem::firstVertexTransformedInside(const VertexStorage& storage, co
     const float y = p[0] * m[0][1] + p[1] * m[1][1] + p[2] * m[2][1] + m[3][1];
     const float w = p[0] * m[0][3] + p[1] * m[1][3] + p[2] * m[2][3] + m[3][3];
     return w > 0.0f && std::fabs(x) <= w && std::fabs(y) <= w;
-}
-
-// The data's cells, worked out once; null where the transform does not say
-// where the data lands, a vertex lies behind the eye, or a position is not
-// a number.
-[[gnu::always_inline]] inline const RenderSystem::ViewRect* RenderSystem::placeOf(Placement& place) const
-{
-    if (place.known < 0)
-        place.known = placeInView(place.vertices, place.layout, place.rect) ? 1 : 0;
-    return place.known ? &place.rect : nullptr;
 }
 
 [[gnu::always_inline]] inline bool RenderSystem::placeInView(const VertexSpan& vertices, const VertexLayout& layout,
@@ -553,9 +524,8 @@ void RenderSystem::drawRenderData(const RenderData* data)
 // outside it, and is left out. Rare, so kept out of the common path.
 [[gnu::noinline]] bool RenderSystem::leftOutOfView(const VertexSpan& whole, int32_t blendMode)
 {
-    Placement place{whole, *mLayout};
-    const ViewRect* rect = placeOf(place);
-    if (!rect || !outsideTheView(*rect))
+    ViewRect rect;
+    if (!placeInView(whole, *mLayout, rect) || !outsideTheView(rect))
         return false;
     // Drawn, the data would have set its blend, and data after it that
     // keeps the device's blend would draw with that one.
@@ -596,7 +566,7 @@ void RenderSystem::skipBlending(bool skip)
 // where none of them does (with the view's margin), and its blend mode is
 // one that sets the device's blend itself (any other keeps whatever blend
 // was drawn before it, and that would change).
-[[gnu::always_inline]] inline bool RenderSystem::mayPassTheLaterLane(const DrawState& state, Placement& place)
+[[gnu::always_inline]] inline bool RenderSystem::mayPassTheLaterLane(const DrawState& state, const VertexSpan& whole)
 {
     if (keepsTheDeviceBlend(state.blendMode))
         return false;
@@ -604,14 +574,8 @@ void RenderSystem::skipBlending(bool skip)
         markLaterPlaces();
     if (!mLaterPlacesKnown)
         return false;
-    ViewRect where{};
-    if (place.known < 0) {
-        place.known = placeInView(place.vertices, place.layout, where) ? 1 : 0;
-        place.rect = where;
-    } else {
-        where = place.rect;
-    }
-    return place.known && !mLaterCover.touches(cellsOf(where, false));
+    ViewRect where;
+    return placeInView(whole, *mLayout, where) && !mLaterCover.touches(cellsOf(where, false));
 }
 
 // The later lane's primitives not yet on its coverage grid go there, one by
@@ -692,9 +656,8 @@ uint32_t RenderSystem::openLaneFor(const DrawState& state, uint32_t count)
 [[gnu::noinline]] uint32_t RenderSystem::passOrOpenLane(const DrawState& state, const VertexSpan& whole,
                                                        uint32_t count)
 {
-    Placement place{whole, *mLayout};
     if (mLaneCount == 2 && state.textured && joins(mLanes[0], state) && laterFits(mLanes[1].vertexCount + count) &&
-        mayPassTheLaterLane(state, place))
+        mayPassTheLaterLane(state, whole))
         return 0;
     return openLaneFor(state, count);
 }
