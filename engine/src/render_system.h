@@ -310,7 +310,8 @@ private:
             uint64_t words[2] = {};
         };
         static_assert(GRID_COLUMNS == 128);
-        Row mRows[GRID_ROWS];
+        // One spare row after the grid's, written and never read (see mark).
+        Row mRows[GRID_ROWS + 1];
     };
     struct BatchLane {
         DrawState state;

@@ -219,10 +219,14 @@ void RenderSystem::CoverageGrid::clear()
     // Most draws cover a row or two: those take no loop, whose varying
     // length the predictor would miss.
     if (cells.y1 <= cells.y0 + 1) {
+        // A one-row draw marks the spare row second: two marks of one row
+        // would have the second read what the first is still writing, and
+        // the processor, guessing wrong which marks meet, starts over.
+        const int second = cells.y1 != cells.y0 ? cells.y1 : GRID_ROWS;
         mRows[cells.y0].words[0] |= left;
         mRows[cells.y0].words[1] |= right;
-        mRows[cells.y1].words[0] |= left;
-        mRows[cells.y1].words[1] |= right;
+        mRows[second].words[0] |= left;
+        mRows[second].words[1] |= right;
     } else {
         for (int row = cells.y0; row <= cells.y1; ++row) {
             mRows[row].words[0] |= left;
