@@ -348,6 +348,7 @@ private:
     };
     void updateCellMapping();
     bool placeInView(const VertexSpan& vertices, const VertexLayout& layout, ViewRect& rect) const;
+    bool placeQuad(const uint8_t* vertices, const VertexLayout& layout, ViewRect& rect) const;
     bool placeThroughTransform(const VertexSpan& vertices, const VertexLayout& layout, ViewRect& rect) const;
     bool firstVertexInside(const VertexStorage& storage, const VertexLayout& layout) const;
     bool firstVertexTransformedInside(const VertexStorage& storage, const VertexLayout& layout) const;

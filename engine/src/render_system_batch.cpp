@@ -349,6 +349,29 @@ bool RenderSystem::firstVertexTransformedInside(const VertexStorage& storage, co
     return w > 0.0f && std::fabs(x) <= w && std::fabs(y) <= w;
 }
 
+// One quad under an axis-aligned mapping. An axis whose scale is negative
+// is mirrored before the bounds are taken (-p * |s| is p * s to the bit), so
+// the bounds scale straight into the cells' first and last corners: the
+// shortest chain from the vertices to the grid, which every draw that may
+// pass waits on.
+[[gnu::always_inline]] inline bool RenderSystem::placeQuad(const uint8_t* vertices, const VertexLayout& layout,
+                                                           ViewRect& rect) const
+{
+    const CellMapping& c = mCells;
+    Float4 first, second;
+    if (!quadPositions(vertices, layout, first, second))
+        return false;
+    Int4 flip;
+    std::memcpy(&flip, c.flip, sizeof(flip));
+    const Float4 a = Float4(Int4(first) ^ flip), b = Float4(Int4(second) ^ flip);
+    const Float4 low = lesser(a, b), high = greater(a, b);
+    const Float4 bounds =
+        __builtin_shufflevector(lesser(low, halvesSwapped(low)), greater(high, halvesSwapped(high)), 0, 1, 4, 5);
+    const Float4 cells = bounds * load4(c.magnitude) + load4(c.offset);
+    std::memcpy(&rect, &cells, sizeof(rect));
+    return true;
+}
+
 [[gnu::always_inline]] inline bool RenderSystem::placeInView(const VertexSpan& vertices, const VertexLayout& layout,
                                                              ViewRect& rect) const
 {
@@ -356,30 +379,15 @@ bool RenderSystem::firstVertexTransformedInside(const VertexStorage& storage, co
     Float4 bounds;
     if (c.kind != CellMapping::Kind::AxisAligned || !layout.has(VC_POSITION))
         return placeThroughTransform(vertices, layout, rect);
-    Float4 cells;
-    if (vertices.count == 4) {
-        // An axis whose scale is negative is mirrored before the bounds are
-        // taken (-p * |s| is p * s to the bit), so the bounds scale straight
-        // into the cells' first and last corners: the shortest chain from
-        // the vertices to the grid, which every draw that may pass waits on.
-        Float4 first, second;
-        if (!quadPositions(vertices.bytes, layout, first, second))
-            return false;
-        Int4 flip;
-        std::memcpy(&flip, c.flip, sizeof(flip));
-        const Float4 a = Float4(Int4(first) ^ flip), b = Float4(Int4(second) ^ flip);
-        const Float4 low = lesser(a, b), high = greater(a, b);
-        bounds = __builtin_shufflevector(lesser(low, halvesSwapped(low)), greater(high, halvesSwapped(high)), 0, 1, 4, 5);
-        cells = bounds * load4(c.magnitude) + load4(c.offset);
-    } else {
-        if (!positionBoundsOfAny(vertices, layout, bounds))
-            return false;
-        // Both corners at once; finite bounds and the mapping's finite
-        // factors give no NaN here.
-        const Float4 corners = bounds * load4(c.scale) + load4(c.offset);
-        const Float4 turned = halvesSwapped(corners);
-        cells = __builtin_shufflevector(lesser(corners, turned), greater(corners, turned), 0, 1, 4, 5);
-    }
+    if (vertices.count == 4)
+        return placeQuad(vertices.bytes, layout, rect);
+    if (!positionBoundsOfAny(vertices, layout, bounds))
+        return false;
+    // Both corners at once; finite bounds and the mapping's finite factors
+    // give no NaN here.
+    const Float4 corners = bounds * load4(c.scale) + load4(c.offset);
+    const Float4 turned = halvesSwapped(corners);
+    const Float4 cells = __builtin_shufflevector(lesser(corners, turned), greater(corners, turned), 0, 1, 4, 5);
     std::memcpy(&rect, &cells, sizeof(rect));
     return true;
 }
@@ -598,7 +606,17 @@ void RenderSystem::markLaterPlaces()
     const uint8_t* at = mLaterVertices.data() + mLaterMarkedBytes;
     const uint8_t* const end = mLaterVertices.data() + mLaterBytes;
     bool known = mLaterPlacesKnown;
-    if (unit != 0)
+    if (unit == 4 && mCells.kind == CellMapping::Kind::AxisAligned && layout.has(VC_POSITION)) {
+        // The commonest lane, quads under a view that neither turns nor
+        // shears, in a loop of its own.
+        for (; known && size_t(end - at) >= step; at += step) {
+            ViewRect rect;
+            if (placeQuad(at, layout, rect))
+                mLaterCover.mark(cellsOf(rect, true));
+            else
+                known = false;
+        }
+    } else if (unit != 0) {
         for (; known && size_t(end - at) >= step; at += step) {
             ViewRect rect;
             if (placeInView({at, unit}, layout, rect))
@@ -606,6 +624,7 @@ void RenderSystem::markLaterPlaces()
             else
                 known = false;
         }
+    }
     mLaterPlacesKnown = known;
     mLaterMarkedBytes = mLaterBytes;
 }
