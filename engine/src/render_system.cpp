@@ -99,8 +99,7 @@ void RenderSystem::releaseBatchBuffers()
     mVertexBuffer = nullptr;
     mIndexBuffer = nullptr;
     mVertexWritePointer = nullptr;
-    mBatchVertexCount = 0;
-    mBatchPrimitives = 0;
+    dropQueuedVertices();
 }
 
 void RenderSystem::setFixedDeviceState()
@@ -145,7 +144,7 @@ bool RenderSystem::lockBatchBuffer()
 void RenderSystem::unlockBatchBuffer()
 {
     if (mDevice && mVertexBuffer)
-        mDevice->unlockBuffer(mVertexBuffer, mBatchVertexCount * currentVertexLayout().stride);
+        mDevice->unlockBuffer(mVertexBuffer, batchVertexCount() * currentVertexLayout().stride);
     mVertexWritePointer = nullptr;
 }
 

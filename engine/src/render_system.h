@@ -199,8 +199,22 @@ public:
     // --- Statistics ---
     uint32_t triangleCount() const { return mTriangleCount; }
     uint32_t drawCallCount() const { return mDrawCallCount; }
-    uint32_t batchVertexCount() const { return mBatchVertexCount; }
-    uint32_t batchPrimitives() const { return mBatchPrimitives; }
+    // What the open lanes hold, summed when asked: a draw then adds to its
+    // lane alone.
+    uint32_t batchVertexCount() const
+    {
+        uint32_t count = 0;
+        for (uint32_t i = 0; i < mLaneCount; ++i)
+            count += mLanes[i].vertexCount;
+        return count;
+    }
+    uint32_t batchPrimitives() const
+    {
+        uint32_t count = 0;
+        for (uint32_t i = 0; i < mLaneCount; ++i)
+            count += mLanes[i].primitives;
+        return count;
+    }
     float rasterizedPixels() const { return mRasterizedPixels; }
     void setRasterizedPixels(float value) { mRasterizedPixels = value; }
     bool countPixels() const { return mCountPixels; }
@@ -296,10 +310,8 @@ private:
             uint64_t words[2] = {};
         };
         static_assert(GRID_COLUMNS == 128);
-        Row mRows[GRID_ROWS];
-        // The rows marked since the last clear.
-        int mLow = GRID_ROWS;
-        int mHigh = -1;
+        // One spare row after the grid's, written and never read (see mark).
+        Row mRows[GRID_ROWS + 1];
     };
     struct BatchLane {
         DrawState state;
@@ -322,6 +334,10 @@ private:
         // The axis-aligned mapping of a rectangle's two corners at once:
         // (x, y, x, y) * scale + offset.
         float scale[4] = {}, offset[4] = {};
+        // The same for one quad: the sign bit of each negative scale, to
+        // mirror positions with, and the scales' magnitudes.
+        uint32_t flip[4] = {};
+        float magnitude[4] = {};
         // Two pixels of the viewport in cells, for the device's pixel-centre
         // shift and for line widths: subtracted from a rectangle's first
         // corner and added to its last.
@@ -331,19 +347,20 @@ private:
         float insideX0 = 0, insideX1 = 0, insideY0 = 0, insideY1 = 0;
     };
     void updateCellMapping();
-    struct Placement;
-    const ViewRect* placeOf(Placement& place) const;
     bool placeInView(const VertexSpan& vertices, const VertexLayout& layout, ViewRect& rect) const;
+    bool placeQuad(const uint8_t* vertices, const VertexLayout& layout, ViewRect& rect) const;
     bool placeThroughTransform(const VertexSpan& vertices, const VertexLayout& layout, ViewRect& rect) const;
     bool firstVertexInside(const VertexStorage& storage, const VertexLayout& layout) const;
     bool firstVertexTransformedInside(const VertexStorage& storage, const VertexLayout& layout) const;
     bool outsideTheView(const ViewRect& rect) const;
     CellSpan cellsOf(const ViewRect& rect, bool withMargin) const;
-    void queueVertices(const DrawState& state, Placement& place, const uint8_t* source, uint32_t count,
+    void queueVertices(const DrawState& state, const VertexSpan& whole, const uint8_t* source, uint32_t count,
                        uint32_t stride);
-    void queueChunk(const DrawState& state, Placement& place, const uint8_t* source, uint32_t count,
+    void queueChunk(const DrawState& state, const VertexSpan& whole, const uint8_t* source, uint32_t count,
                     uint32_t stride);
-    bool mayPassTheLaterLane(const DrawState& state, Placement& place);
+    bool mayPassTheLaterLane(const DrawState& state, const VertexSpan& whole);
+    uint32_t passOrOpenLane(const DrawState& state, const VertexSpan& whole, uint32_t count);
+    bool leftOutOfView(const VertexSpan& whole, int32_t blendMode);
     void markLaterPlaces();
     bool laterFits(uint32_t laterVertices) const;
     uint32_t openLaneFor(const DrawState& state, uint32_t count);
@@ -402,7 +419,6 @@ private:
     // vertices land, and may data outside the view be left out.
     bool mTransformApplied = false;
     uint8_t* mVertexWritePointer = nullptr;
-    uint32_t mBatchPrimitives = 0;
     uint32_t mTriangleCount = 0;
     uint32_t mDrawCallCount = 0;
     RenderCamera mCamera;
@@ -410,7 +426,6 @@ private:
     bool mVertexShader11Supported = false;
     bool mColorWriteMask[4] = {true, true, true, true};
     bool mSavedColorWriteMask[4] = {true, true, true, true};
-    uint32_t mBatchVertexCount = 0;
     bool mDistortionEnabled = true;
     float mRasterizedPixels = 0.0f;
     bool mCountPixels = false;

@@ -8,7 +8,6 @@
 // predictor could guess, and only the work the lanes ask for.
 
 #include <algorithm>
-#include <array>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -95,21 +94,16 @@ uint32_t roundUpToQuad(uint32_t vertices)
     return (vertices + 3) / 4 * 4;
 }
 
-// Bits 0 .. n - 1 of a word, for n from 0 to 64.
-constexpr auto LOW_BITS = [] {
-    std::array<uint64_t, 65> bits{};
-    for (int n = 1; n <= 64; ++n)
-        bits[size_t(n)] = bits[size_t(n) - 1] | uint64_t(1) << (n - 1);
-    return bits;
-}();
-
-// Bits x0 .. x1 (cells 0 .. GRID_COLUMNS - 1) of the left and the right
-// word of a row: lookups, not branches, since which word a draw's columns
-// fall in is anyone's guess.
+// Bits x0 .. x1 (cells 0 .. GRID_COLUMNS - 1, x0 <= x1) of the left and the
+// right word of a row: two shifts of one double word, with no branch, since
+// which word a draw's columns fall in is anyone's guess.
 [[gnu::always_inline]] inline void rowBits(int x0, int x1, uint64_t& left, uint64_t& right)
 {
-    left = LOW_BITS[size_t(std::min(x1 + 1, 64))] & ~LOW_BITS[size_t(std::min(x0, 64))];
-    right = LOW_BITS[size_t(std::max(x1 - 63, 0))] & ~LOW_BITS[size_t(std::max(x0 - 64, 0))];
+    using Columns = unsigned __int128;
+    const Columns all = ~Columns(0);
+    const Columns bits = (all << x0) & (all >> (127 - x1));
+    left = uint64_t(bits);
+    right = uint64_t(bits >> 64);
 }
 
 // Whether any vertex shows (alpha above 0) and whether every vertex is at
@@ -158,21 +152,31 @@ bool positionBoundsOfAny(const RenderSystem::VertexSpan& vertices, const VertexL
     return !std::isnan(check);
 }
 
+// The x and y of a quad's four vertices, two to a vector; false when one is
+// not a number.
+[[gnu::always_inline]] inline bool quadPositions(const uint8_t* vertices, const VertexLayout& layout, Float4& first,
+                                                 Float4& second)
+{
+    const uint32_t stride = layout.stride;
+    const uint8_t* at = vertices + layout.offsets[VC_POSITION];
+    float pairs[8];
+    std::memcpy(pairs, at, 8);
+    std::memcpy(pairs + 2, at + stride, 8);
+    std::memcpy(pairs + 4, at + 2 * stride, 8);
+    std::memcpy(pairs + 6, at + 3 * stride, 8);
+    first = load4(pairs);
+    second = load4(pairs + 4);
+    return !anyNaN(first, second);
+}
+
 // The same for one quad, the commonest data, two vertices to a vector.
 [[gnu::always_inline]] inline bool positionBounds(const RenderSystem::VertexSpan& vertices,
                                                   const VertexLayout& layout, Float4& bounds)
 {
     if (vertices.count != 4)
         return positionBoundsOfAny(vertices, layout, bounds);
-    const uint32_t stride = layout.stride;
-    const uint8_t* at = vertices.bytes + layout.offsets[VC_POSITION];
-    float pairs[8];
-    std::memcpy(pairs, at, 8);
-    std::memcpy(pairs + 2, at + stride, 8);
-    std::memcpy(pairs + 4, at + 2 * stride, 8);
-    std::memcpy(pairs + 6, at + 3 * stride, 8);
-    const Float4 first = load4(pairs), second = load4(pairs + 4);
-    if (anyNaN(first, second))
+    Float4 first, second;
+    if (!quadPositions(vertices.bytes, layout, first, second))
         return false;
     const Float4 low = lesser(first, second), high = greater(first, second);
     bounds = __builtin_shufflevector(lesser(low, halvesSwapped(low)), greater(high, halvesSwapped(high)), 0, 1, 4, 5);
@@ -201,12 +205,11 @@ void copyVertices(uint8_t* to, const uint8_t* from, size_t bytes)
 // ---------------------------------------------------------------------------
 // The coverage grid
 
+// A kilobyte cleared at once costs less than keeping the marked rows at
+// every mark.
 void RenderSystem::CoverageGrid::clear()
 {
-    for (int row = mLow; row <= mHigh; ++row)
-        mRows[row] = Row{};
-    mLow = GRID_ROWS;
-    mHigh = -1;
+    std::fill(std::begin(mRows), std::end(mRows), Row{});
 }
 
 [[gnu::always_inline]] inline void RenderSystem::CoverageGrid::mark(const CellSpan& cells)
@@ -216,18 +219,20 @@ void RenderSystem::CoverageGrid::clear()
     // Most draws cover a row or two: those take no loop, whose varying
     // length the predictor would miss.
     if (cells.y1 <= cells.y0 + 1) {
+        // A one-row draw marks the spare row second: two marks of one row
+        // would have the second read what the first is still writing, and
+        // the processor, guessing wrong which marks meet, starts over.
+        const int second = cells.y1 != cells.y0 ? cells.y1 : GRID_ROWS;
         mRows[cells.y0].words[0] |= left;
         mRows[cells.y0].words[1] |= right;
-        mRows[cells.y1].words[0] |= left;
-        mRows[cells.y1].words[1] |= right;
+        mRows[second].words[0] |= left;
+        mRows[second].words[1] |= right;
     } else {
         for (int row = cells.y0; row <= cells.y1; ++row) {
             mRows[row].words[0] |= left;
             mRows[row].words[1] |= right;
         }
     }
-    mLow = std::min(mLow, cells.y0);
-    mHigh = std::max(mHigh, cells.y1);
 }
 
 [[gnu::always_inline]] inline bool RenderSystem::CoverageGrid::touches(const CellSpan& cells) const
@@ -237,8 +242,7 @@ void RenderSystem::CoverageGrid::clear()
     const auto meets = [&](int row) { return ((mRows[row].words[0] & left) | (mRows[row].words[1] & right)) != 0; };
     if (cells.y1 <= cells.y0 + 1)
         return meets(cells.y0) || meets(cells.y1);
-    // Rows outside those marked are clear.
-    for (int row = std::max(cells.y0, mLow); row <= std::min(cells.y1, mHigh); ++row)
+    for (int row = cells.y0; row <= cells.y1; ++row)
         if (meets(row))
             return true;
     return false;
@@ -246,15 +250,6 @@ void RenderSystem::CoverageGrid::clear()
 
 // ---------------------------------------------------------------------------
 // Where data lands
-
-// Where one render data lands in grid cells, worked out the first time it
-// is asked: most draws never need it.
-struct RenderSystem::Placement {
-    VertexSpan vertices;
-    const VertexLayout& layout;
-    ViewRect rect;
-    int known = -1;
-};
 
 // Worked out with the transform: a program of the game's own places
 // vertices itself, and before the first transform nothing says where they
@@ -287,6 +282,10 @@ void RenderSystem::updateCellMapping()
     const float scale[4] = {cells.xx, cells.yy, cells.xx, cells.yy};
     const float offset[4] = {cells.x0, cells.y0, cells.x0, cells.y0};
     const float margin[4] = {-cells.marginX, -cells.marginY, cells.marginX, cells.marginY};
+    for (int i = 0; i < 4; ++i) {
+        cells.magnitude[i] = std::fabs(scale[i]);
+        cells.flip[i] = std::signbit(scale[i]) ? 0x80000000u : 0u;
+    }
     std::copy(std::begin(scale), std::end(scale), cells.scale);
     std::copy(std::begin(offset), std::end(offset), cells.offset);
     std::copy(std::begin(margin), std::end(margin), cells.margin);
@@ -350,14 +349,27 @@ bool RenderSystem::firstVertexTransformedInside(const VertexStorage& storage, co
     return w > 0.0f && std::fabs(x) <= w && std::fabs(y) <= w;
 }
 
-// The data's cells, worked out once; null where the transform does not say
-// where the data lands, a vertex lies behind the eye, or a position is not
-// a number.
-[[gnu::always_inline]] inline const RenderSystem::ViewRect* RenderSystem::placeOf(Placement& place) const
+// One quad under an axis-aligned mapping. An axis whose scale is negative
+// is mirrored before the bounds are taken (-p * |s| is p * s to the bit), so
+// the bounds scale straight into the cells' first and last corners: the
+// shortest chain from the vertices to the grid, which every draw that may
+// pass waits on.
+[[gnu::always_inline]] inline bool RenderSystem::placeQuad(const uint8_t* vertices, const VertexLayout& layout,
+                                                           ViewRect& rect) const
 {
-    if (place.known < 0)
-        place.known = placeInView(place.vertices, place.layout, place.rect) ? 1 : 0;
-    return place.known ? &place.rect : nullptr;
+    const CellMapping& c = mCells;
+    Float4 first, second;
+    if (!quadPositions(vertices, layout, first, second))
+        return false;
+    Int4 flip;
+    std::memcpy(&flip, c.flip, sizeof(flip));
+    const Float4 a = Float4(Int4(first) ^ flip), b = Float4(Int4(second) ^ flip);
+    const Float4 low = lesser(a, b), high = greater(a, b);
+    const Float4 bounds =
+        __builtin_shufflevector(lesser(low, halvesSwapped(low)), greater(high, halvesSwapped(high)), 0, 1, 4, 5);
+    const Float4 cells = bounds * load4(c.magnitude) + load4(c.offset);
+    std::memcpy(&rect, &cells, sizeof(rect));
+    return true;
 }
 
 [[gnu::always_inline]] inline bool RenderSystem::placeInView(const VertexSpan& vertices, const VertexLayout& layout,
@@ -367,7 +379,9 @@ bool RenderSystem::firstVertexTransformedInside(const VertexStorage& storage, co
     Float4 bounds;
     if (c.kind != CellMapping::Kind::AxisAligned || !layout.has(VC_POSITION))
         return placeThroughTransform(vertices, layout, rect);
-    if (!positionBounds(vertices, layout, bounds))
+    if (vertices.count == 4)
+        return placeQuad(vertices.bytes, layout, rect);
+    if (!positionBoundsOfAny(vertices, layout, bounds))
         return false;
     // Both corners at once; finite bounds and the mapping's finite factors
     // give no NaN here.
@@ -476,17 +490,9 @@ void RenderSystem::drawRenderData(const RenderData* data)
     const VertexAlphas alphas = scanAlphas(*storage, layout);
     if (!alphas.anyVisible)
         return;
-    Placement place{{storage->bytes.data(), storage->count}, layout};
-    if (layout.has(VC_POSITION) && !firstVertexInside(*storage, layout)) {
-        const ViewRect* rect = placeOf(place);
-        if (rect && outsideTheView(*rect)) {
-            // Drawn, the data would have set its blend, and data after it
-            // that keeps the device's blend would draw with that one.
-            if (!keepsTheDeviceBlend(data->blendMode))
-                mSkippedDataBlend = data->blendMode;
-            return;
-        }
-    }
+    const VertexSpan whole{storage->bytes.data(), storage->count};
+    if (layout.has(VC_POSITION) && !firstVertexInside(*storage, layout) && leftOutOfView(whole, data->blendMode))
+        return;
     // Outside a frame, or while the device is lost, there is nowhere to write.
     if (!mVertexWritePointer)
         return;
@@ -496,9 +502,11 @@ void RenderSystem::drawRenderData(const RenderData* data)
     state.texture = state.textured ? data->textures[0] : nullptr;
     state.primitiveKind = data->primitiveKind;
     state.blendMode = data->blendMode;
-    if (keepsTheDeviceBlend(state.blendMode) && mSkippedDataBlend >= 0)
-        state.blendMode = mSkippedDataBlend;
-    mSkippedDataBlend = -1;
+    if (mSkippedDataBlend >= 0) {
+        if (keepsTheDeviceBlend(state.blendMode))
+            state.blendMode = mSkippedDataBlend;
+        mSkippedDataBlend = -1;
+    }
     state.addressMode = data->addressMode;
     // Whether the data draws opaque is settled by the lane it joins (see
     // joins), or when it opens one.
@@ -513,15 +521,29 @@ void RenderSystem::drawRenderData(const RenderData* data)
                                                                   : storage->count;
     const uint8_t* source = storage->bytes.data();
     if (remaining <= MAX_BATCH_VERTICES) {
-        queueVertices(state, place, source, remaining, stride);
+        queueVertices(state, whole, source, remaining, stride);
         return;
     }
     while (remaining > 0 && mVertexWritePointer) {
         const uint32_t chunk = std::min(remaining, MAX_BATCH_VERTICES);
-        queueChunk(state, place, source, chunk, stride);
+        queueChunk(state, whole, source, chunk, stride);
         source += size_t(chunk) * stride;
         remaining -= chunk;
     }
+}
+
+// Whether data whose first vertex lies outside the target lies wholly
+// outside it, and is left out. Rare, so kept out of the common path.
+[[gnu::noinline]] bool RenderSystem::leftOutOfView(const VertexSpan& whole, int32_t blendMode)
+{
+    ViewRect rect;
+    if (!placeInView(whole, *mLayout, rect) || !outsideTheView(rect))
+        return false;
+    // Drawn, the data would have set its blend, and data after it that
+    // keeps the device's blend would draw with that one.
+    if (!keepsTheDeviceBlend(blendMode))
+        mSkippedDataBlend = blendMode;
+    return true;
 }
 
 // Data that covers what lies beneath it (an alpha blend of opaque texels at
@@ -556,7 +578,7 @@ void RenderSystem::skipBlending(bool skip)
 // where none of them does (with the view's margin), and its blend mode is
 // one that sets the device's blend itself (any other keeps whatever blend
 // was drawn before it, and that would change).
-[[gnu::always_inline]] inline bool RenderSystem::mayPassTheLaterLane(const DrawState& state, Placement& place)
+[[gnu::always_inline]] inline bool RenderSystem::mayPassTheLaterLane(const DrawState& state, const VertexSpan& whole)
 {
     if (keepsTheDeviceBlend(state.blendMode))
         return false;
@@ -564,8 +586,8 @@ void RenderSystem::skipBlending(bool skip)
         markLaterPlaces();
     if (!mLaterPlacesKnown)
         return false;
-    const ViewRect* where = placeOf(place);
-    return where && !mLaterCover.touches(cellsOf(*where, false));
+    ViewRect where;
+    return placeInView(whole, *mLayout, where) && !mLaterCover.touches(cellsOf(where, false));
 }
 
 // The later lane's primitives not yet on its coverage grid go there, one by
@@ -579,14 +601,31 @@ void RenderSystem::markLaterPlaces()
     // A kind drawn as neither quads nor lines touches no pixel.
     const uint32_t unit = kind == PRIMITIVE_QUADS ? 4 : kind == PRIMITIVE_LINES ? 2 : 0;
     const size_t step = size_t(unit) * layout.stride;
-    while (mLaterPlacesKnown && unit != 0 && mLaterMarkedBytes + step <= mLaterBytes) {
-        ViewRect rect;
-        if (placeInView({mLaterVertices.data() + mLaterMarkedBytes, unit}, layout, rect))
-            mLaterCover.mark(cellsOf(rect, true));
-        else
-            mLaterPlacesKnown = false;
-        mLaterMarkedBytes += step;
+    // Counted in locals: the grid's words are of the counters' type, and
+    // each mark would otherwise send them back through memory.
+    const uint8_t* at = mLaterVertices.data() + mLaterMarkedBytes;
+    const uint8_t* const end = mLaterVertices.data() + mLaterBytes;
+    bool known = mLaterPlacesKnown;
+    if (unit == 4 && mCells.kind == CellMapping::Kind::AxisAligned && layout.has(VC_POSITION)) {
+        // The commonest lane, quads under a view that neither turns nor
+        // shears, in a loop of its own.
+        for (; known && size_t(end - at) >= step; at += step) {
+            ViewRect rect;
+            if (placeQuad(at, layout, rect))
+                mLaterCover.mark(cellsOf(rect, true));
+            else
+                known = false;
+        }
+    } else if (unit != 0) {
+        for (; known && size_t(end - at) >= step; at += step) {
+            ViewRect rect;
+            if (placeInView({at, unit}, layout, rect))
+                mLaterCover.mark(cellsOf(rect, true));
+            else
+                known = false;
+        }
     }
+    mLaterPlacesKnown = known;
     mLaterMarkedBytes = mLaterBytes;
 }
 
@@ -634,9 +673,21 @@ uint32_t RenderSystem::openLaneFor(const DrawState& state, uint32_t count)
     return 0;
 }
 
+// The lane for data that joins neither the only lane nor the later one:
+// the earlier where it may pass the later, else a new one. Out of line, so
+// that the common path, joining as it stands, stays short.
+[[gnu::noinline]] uint32_t RenderSystem::passOrOpenLane(const DrawState& state, const VertexSpan& whole,
+                                                       uint32_t count)
+{
+    if (mLaneCount == 2 && state.textured && joins(mLanes[0], state) && laterFits(mLanes[1].vertexCount + count) &&
+        mayPassTheLaterLane(state, whole))
+        return 0;
+    return openLaneFor(state, count);
+}
+
 // Joins the later lane, or the earlier one where it may pass the later, or
 // opens a lane: see mLanes.
-[[gnu::always_inline]] inline void RenderSystem::queueVertices(const DrawState& state, Placement& place,
+[[gnu::always_inline]] inline void RenderSystem::queueVertices(const DrawState& state, const VertexSpan& whole,
                                                                 const uint8_t* source, uint32_t count,
                                                                 uint32_t stride)
 {
@@ -646,11 +697,8 @@ uint32_t RenderSystem::openLaneFor(const DrawState& state, uint32_t count)
         target = 0;
     else if (mLaneCount == 2 && state.textured && joins(mLanes[1], state) && laterFits(mLanes[1].vertexCount + count))
         target = 1;
-    else if (mLaneCount == 2 && state.textured && joins(mLanes[0], state) &&
-             laterFits(mLanes[1].vertexCount + count) && mayPassTheLaterLane(state, place))
-        target = 0;
     else
-        target = openLaneFor(state, count);
+        target = passOrOpenLane(state, whole, count);
     if (!mVertexWritePointer)
         return;
     BatchLane& lane = mLanes[target];
@@ -667,14 +715,12 @@ uint32_t RenderSystem::openLaneFor(const DrawState& state, uint32_t count)
     const uint32_t primitives = state.primitiveKind == PRIMITIVE_QUADS ? count / 4 : count - 1;
     lane.vertexCount += count;
     lane.primitives += primitives;
-    mBatchVertexCount += count;
-    mBatchPrimitives += primitives;
 }
 
-void RenderSystem::queueChunk(const DrawState& state, Placement& place, const uint8_t* source, uint32_t count,
+void RenderSystem::queueChunk(const DrawState& state, const VertexSpan& whole, const uint8_t* source, uint32_t count,
                               uint32_t stride)
 {
-    queueVertices(state, place, source, count, stride);
+    queueVertices(state, whole, source, count, stride);
 }
 
 }  // namespace VQ

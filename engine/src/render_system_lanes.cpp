@@ -92,8 +92,6 @@ void RenderSystem::flushFirstLane()
     std::swap(mLanes[0], mLanes[1]);
     mLaneCount = 1;
     mLanes[0].first = 0;
-    mBatchVertexCount = mLanes[0].vertexCount;
-    mBatchPrimitives = mLanes[0].primitives;
     lockBatchBuffer();
     if (mVertexWritePointer && mLaterBytes > 0)
         std::memcpy(mVertexWritePointer, mLaterVertices.data(), mLaterBytes);
@@ -102,7 +100,7 @@ void RenderSystem::flushFirstLane()
 
 void RenderSystem::flushBatch()
 {
-    if (mBatchVertexCount == 0) {
+    if (batchVertexCount() == 0) {
         dropQueuedVertices();
         return;
     }
@@ -126,8 +124,6 @@ void RenderSystem::dropQueuedVertices()
 {
     mLaneCount = 0;
     mLaterBytes = 0;
-    mBatchVertexCount = 0;
-    mBatchPrimitives = 0;
 }
 
 void RenderSystem::resetBatchState()
