@@ -7,6 +7,12 @@ Sky = {
     SrcRect0 = { 0, 0, 16, 64 },
 }
 
+SkyAboveHills = {
+    Image0 = "loading_sky_png",
+    Package0 = "default",
+    SrcRect0 = { 0, 0, 16, 56 },
+}
+
 Hills = {
     Image0 = "menu_hills_png",
     Package0 = "default",

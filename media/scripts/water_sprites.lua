@@ -7,3 +7,15 @@ Water = {
     SrcRect0 = { 0, 0, 256, 64 },
 }
 
+WaterSurface = {
+    Image0 = "water_png",
+    Package0 = "default",
+    SrcRect0 = { 0, 0, 256, 21 },
+}
+
+WaterDeep = {
+    Image0 = "water_png",
+    Package0 = "default",
+    SrcRect0 = { 0, 16, 256, 64 },
+}
+

@@ -160,25 +160,42 @@ std::string tinted(std::string xml, const std::string& name, Rgb c)
     return xml;
 }
 
-// Fireflies drifting on loops of their own, flickering.
+// Fireflies drifting on loops of their own, flickering, where the meadow
+// shows: under the panels' column, along the strip below the board, and in
+// the margin right of it that wide windows show. The board's well and the
+// panels hide nearly all of what lies behind them, and every firefly that
+// moves there is redrawn each frame for nothing.
 void addFireflies(Node& root)
 {
-    for (int i = 0; i < 18; ++i) {
-        const float x = 80.0f + noise1(i + 40) * 1560.0f;
-        const float y = 420.0f + noise1(i + 80) * 500.0f;
-        Node f = sprite("firefly" + std::to_string(i), "level_art_sprites", FIREFLY.name, x, y, 0);
-        f.loop = true;
-        const int period = 96 + int(noise1(i + 120) * 96.0f);
-        const float dx = 30.0f + 40.0f * noise1(i + 160);
-        const float dy = 20.0f + 30.0f * noise1(i + 200);
-        for (int k = 0; k <= 4; ++k) {
-            const float t = float(k) / 4.0f;
-            const float s = std::sin(t * 2.0f * PI);
-            const float co = std::cos(t * 2.0f * PI);
-            f.keys.push_back({k * period / 4, x + dx * s, y + dy * (co - 1.0f) * 0.5f, 0.8f + 0.3f * (k % 2),
-                              k % 2 == 0 ? 0.25f : 1.0f, 0});
+    struct Field {
+        float x, y, width, height;  // where a firefly's loop may start
+        float sway, rise;           // the loop's largest reach across and up
+        int count;
+    };
+    const Field fields[] = {
+        {250, 780, 400, 140, 50, 40, 5},   // the meadow under the panels
+        {740, 935, 700, 20, 60, 12, 2},    // below the board's frame
+        {1500, 330, 140, 560, 30, 50, 3},  // right of the board
+    };
+    int i = 0;
+    for (const Field& field : fields) {
+        for (int n = 0; n < field.count; ++n, ++i) {
+            const float x = field.x + noise1(i + 40) * field.width;
+            const float y = field.y + noise1(i + 80) * field.height;
+            Node f = sprite("firefly" + std::to_string(i), "level_art_sprites", FIREFLY.name, x, y, 0);
+            f.loop = true;
+            const int period = 96 + int(noise1(i + 120) * 96.0f);
+            const float dx = field.sway * (0.5f + 0.5f * noise1(i + 160));
+            const float dy = field.rise * (0.5f + 0.5f * noise1(i + 200));
+            for (int k = 0; k <= 4; ++k) {
+                const float t = float(k) / 4.0f;
+                const float s = std::sin(t * 2.0f * PI);
+                const float co = std::cos(t * 2.0f * PI);
+                f.keys.push_back({k * period / 4, x + dx * s, y + dy * (co - 1.0f) * 0.5f, 0.8f + 0.3f * (k % 2),
+                                  k % 2 == 0 ? 0.25f : 1.0f, 0});
+            }
+            root.children.push_back(f);
         }
-        root.children.push_back(f);
     }
 }
 

@@ -199,10 +199,13 @@ std::vector<SpriteDescription> logoSprites()
 }
 
 // The main menu's backdrop, from the loading screen's pictures (the hills
-// drawn again at the screen's size).
+// drawn again at the screen's size). The menu's sky stops where the hills
+// have turned solid (its top 56 rows): below, every pixel it drew was drawn
+// over, and the water that ripples there is redrawn every frame.
 std::vector<SpriteDescription> menuSprites()
 {
-    return {sprite("Sky", "loading_sky_png", {0, 0, 16, 64}), sprite("Hills", "menu_hills_png", {0, 0, 1728, 436}),
+    return {sprite("Sky", "loading_sky_png", {0, 0, 16, 64}), sprite("SkyAboveHills", "loading_sky_png", {0, 0, 16, 56}),
+            sprite("Hills", "menu_hills_png", {0, 0, 1728, 436}),
             sprite("Lantern", "loading_lantern_png", {0, 0, 128, 224})};
 }
 

@@ -201,9 +201,13 @@ std::vector<SpriteDescription> bannerSprites()
     return {sprite("Banner", "banner_png", {0, 0, 256, 128})};
 }
 
+// The water's surface rows alone make the mesh that ripples: the deep rows
+// below them lie still, so that a frame redraws a band, not the whole strip.
+// The two share rows 16 to 20, which the swell slides over each other.
 std::vector<SpriteDescription> waterSprites()
 {
-    return {sprite("Water", "water_png", {0, 0, 256, 64})};
+    return {sprite("Water", "water_png", {0, 0, 256, 64}), sprite("WaterSurface", "water_png", {0, 0, 256, 21}),
+            sprite("WaterDeep", "water_png", {0, 16, 256, 64})};
 }
 
 }  // namespace SpriteArt
