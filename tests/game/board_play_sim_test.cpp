@@ -12,6 +12,7 @@
 #include "board/drawable.h"
 #include "board/move_hint.h"
 #include "board/task_manager.h"
+#include "active_lesson.h"
 #include "board_sim_fixture.h"
 #include "particle_emitter.h"
 #include "particle_fx.h"
@@ -285,7 +286,14 @@ TEST_F(BoardPlayTest, TheHintShowsTheFirstMoveAfterTheConfiguredPeriod)
     ASSERT_NE(pair[0], nullptr);
     mSim->step(4.9f);
     EXPECT_FALSE(field().moveHint->shown);
-    mSim->step(0.2f);
+    {
+        // A lesson on screen shows its own swap: the hint waits for it.
+        ActiveLesson lesson;
+        ASSERT_TRUE(lesson.active());
+        mSim->step(0.2f);
+        EXPECT_FALSE(field().moveHint->shown);
+    }
+    mSim->step(0.02f);
     EXPECT_TRUE(field().moveHint->shown);
     ASSERT_EQ(field().moveHint->positions.size(), 2u);
     const float size = static_cast<float>(field().cellSize);

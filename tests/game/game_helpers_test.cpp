@@ -17,6 +17,7 @@
 #include "board/move_hint.h"
 #include "board/task.h"
 #include "board/task_manager.h"
+#include "active_lesson.h"
 #include "board_sim_fixture.h"
 #include "dialogs/buy_moves_time_window.h"
 #include "dialogs/dialog_window_manager.h"
@@ -205,12 +206,6 @@ TEST(LimitTime, IsShownInWholeMinutesAndSeconds)
 }
 
 // A lesson that only sits on screen.
-class SilentLesson : public TutorialLesson {
-public:
-    SilentLesson() : TutorialLesson(nullptr) {}
-    void onEvent(GameEvent*) override {}
-};
-
 // A task that holds the board while it waits.
 class WaitingTask : public Task {
 public:
@@ -246,14 +241,9 @@ TEST_F(RulesTest, ATimerRunsOnlyAfterTheFirstMoveAndWhileNothingHoldsTheLevel)
     }
     EXPECT_NEAR(timer->timeLeft, 32.0f, 0.02f);
     {
-        std::vector<std::unique_ptr<TutorialLesson>> lessons;
-        lessons.push_back(std::make_unique<SilentLesson>());
-        auto* sequence = new TutorialSequence("held", std::move(lessons));
-        TutorialRegistry::instance()->add(sequence);
-        ASSERT_NE(sequence->current, nullptr);
-        sequence->current->state = TutorialLesson::ACTIVE;
+        ActiveLesson lesson;
+        ASSERT_TRUE(lesson.active());
         mSim->step(1.0f);
-        TutorialRegistry::destroy();
     }
     EXPECT_NEAR(timer->timeLeft, 32.0f, 0.02f);
     mSim->step(0.5f);

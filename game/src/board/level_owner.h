@@ -3,8 +3,9 @@
 // game's flow and cannot name it, so the owner of the level (the level state
 // in the game) answers through this interface: the rules, the busy counter,
 // the entry fade, the level's effect scenes and shake, whether a window holds
-// the screen, and which cells the tutorial lets the player touch. A board
-// built without a level (tools, tests) has no owner and asks nothing.
+// the screen, which cells the tutorial lets the player touch and whether a
+// lesson is on screen. A board built without a level (tools, tests) has no
+// owner and asks nothing.
 
 #include <string>
 
@@ -34,6 +35,9 @@ public:
     // The player may touch cell (column, row): a lesson waiting for certain
     // chips allows only those.
     virtual bool cellAllowed(const int cell[2]) const = 0;
+    // A lesson is on screen: the board's own move hint waits, so that a
+    // new player is shown one swap, the lesson's.
+    virtual bool lessonShown() const = 0;
 };
 
 // The level being played, or null: what the board's drawing asks where no

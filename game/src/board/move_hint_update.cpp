@@ -1,6 +1,7 @@
 // The hint's clock and picture: a settled, idle board is searched about a
 // second after the player's last action, a board without a move is
-// reported to the mode, and the move found is shown after `hintPeriod`.
+// reported to the mode, and the move found is shown after `hintPeriod`,
+// once no lesson is on screen.
 
 #include "board_renderer.h"
 #include "chip.h"
@@ -65,7 +66,7 @@ void MoveHint::update(float dt)
                 positions.emplace_back(size * cell->chip->x, size * cell->chip->y);
         }
     }
-    if (field->idleTime < field->hintPeriod)
+    if (field->idleTime < field->hintPeriod || (field->level && field->level->lessonShown()))
         return;
     if (!positions.empty()) {
         shown = true;

@@ -447,6 +447,11 @@ bool GameLevel::cellAllowed(const int cell[2]) const
     return !TutorialRegistry::exists() || TutorialRegistry::instance()->isCellAllowed(cell);
 }
 
+bool GameLevel::lessonShown() const
+{
+    return TutorialRegistry::exists() && TutorialRegistry::instance()->isLessonActive();
+}
+
 void GameLevel::onMarkerFinished(AE::Marker* marker)
 {
     if (marker && marker == shakeMarker) {

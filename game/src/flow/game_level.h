@@ -103,6 +103,7 @@ public:
     bool effectPlaying() const override { return effectMarker != nullptr; }
     bool dialogShown() const override;
     bool cellAllowed(const int cell[2]) const override;
+    bool lessonShown() const override;
 
     // Lowers the busy counter by one, never below 0.
     void releaseBusy()
