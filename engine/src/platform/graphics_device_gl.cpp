@@ -126,12 +126,14 @@ DeviceResult GraphicsDeviceGL::create(uint32_t backBufferWidth, uint32_t backBuf
 }
 
 // The window's framebuffer serves as the back buffer when it has the back
-// buffer's size, a depth-stencil like the render textures', and a single
-// buffer (as the headless video driver gives), which keeps the frame after
-// it is shown, for reading back; then present needs no copy. Otherwise an
+// buffer's size, a depth-stencil like the render textures', and keeps the
+// frame after it is shown, for reading back and for the next frame's
+// partial redraw: a single buffer (as the headless video driver gives), or
+// a double buffer that is never swapped because the window can be shown
+// from it a rectangle at a time. Then present needs no copy. Otherwise an
 // off-screen back buffer is copied (stretched) onto the window at each
 // present: a double-buffered window's back buffer is undefined after a swap.
-bool GraphicsDeviceGL::windowCanBeBackBuffer(uint32_t w, uint32_t h)
+bool GraphicsDeviceGL::windowCanBeBackBuffer(uint32_t w, uint32_t h, bool shownWithoutSwap)
 {
     SDL_Window* window = SDL_GL_GetCurrentWindow();
     if (!window)
@@ -167,7 +169,8 @@ bool GraphicsDeviceGL::windowCanBeBackBuffer(uint32_t w, uint32_t h)
     glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE,
                                           &stencilBits);
     glGetIntegerv(GL_READ_BUFFER, &mWindowReadBuffer);
-    return glGetError() == GL_NO_ERROR && !doubleBuffered && colourType != GL_NONE && depthBits >= 24 &&
+    return glGetError() == GL_NO_ERROR && (!doubleBuffered || shownWithoutSwap) && colourType != GL_NONE &&
+           depthBits >= 24 &&
            stencilBits >= 8 && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 }
 
@@ -180,11 +183,15 @@ DeviceResult GraphicsDeviceGL::createBackBuffer(uint32_t w, uint32_t h)
     h = std::max(h, 1u);
     mBackBuffer->resize(w, h);
     mBackBufferDepth->resize(w, h);
-    const bool window = windowCanBeBackBuffer(w, h);
+    // Where the window system shows the window a rectangle at a time, the
+    // frame is drawn straight into the window's back buffer when the window
+    // has the frame's size, and copied into it from off-screen otherwise.
+    mWindowPresenter = WindowPresenter::forWindow(SDL_GL_GetCurrentWindow());
+    uint32_t ww = 0, wh = 0;
+    const bool presentable =
+        mWindowPresenter && mWindowPresenter->windowSize(ww, wh) && ww == w && wh == h;
+    const bool window = windowCanBeBackBuffer(w, h, presentable);
     mBackBuffer->window = mBackBufferDepth->window = window;
-    // Copied onto the window, the frame reaches it a rectangle at a time
-    // where the window system allows it.
-    mWindowPresenter = window ? nullptr : WindowPresenter::forWindow(SDL_GL_GetCurrentWindow());
     mShownWidth = mShownHeight = 0;
     // The off-screen back buffer's storage shrinks to nothing while the
     // window serves.
@@ -263,6 +270,8 @@ DeviceResult GraphicsDeviceGL::present()
             SDL_GL_SwapWindow(window);
             mShownWidth = mShownHeight = 0;
         }
+    } else if (mWindowPresenter) {
+        showChanges(window, limited);
     } else {
         SDL_GL_SwapWindow(window);
     }
@@ -275,11 +284,13 @@ DeviceResult GraphicsDeviceGL::present()
 }
 
 // The window's back buffer is never swapped here, so it keeps what was
-// copied into it: only the rectangles that changed are copied and shown,
-// and a frame that changed nothing costs nothing. What the window system
-// may have lost (an expose) is shown again whole, changed or not.
+// drawn or copied into it: only the rectangles that changed are shown (and
+// copied from off-screen first), and a frame that changed nothing costs
+// nothing. What the window system may have lost (an expose) is shown again
+// whole, changed or not.
 void GraphicsDeviceGL::showChanges(SDL_Window* window, bool limited)
 {
+    const bool drawnInWindow = mBackBuffer->window;
     const uint32_t w = mBackBuffer->width();
     const uint32_t h = mBackBuffer->height();
     bool whole = !limited || mShownWidth == 0;
@@ -292,8 +303,12 @@ void GraphicsDeviceGL::showChanges(SDL_Window* window, bool limited)
             ww = wh = 0;
         if (ww != mShownWidth || wh != mShownHeight) {
             // The driver learns the window's size at a swap; what the swap
-            // shows is replaced at once below.
-            SDL_GL_SwapWindow(window);
+            // shows is replaced at once below. A frame drawn in the back
+            // buffer is kept across the swap, which may lose it.
+            if (drawnInWindow)
+                swapKeepingFrame(window);
+            else
+                SDL_GL_SwapWindow(window);
             mShownWidth = ww;
             mShownHeight = wh;
         }
@@ -301,6 +316,8 @@ void GraphicsDeviceGL::showChanges(SDL_Window* window, bool limited)
     const std::vector<GfxViewport> all{GfxViewport{0, 0, w, h}};
     const std::vector<GfxViewport>& rects = whole ? all : mPresentRects;
     for (const GfxViewport& r : rects) {
+        if (drawnInWindow)
+            break;
         const GLint x0 = GLint(r.x), x1 = GLint(r.x + r.width);
         glBlitFramebuffer(x0, GLint(r.y), x1, GLint(r.y + r.height), x0, GLint(h - r.y), x1,
                           GLint(h - r.y - r.height), GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -314,6 +331,36 @@ void GraphicsDeviceGL::showChanges(SDL_Window* window, bool limited)
         if (x1 > x0 && y1 > y0)
             mWindowPresenter->show(x0, y0, uint32_t(x1 - x0), uint32_t(y1 - y0));
     }
+}
+
+// A swap leaves the back buffer undefined, and the next frame redraws only
+// what changed over it: the frame waits off-screen for the swap's length.
+// Rare (the first frame, a new window size), so the copy is made for it.
+void GraphicsDeviceGL::swapKeepingFrame(SDL_Window* window)
+{
+    const GLint w = GLint(mBackBuffer->width()), h = GLint(mBackBuffer->height());
+    GLuint framebuffer = 0, colour = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glGenRenderbuffers(1, &colour);
+    glBindRenderbuffer(GL_RENDERBUFFER, colour);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+    glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    // Copies are cut by the scissor and the colour mask as draws are.
+    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GLenum(mWindowReadBuffer));
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    SDL_GL_SwapWindow(window);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteRenderbuffers(1, &colour);
+    if (scissor)
+        glEnable(GL_SCISSOR_TEST);
 }
 
 // A swap that does not wait for the display (the offscreen driver, no vsync)

@@ -201,7 +201,7 @@ private:
     void bindTarget();
     void bindStageTexture(uint32_t stage);
     DeviceResult createBackBuffer(uint32_t w, uint32_t h);
-    bool windowCanBeBackBuffer(uint32_t w, uint32_t h);
+    bool windowCanBeBackBuffer(uint32_t w, uint32_t h, bool shownWithoutSwap);
     bool drawingIntoWindow() const { return mColourTarget && mColourTarget->window; }
     void applyGLViewport();
     void track(GfxResource* r);
@@ -211,6 +211,7 @@ private:
     void dropFrameFences();
     void turnRing(BufferGL& b);
     void showChanges(SDL_Window* window, bool limited);
+    void swapKeepingFrame(SDL_Window* window);
     void deleteBuffer(BufferGL& b);
 
     bool mCreated = false;
