@@ -211,6 +211,12 @@ void Application::frameUpdate()
     }
 }
 
+void Application::showLastFrame()
+{
+    if (initialised && !active && renderSystem)
+        renderSystem->presentAgain();
+}
+
 void Application::frameRender()
 {
     if (!initialised || !active)

@@ -72,6 +72,9 @@ public:
     void startRenderer();
     void frameUpdate();
     void frameRender();
+    // The window was uncovered while the game is inactive and draws
+    // nothing: the last frame is shown again as it was.
+    void showLastFrame();
     void onActivate();
     void onDeactivate();
     // Deletes everything the engine created, in the fixed order.

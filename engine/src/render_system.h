@@ -113,6 +113,9 @@ public:
     void endFrame();
     // Shows the frame; a lost device is noted for the next beginFrame.
     void present();
+    // The last frame shown again, as the device holds it; nothing where it
+    // holds none.
+    void presentAgain();
     bool deviceLost() const { return mDeviceLost; }
     void setDeviceLost(bool lost) { mDeviceLost = lost; }
     bool frameBegun() const { return mFrameBegun; }

@@ -376,6 +376,12 @@ void RenderSystem::present()
         mDeviceLost = true;
 }
 
+void RenderSystem::presentAgain()
+{
+    if (mDevice && mDevice->presentAgain() == DeviceResult::DeviceLost)
+        mDeviceLost = true;
+}
+
 // ---------------------------------------------------------------------------
 // Distortion
 

@@ -338,6 +338,7 @@ intptr_t windowProc(const WindowMessage& message)
         if (fullscreen && (size.width != window.width || size.height != window.height))
             windowSizeChanged(size.width, size.height);
         app->frameRender();
+        app->showLastFrame();
         return 0;
     }
     case WindowMessageType::ActivateApp:

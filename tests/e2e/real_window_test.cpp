@@ -159,45 +159,50 @@ TEST(RealWindow, FocusLostInFullScreenDeactivatesAndMinimisesAndReturns)
     EXPECT_TRUE(result.exited && result.exitCode == 0) << result.output;
 }
 
-// What the X server loses of the window (unmapped and mapped again over the
-// woven root) is shown again whole from the frame the game keeps, though
-// the frames after it redraw only what moves.
+// A window unmapped and mapped again (what minimising and restoring do)
+// shows the whole frame again, not only what moved: with the focus given
+// back as a window manager would, from the frames drawn next; left without
+// it, the game draws nothing new and shows its last frame again.
 TEST(RealWindow, AWindowMappedAgainShowsTheWholeFrameAgain)
 {
     if (!haveTools({XVFB, XWININFO, XWD, XDOTOOL}))
         GTEST_SKIP() << "Xvfb, xwininfo, xwd or xdotool is not installed";
-    XServer server("1280x800x24", {"-retro"});
-    ASSERT_FALSE(server.display().empty());
-    GameSandbox sandbox;
-    showGameOn(sandbox, server, false);
-    DriverSession driver(sandbox);
-    ASSERT_TRUE(driver.reachMainMenu());
-    driver.send("wait 1");
-    driver.sync();
-    const XWindow window = findWindow(server, "Lanterra", driver.process());
-    ASSERT_FALSE(window.id.empty());
-    server.run(XDOTOOL, {"windowunmap", "--sync", window.id});
-    server.run(XDOTOOL, {"windowmap", "--sync", window.id});
-    // The focus the unmap took is given back as a window manager would:
-    // without it the game shows nothing new.
-    server.run(XDOTOOL, {"windowfocus", "--sync", window.id});
-    // The X server's events reach the game while it draws the next frames.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    driver.send("wait 0.5");
-    driver.send("shot " + sandbox.file("shown.png"));
-    driver.sync();
-    // Whatever reached the screen has reached it by now.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    Picture frame;
-    ASSERT_TRUE(frame.read(sandbox.file("shown.png")));
-    const std::vector<uint32_t> pixels = windowPixels(server, window);
-    ASSERT_EQ(pixels.size(), size_t(frame.width) * frame.height);
-    size_t differ = 0;
-    for (size_t i = 0; i < pixels.size(); ++i) {
-        const uint8_t* p = &frame.rgb[i * 3];
-        differ += pixels[i] != ((uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2]);
+    for (const bool focusBack : {true, false}) {
+        SCOPED_TRACE(focusBack ? "focus given back" : "left without the focus");
+        XServer server("1280x800x24", {"-retro"});
+        ASSERT_FALSE(server.display().empty());
+        GameSandbox sandbox;
+        showGameOn(sandbox, server, false);
+        DriverSession driver(sandbox);
+        ASSERT_TRUE(driver.reachMainMenu());
+        driver.send("wait 1");
+        driver.send("shot " + sandbox.file("before.png"));
+        driver.sync();
+        const XWindow window = findWindow(server, "Lanterra", driver.process());
+        ASSERT_FALSE(window.id.empty());
+        server.run(XDOTOOL, {"windowunmap", "--sync", window.id});
+        server.run(XDOTOOL, {"windowmap", "--sync", window.id});
+        if (focusBack)
+            server.run(XDOTOOL, {"windowfocus", "--sync", window.id});
+        // The X server's events reach the game while it runs the next frames.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        driver.send("wait 0.5");
+        if (focusBack)
+            driver.send("shot " + sandbox.file("shown.png"));
+        driver.sync();
+        // Whatever reached the screen has reached it by now.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        Picture frame;
+        ASSERT_TRUE(frame.read(sandbox.file(focusBack ? "shown.png" : "before.png")));
+        const std::vector<uint32_t> pixels = windowPixels(server, window);
+        ASSERT_EQ(pixels.size(), size_t(frame.width) * frame.height);
+        size_t differ = 0;
+        for (size_t i = 0; i < pixels.size(); ++i) {
+            const uint8_t* p = &frame.rgb[i * 3];
+            differ += pixels[i] != ((uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2]);
+        }
+        EXPECT_EQ(differ, 0u) << "of " << pixels.size() << " pixels";
+        const ProcessResult result = driver.quit();
+        EXPECT_TRUE(result.exited && result.exitCode == 0) << result.output;
     }
-    EXPECT_EQ(differ, 0u) << "of " << pixels.size() << " pixels";
-    const ProcessResult result = driver.quit();
-    EXPECT_TRUE(result.exited && result.exitCode == 0) << result.output;
 }

@@ -199,6 +199,10 @@ void DirtyFrameDevice::release(GfxResource* resource)
 {
     if (heldBackUses(resource))
         giveUp();
+    // The last frame can no longer be drawn again, and a new resource at
+    // the same address must not pass for this one.
+    if (mLastUsable && uses(mLast, resource))
+        mLastUsable = false;
     mVersions.erase(resource);
     mIndexBytes.erase(resource);
     mStaging.erase(resource);
@@ -360,9 +364,14 @@ void DirtyFrameDevice::giveUp()
 
 bool DirtyFrameDevice::heldBackUses(const void* resource) const
 {
-    if (mGivenUp || !resource)
+    return !mGivenUp && uses(mFrame, resource);
+}
+
+bool DirtyFrameDevice::uses(const std::vector<Item>& items, const void* resource)
+{
+    if (!resource)
         return false;
-    for (const Item& item : mFrame) {
+    for (const Item& item : items) {
         if (item.buffer == resource || item.colour == resource || item.depth == resource ||
             item.state.stream == resource || item.state.indices == resource)
             return true;
@@ -751,6 +760,16 @@ DeviceResult DirtyFrameDevice::present()
     mFrame.clear();
     mGivenUp = false;
     mCurrentUpload = -1;
+    return mBelow->present();
+}
+
+DeviceResult DirtyFrameDevice::presentAgain()
+{
+    if (!mLastUsable)
+        return DeviceResult::InvalidCall;
+    mBelow->beginScene();
+    replay(mLast);
+    mBelow->endScene();
     return mBelow->present();
 }
 

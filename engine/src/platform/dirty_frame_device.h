@@ -40,6 +40,9 @@ public:
     DeviceResult testCooperativeLevel() override { return mBelow->testCooperativeLevel(); }
     DeviceResult reset(uint32_t w, uint32_t h) override;
     DeviceResult present() override;
+    // Draws the held frame whole and shows it: the device below keeps no
+    // pixels a window lost.
+    DeviceResult presentAgain() override;
     void beginScene() override { mBelow->beginScene(); }
     void endScene() override { mBelow->endScene(); }
 
@@ -148,6 +151,7 @@ private:
     void handDown(GfxBuffer* buffer, const uint8_t* bytes, size_t count, uint32_t bytesUsed);
     void applyState(const DrawState& s);
     bool heldBackUses(const void* resource) const;
+    static bool uses(const std::vector<Item>& items, const void* resource);
     // The screen box of some of a draw's vertices (numbered from its upload's
     // start); false when it cannot be told.
     bool placeVertices(const std::vector<Item>& frame, const Item& item, const uint32_t* vertices, size_t count,

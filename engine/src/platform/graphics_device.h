@@ -266,6 +266,10 @@ public:
     // nothing): a device may then show only those rectangles. Without the
     // call the whole frame is shown.
     virtual void limitNextPresent(const std::vector<GfxViewport>& /*rects*/) {}
+    // Shows the last presented frame again, whole, without a new frame
+    // drawn: a window uncovered while the game draws nothing. A device
+    // that keeps no frame to show refuses it (InvalidCall).
+    virtual DeviceResult presentAgain() { return DeviceResult::InvalidCall; }
     virtual void beginScene() = 0;
     virtual void endScene() = 0;
 

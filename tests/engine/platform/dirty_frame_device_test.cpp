@@ -478,6 +478,40 @@ TEST_P(DirtyFrameGL, ManyFramesTurningTheVertexRingStayExact)
     EXPECT_TRUE(partial == full);
 }
 
+// A window uncovered while nothing is drawn: the held frame is drawn whole
+// again over whatever the back buffer lost; once a resource it used is
+// released there is nothing to draw again, and nothing freed is touched.
+TEST_P(DirtyFrameGL, PresentAgainShowsTheLastFrameWholeOverALostBackBuffer)
+{
+    const Batch under{{0, 0, 64, 20, 0xFF203040u}, {5, 5, 30, 30, 0x80FF8000u}};
+    const Batch over{{10, 16, 60, 40, 0x6000FFFFu}};
+    std::vector<uint32_t> again, full;
+    uint32_t w = 0, h = 0;
+    {
+        TestSupport::GLTestContext context(int(W), int(H), GetParam());
+        ASSERT_TRUE(context.ok()) << context.error();
+        DirtyFrameDevice device(createGraphicsDeviceGL());
+        ASSERT_EQ(device.create(W, H, VertexProcessing::Hardware), DeviceResult::Ok);
+        {
+            Painter painter(device);
+            painter.frame({under, over});
+            device.present();
+            device.below().beginScene();
+            device.below().clear(CLEAR_TARGET, 0xFFFF00FFu, 1.0f, 0);
+            device.below().endScene();
+            ASSERT_EQ(device.presentAgain(), DeviceResult::Ok);
+            ASSERT_TRUE(device.readPixels(again, w, h));
+        }
+        // The painter's buffers are released with it.
+        EXPECT_EQ(device.presentAgain(), DeviceResult::InvalidCall);
+    }
+    drawWholeOnce({under, over}, full);
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(again.size(), full.size());
+    EXPECT_TRUE(again == full);
+}
+
 INSTANTIATE_TEST_SUITE_P(BackBuffer, DirtyFrameGL, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
     return info.param ? "Window" : "OffScreen";
 });
