@@ -395,6 +395,21 @@ TEST_F(DirtyFrameRecording, APartRedrawCutsEveryDrawOnTheFramesTarget)
 // Either back buffer: off-screen, or the window's own framebuffer.
 class DirtyFrameGL : public ::testing::TestWithParam<bool> {
 protected:
+    // A frame-holding device over a GL device, on a context of its own.
+    struct HeldFrameDevice {
+        explicit HeldFrameDevice(bool window) : context(int(W), int(H), window), device(createGraphicsDeviceGL()) {}
+        ::testing::AssertionResult ready()
+        {
+            if (!context.ok())
+                return ::testing::AssertionFailure() << context.error();
+            if (device.create(W, H, VertexProcessing::Hardware) != DeviceResult::Ok)
+                return ::testing::AssertionFailure() << "the device was not created";
+            return ::testing::AssertionSuccess();
+        }
+        TestSupport::GLTestContext context;
+        DirtyFrameDevice device;
+    };
+
     // The reference: the frame drawn whole, once, on a plain GL device.
     void drawWholeOnce(const std::vector<Batch>& batches, std::vector<uint32_t>& pixels)
     {
@@ -421,10 +436,9 @@ TEST_P(DirtyFrameGL, APartialRedrawGivesTheFullRedrawsPixels)
     std::vector<uint32_t> partial, full;
     uint32_t w = 0, h = 0;
     {
-        TestSupport::GLTestContext context(int(W), int(H), GetParam());
-        ASSERT_TRUE(context.ok()) << context.error();
-        DirtyFrameDevice device(createGraphicsDeviceGL());
-        ASSERT_EQ(device.create(W, H, VertexProcessing::Hardware), DeviceResult::Ok);
+        HeldFrameDevice held(GetParam());
+        ASSERT_TRUE(held.ready());
+        DirtyFrameDevice& device = held.device;
         {
             Painter painter(device);
             for (const Batch* middle : {&before, &before, &after}) {
@@ -460,10 +474,9 @@ TEST_P(DirtyFrameGL, ManyFramesTurningTheVertexRingStayExact)
     std::vector<uint32_t> partial, full;
     uint32_t w = 0, h = 0;
     {
-        TestSupport::GLTestContext context(int(W), int(H), GetParam());
-        ASSERT_TRUE(context.ok()) << context.error();
-        DirtyFrameDevice device(createGraphicsDeviceGL());
-        ASSERT_EQ(device.create(W, H, VertexProcessing::Hardware), DeviceResult::Ok);
+        HeldFrameDevice held(GetParam());
+        ASSERT_TRUE(held.ready());
+        DirtyFrameDevice& device = held.device;
         Painter painter(device);
         for (int i = 0; i < kFrames; ++i) {
             painter.frame({under, moving(i)});
@@ -488,10 +501,9 @@ TEST_P(DirtyFrameGL, PresentAgainShowsTheLastFrameWholeOverALostBackBuffer)
     std::vector<uint32_t> again, full;
     uint32_t w = 0, h = 0;
     {
-        TestSupport::GLTestContext context(int(W), int(H), GetParam());
-        ASSERT_TRUE(context.ok()) << context.error();
-        DirtyFrameDevice device(createGraphicsDeviceGL());
-        ASSERT_EQ(device.create(W, H, VertexProcessing::Hardware), DeviceResult::Ok);
+        HeldFrameDevice held(GetParam());
+        ASSERT_TRUE(held.ready());
+        DirtyFrameDevice& device = held.device;
         {
             Painter painter(device);
             painter.frame({under, over});
