@@ -453,7 +453,7 @@ int runProgram(const ProgramHooks& hooks)
 {
     ShellState& shell = shellState();
     shell.hooks = hooks;
-    returnLargeBlocksAtOnce();
+    chooseHeapPolicy();
 
     // Before anything else, so that a second start neither recreates the
     // running copy's log nor starts engine threads it then abandons.

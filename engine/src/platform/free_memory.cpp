@@ -8,7 +8,7 @@
 
 namespace VQ {
 
-void returnLargeBlocksAtOnce()
+void chooseHeapPolicy()
 {
 #if defined(__GLIBC__)
     // A fixed threshold: left to itself the allocator raises it to the size
@@ -17,6 +17,13 @@ void returnLargeBlocksAtOnce()
     // mebibyte and more; smaller ones stay on the heap, where the frames'
     // own buffers come and go without a system call.
     mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+    // The GL driver frees and takes again a few hundred KiB at the heap's
+    // top every frame. Trimmed back at the default 128 KiB, each frame costs
+    // system calls, page faults and a flush of every core's address cache
+    // (the rasteriser's threads share the address space). Loads hand their
+    // pages back explicitly (releaseFreeHeapPages), so the top keeps only
+    // what frames reuse.
+    mallopt(M_TRIM_THRESHOLD, 2 * 1024 * 1024);
 #endif
 }
 
