@@ -15,6 +15,7 @@
 
 #include "../tests/support/test_device.h"
 #include "../tests/support/render_helpers.h"
+#include "platform/free_memory.h"
 #include "platform/graphics_device_gl.h"
 #include "platform/recording_graphics_device.h"
 #include "render_system.h"
@@ -26,6 +27,9 @@ constexpr int WARM_UP_FRAMES = 64;
 
 void drawFrames(benchmark::State& state, bool realDevice, bool changingState)
 {
+    // The heap as the game keeps it: the rasteriser's per-frame blocks stay
+    // with the process instead of being handed back each frame.
+    VQ::chooseHeapPolicy();
     std::unique_ptr<TestSupport::GLTestContext> context;
     std::string error;
     std::unique_ptr<VQ::GraphicsDevice> device = TestSupport::makeTestDevice(realDevice, 800, 600, context, error);

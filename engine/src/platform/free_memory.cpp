@@ -17,13 +17,14 @@ void chooseHeapPolicy()
     // mebibyte and more; smaller ones stay on the heap, where the frames'
     // own buffers come and go without a system call.
     mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
-    // The GL driver frees and takes again a few hundred KiB at the heap's
-    // top every frame. Trimmed back at the default 128 KiB, each frame costs
-    // system calls, page faults and a flush of every core's address cache
-    // (the rasteriser's threads share the address space). Loads hand their
-    // pages back explicitly (releaseFreeHeapPages), so the top keeps only
-    // what frames reuse.
-    mallopt(M_TRIM_THRESHOLD, 2 * 1024 * 1024);
+    // The GL driver takes and frees again, at the heap's top, what it bins a
+    // frame into: a few hundred KiB for a frame that changed little, some MiB
+    // for thousands of quads. Trimmed back at the default 128 KiB, each frame
+    // pays system calls, page faults, zeroed pages and a flush of every
+    // core's address cache (the rasteriser's threads share the address
+    // space). Loads hand their pages back explicitly (releaseFreeHeapPages),
+    // so the top keeps only what frames reuse.
+    mallopt(M_TRIM_THRESHOLD, 16 * 1024 * 1024);
 #endif
 }
 

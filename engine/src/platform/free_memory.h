@@ -10,7 +10,7 @@ namespace VQ {
 // Once, at the start of the program: blocks of 1 MiB and more get pages of
 // their own, which go back to the system as the block is freed, whatever
 // sizes were freed before; the heap's free top is handed back only past
-// 2 MiB, so the buffers frames free and take again stay in place.
+// 16 MiB, so the blocks frames free and take again stay in place.
 void chooseHeapPolicy();
 // Hands the heap's free pages back to the system.
 void releaseFreeHeapPages();
