@@ -3,10 +3,12 @@
 # (with the game's own frame pacing) on an X server, Mesa's llvmpipe with its
 # default threads, on the main menu, the episode map and level 1's board.
 # Beside each: the floor, the same program, window and device stack drawing
-# frames that only clear and present (tests/empty_frame beside the driver),
-# and Debian's gweled, another match-3 game, idling under the same X server
-# as a yardstick. Each screen's figure is also given as a multiple of the
-# floor. Several --binary options run those drivers in turn, alternating run
+# frames that only clear and present (tests/empty_frame beside the driver);
+# the moving floor, the same with one 16 x 16 square that changes colour
+# every frame (empty_frame --square), what a screen where anything moves
+# pays before its pixels; and Debian's gweled, another match-3 game, idling
+# under the same X server as a yardstick. Each screen's figure is also given
+# as a multiple of both floors. Several --binary options run those drivers in turn, alternating run
 # by run, so a base and a change share the machine's load.
 #
 # With --check, after each screen's measure the window's pixels (xwd) are
@@ -201,9 +203,10 @@ def main():
         for run in range(args.runs):
             for binary in binaries:
                 floor = os.path.join(os.path.dirname(binary), "empty_frame")
-                value = measure_program([floor], root, args.seconds, display, 8.0)
-                results.setdefault((binary, "floor"), []).append(value)
-                print(f"run {run + 1} floor {value:.3f} CPU s/s  {binary}", flush=True)
+                for name, argv in (("floor", [floor]), ("moving", [floor, "--square"])):
+                    value = measure_program(argv, root, args.seconds, display, 8.0)
+                    results.setdefault((binary, name), []).append(value)
+                    print(f"run {run + 1} {name:6} {value:.3f} CPU s/s  {binary}", flush=True)
             for screen in screens:
                 for binary in binaries:
                     value, checked = measure_screen(binary, root, screen, args.seconds, display, args.check)
@@ -219,12 +222,18 @@ def main():
         if server:
             server.terminate()
             server.wait()
-    print("median CPU s/s (floor / " + " / ".join(s[0] for s in screens) + "), screens as multiples of the floor")
+    print("median CPU s/s (floor / moving floor / " + " / ".join(s[0] for s in screens)
+          + "), screens as multiples of the floor and of the moving floor")
     for binary in binaries:
         floor = statistics.median(results[(binary, "floor")])
+        moving = statistics.median(results[(binary, "moving")])
         figures = [statistics.median(results[(binary, s[0])]) for s in screens]
-        multiples = " / ".join(f"{f / floor:.1f}x" if floor > 0 else "-" for f in figures)
-        print(f"  {floor:.3f} / " + " / ".join(f"{f:.3f}" for f in figures) + f"  ({multiples})  {binary}")
+
+        def multiples(base):
+            return " / ".join(f"{f / base:.1f}x" if base > 0 else "-" for f in figures)
+
+        print(f"  {floor:.3f} / {moving:.3f} / " + " / ".join(f"{f:.3f}" for f in figures)
+              + f"  ({multiples(floor)}; {multiples(moving)})  {binary}")
     if ("gweled", "idle") in results:
         print(f"  gweled {statistics.median(results[('gweled', 'idle')]):.3f}")
     return 0
