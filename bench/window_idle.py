@@ -8,8 +8,9 @@
 # every frame (empty_frame --square), what a screen where anything moves
 # pays before its pixels; and Debian's gweled, another match-3 game, idling
 # under the same X server as a yardstick. Each screen's figure is also given
-# as a multiple of both floors. Several --binary options run those drivers in turn, alternating run
-# by run, so a base and a change share the machine's load.
+# as a multiple of both floors. Several --binary options run those drivers
+# in turn, alternating run by run, so a base and a change share the
+# machine's load.
 #
 # With --check, after each screen's measure the window's pixels (xwd) are
 # compared with the driver's own frame (its `shot`), which is what a whole

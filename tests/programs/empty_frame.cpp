@@ -7,9 +7,9 @@
 // rectangle costs the stack (the rasteriser's start on a frame, the copy to
 // the window), whatever its pixels.
 
-#include <cstring>
 #include <string_view>
 
+#include "../support/render_helpers.h"
 #include "flow/game_application.h"
 #include "flow/game_program.h"
 #include "render_data.h"
@@ -18,9 +18,6 @@
 namespace {
 
 bool gSquare = false;
-// The game's vertex layout: position, colour, one texture coordinate set.
-constexpr uint32_t kStride = 24;
-constexpr uint32_t kColourAt = 12;
 
 class EmptyFrameApplication : public GameApplication {
 public:
@@ -30,33 +27,20 @@ public:
         VQ::RenderSystem* renderSystem = VQ::RenderSystem::instance();
         renderSystem->beginFrame();
         if (gSquare) {
+            // At the workspace's middle, where the default camera shows it.
+            const TestSupport::QuadSpec square{float(renderSystem->settings().workspaceWidth / 2),
+                                               float(renderSystem->settings().workspaceHeight / 2), 16, 16,
+                                               (mFrame++ % 2) ? 0xFFE0A040 : 0xFF303060};
             if (!mSquare.vertices)
-                placeSquare(float(renderSystem->settings().workspaceWidth / 2),
-                            float(renderSystem->settings().workspaceHeight / 2));
-            const uint32_t argb = (mFrame++ % 2) ? 0xFFE0A040 : 0xFF303060;
-            uint8_t* v = mSquare.vertices->bytes.data();
-            for (int corner = 0; corner < 4; ++corner)
-                std::memcpy(v + corner * kStride + kColourAt, &argb, sizeof(argb));
+                mSquare.allocateVertices(4, TestSupport::kStride);
+            TestSupport::writeQuad(mSquare.vertices->bytes.data(), square);
             renderSystem->drawRenderData(&mSquare);
-            renderSystem->flushBatch();
         }
         renderSystem->endFrame();
         renderSystem->present();
     }
 
 private:
-    // Corners in order around the square.
-    void placeSquare(float x, float y)
-    {
-        uint8_t* v = mSquare.allocateVertices(4, kStride);
-        const float corners[4][2] = {{x, y}, {x + 16, y}, {x + 16, y + 16}, {x, y + 16}};
-        for (const auto& c : corners) {
-            const float position[3] = {c[0], c[1], 0};
-            std::memcpy(v, position, sizeof(position));
-            v += kStride;
-        }
-    }
-
     VQ::RenderData mSquare;
     uint32_t mFrame = 0;
 };
