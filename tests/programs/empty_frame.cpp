@@ -7,6 +7,7 @@
 // rectangle costs the stack (the rasteriser's start on a frame, the copy to
 // the window), whatever its pixels.
 
+#include <cstdio>
 #include <string_view>
 
 #include "../support/render_helpers.h"
@@ -54,7 +55,13 @@ Application* createEmptyFrameApplication()
 
 int main(int argc, char** argv)
 {
-    gSquare = argc > 1 && std::string_view(argv[1]) == "--square";
+    // A mistyped option would otherwise measure the still floor as the
+    // moving one.
+    gSquare = argc == 2 && std::string_view(argv[1]) == "--square";
+    if (argc > 1 && !gSquare) {
+        std::fprintf(stderr, "usage: %s [--square]\n", argv[0]);
+        return 2;
+    }
     VQ::ProgramHooks hooks = gameProgramHooks();
     hooks.createApplication = createEmptyFrameApplication;
     return VQ::runProgram(hooks);
