@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -238,6 +240,48 @@ TEST_F(BlockersTest, AChainTargetDestroyedInFlightGetsNoChain)
     mSim->step(1.0f);
     EXPECT_EQ(countChips({BEHAVIOR_SIMPLE, BEHAVIOR_CHAIN}), 1);
     EXPECT_EQ(field().levelBusyCount(), 0);
+}
+
+// The chain bomb's targets and the generator's moss come from the game's
+// one random sequence, so a seed replays them: the C library's sequence,
+// whatever its state, has no say.
+TEST_F(BlockersTest, TheBlockersChoicesFollowTheGamesSeed)
+{
+    const auto cellOf = [](const Chip* chip) {
+        return std::to_string(static_cast<int>(chip->x)) + "," + std::to_string(static_cast<int>(chip->y));
+    };
+    const auto chained = [&] {
+        play("blocker_chain_bomb_lua");
+        ChainBombHelper& bombs = *rules().chainBombs();
+        bombs.chainBombs.front()->setUserData("left", DataSlot(1));
+        bombs.stepPending = true;
+        mSim->frame();
+        std::vector<std::string> cells;
+        for (const auto& [flight, target] : bombs.flights)
+            cells.push_back(cellOf(target));
+        std::sort(cells.begin(), cells.end());
+        return cells;
+    };
+    const auto mossed = [&] {
+        play("blocker_generator_lua");
+        ChipGeneratorHelper& generators = *rules().generators();
+        generators.generate(generators.generators.front());
+        std::vector<std::string> cells;
+        for (const auto& chip : field().chipManager->chips)
+            if (!chip->released && chip->hasBehavior(BEHAVIOR_STUFF_CHIP))
+                cells.push_back(cellOf(chip.get()));
+        return cells;
+    };
+    const std::vector<std::function<std::vector<std::string>()>> choices = {chained, mossed};
+    for (const auto& choice : choices) {
+        std::srand(1);
+        const std::vector<std::string> first = choice();
+        ASSERT_FALSE(first.empty());
+        for (unsigned other : {2u, 3u, 4u}) {
+            std::srand(other);
+            EXPECT_EQ(choice(), first) << other;
+        }
+    }
 }
 
 // --- Chip generators ---
