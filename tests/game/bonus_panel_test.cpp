@@ -20,8 +20,10 @@
 #include "board/game_field.h"
 #include "board/task.h"
 #include "board/task_manager.h"
+#include "active_lesson.h"
 #include "board_sim_fixture.h"
 #include "dialogs/buy_bonus_window.h"
+#include "dialogs/dialog_window_manager.h"
 #include "flow/game_level.h"
 #include "game_helpers/bonus.h"
 #include "game_helpers/bonus_chip_helper.h"
@@ -33,6 +35,7 @@
 #include "game_helpers/progress_helper.h"
 #include "meta/player_profile.h"
 #include "planted_level.h"
+#include "window_over.h"
 
 using BoardSimFixture::BoardSimTest;
 
@@ -290,6 +293,33 @@ TEST_F(BonusTest, ThePanelShowsOneButtonPerUnlockedKindAndOpensTheShopWithoutSto
     EXPECT_EQ(busy(), 0);
 }
 
+// While a lesson is on screen a press only tells the tutorial: a bonus in
+// stock is not spent or fired, and one out of stock opens no shop.
+TEST_F(BonusTest, APressWhileALessonIsUpNeitherFiresNorOpensTheShop)
+{
+    beginPlanted({});
+    profile().unlockedBonuses = {0, 1};
+    profile().bonusCounts = {2, 0, 0, 0};
+    panel().reset();
+    panel().buyWindow->name = "unopened";
+    {
+        ActiveLesson lesson;
+        ASSERT_TRUE(lesson.active());
+        for (int slot : {0, 1}) {
+            SCOPED_TRACE(slot);
+            panel().press(slot);
+            EXPECT_EQ(profile().bonusCounts[0], 2);
+            EXPECT_EQ(busy(), 0);
+            EXPECT_TRUE(panel().enabled);
+            EXPECT_EQ(panel().buyWindow->name, "unopened") << "the shop opens named after its button";
+        }
+    }
+    // The lesson over, the same press fires the bonus.
+    panel().press(0);
+    EXPECT_EQ(profile().bonusCounts[0], 1);
+    EXPECT_EQ(busy(), 1);
+}
+
 TEST_F(BonusTest, TheHintPlaysOnceWhenTheLimitWarnsAndNotWithoutALimit)
 {
     beginPlanted({});
@@ -365,6 +395,23 @@ TEST_F(BonusTest, ALimitsFlightHoldsThePanelAndItsButtonsUntilItLands)
     EXPECT_EQ(panel().buttons[0]->state, 1);
 }
 
+// A window over the level, shown or only queued, takes the mouse from the
+// panel's buttons.
+TEST_F(BonusTest, ThePanelsButtonsIgnoreTheMouseUnderAWindow)
+{
+    beginPlanted({});
+    panel().update(0.0f);
+    const VQ::Vector2f over = panel().buttons[0]->scene->worldPosition;
+    DialogWindowManager dialogs;
+    DialogWindow window;
+    withWindowOver(dialogs, window, [&] {
+        panel().updateButtons(over, false, false);
+        EXPECT_EQ(panel().buttons[0]->state, 0);
+    });
+    panel().updateButtons(over, false, false);
+    EXPECT_EQ(panel().buttons[0]->state, 1);
+}
+
 TEST_F(BonusTest, TheBoostersRunOneAfterAnotherAndClearTheirFlags)
 {
     begin("rules_moves_lua", {0, 0, 0, 0}, {1, 1, 1}, false);
@@ -404,6 +451,33 @@ TEST_F(BonusTest, TheBoostersRunOneAfterAnotherAndClearTheirFlags)
     frames(600);
     EXPECT_TRUE(bonus().boosters()->boosters[0]->used);
     EXPECT_NEAR(timer->timeLeft, 33.0f + 15.0f, 0.01f);
+}
+
+// A lesson on screen holds what would act on the board by itself: a
+// booster waits to start and the end-of-level run to go on, each until the
+// lesson is over.
+TEST_F(BonusTest, ABoosterAndTheEndRunWaitWhileALessonIsUp)
+{
+    auto lesson = std::make_unique<ActiveLesson>();
+    begin("rules_moves_lua", {0, 0, 0, 0}, {1, 0, 0}, false);
+    PassiveBonus& colour = *bonus().boosters()->boosters.at(0);
+    frames(300);
+    EXPECT_FALSE(colour.started);
+    EXPECT_EQ(liveNamed("DestroyColor"), 0);
+    lesson.reset();
+    for (int i = 0; i < 600 && !colour.used; ++i)
+        mSim->frame();
+    EXPECT_TRUE(colour.used);
+    EXPECT_EQ(liveNamed("DestroyColor"), 3);
+
+    LevelEndHelper& end = *bonus().levelEnd();
+    mSim->execute("levelend");
+    lesson = std::make_unique<ActiveLesson>();
+    frames(300);
+    EXPECT_EQ(end.state, LevelEndHelper::WIN_SCENE);
+    lesson.reset();
+    frames(1);
+    EXPECT_NE(end.state, LevelEndHelper::WIN_SCENE);
 }
 
 TEST_F(BonusTest, TheEndRunPaysEachMoveLeftAsABonusChipThenSetsThemOffHalfASecondApart)

@@ -27,6 +27,7 @@
 #include "game_helpers/limit_helper.h"
 #include "game_helpers/progress_helper.h"
 #include "game_helpers/score_text_helper.h"
+#include "meta/player_profile.h"
 #include "tutorial/tutorial_lesson.h"
 #include "tutorial/tutorial_registry.h"
 #include "tutorial/tutorial_sequence.h"
@@ -304,6 +305,101 @@ TEST_F(RulesTest, ATimerWarnsBelowTenSecondsAndBoughtTimeLiftsItOut)
     EXPECT_EQ(timer->timeLeft, 0.0f);
     EXPECT_TRUE(timer->isLimitReached());
     timer->removeListener(&listener);
+}
+
+// Each limit's own offer: moves for 250 gold, time for 4, charged from the
+// purse through the window the limit opens, and flown in once bought. With
+// nothing left there is nothing to add to, and no offer.
+TEST_F(RulesTest, ALimitSellsMoreAtItsOwnPriceAndOnlyWhileSomeIsLeft)
+{
+    struct Case {
+        const char* level;
+        int price;
+        bool forTime;
+        float added;
+    };
+    for (const Case c : {Case{"rules_moves_lua", 250, false, 5.0f}, Case{"rules_time_lua", 4, true, 15.0f}}) {
+        SCOPED_TRACE(c.level);
+        // Before the level, so that its limit's offer window has its tree.
+        DialogWindowManager dialogs;
+        play(c.level);
+        auto* limit = dynamic_cast<FlyingLimitHelper*>(rules().limit());
+        ASSERT_NE(limit, nullptr);
+        finishEntry();
+        untilShown(*limit);
+        PlayerProfile purse;
+        purse.gold = 300;
+        BuyMovesTimeWindow& offer = *limit->buyWindow;
+        offer.profile = &purse;
+
+        limit->buy();
+        ASSERT_EQ(offer.state, DialogWindow::SHOWING);
+        EXPECT_EQ(offer.price, c.price);
+        EXPECT_EQ(offer.forTime, c.forTime);
+        offer.onMarkerFinished(offer.showMarker);
+        ASSERT_EQ(offer.state, DialogWindow::SHOWN);
+        offer.buy();
+        EXPECT_EQ(purse.gold, 300 - c.price);
+        offer.onMarkerFinished(offer.hideMarker);
+        auto* moves = dynamic_cast<MoveLimitHelper*>(limit);
+        auto* timer = dynamic_cast<TimerHelper*>(limit);
+        EXPECT_FLOAT_EQ(moves ? float(moves->pendingMoves) : timer->pendingSeconds, c.added);
+        untilShown(*limit);
+
+        if (moves)
+            moves->setMoves(0, true);
+        else
+            timer->timeLeft = 0.0f;
+        limit->buy();
+        EXPECT_EQ(offer.state, DialogWindow::HIDDEN) << "nothing left, nothing offered";
+        EXPECT_FALSE(dialogs.hasActiveWindow());
+        mSim.reset();
+    }
+}
+
+// Each goal of a two-goal level counts on its own counter, in either place
+// of the script's list: walls reach the mode as destroyed chips, tiles as
+// hit cells.
+TEST_F(RulesTest, EachOfTwoGoalsIsCreditedToItsOwnCounter)
+{
+    int index = 0;
+    for (const char* goalsText : {"{ 1, 2 }", "{ 2, 1 }"}) {
+        SCOPED_TRACE(goalsText);
+        const std::string name = "two_goals_" + std::to_string(index++);
+        addLevel(name, std::string("GameField = { LevelLimit = 10, LevelGoals = ") + goalsText +
+                           ", stars = { 100, 200, 300 },\n"
+                           "  AvailableChips = { 'Simple_R', 'Simple_G', 'Simple_B', 'Simple_Y', 'Simple_M' },\n"
+                           "  Grid = { Cells = { { PosX = 0, PosY = 9, Solidity = 2 } } },\n"
+                           "  Chips = { { Type = 'Wall', PosX = 4, PosY = 1 } } }\n");
+        play(name);
+        GoalsHelper& goals = *rules().goals();
+        const int walls = goals.counters[0].kind == GOAL_WALLS ? 0 : 1;
+        const GoalsHelper::Counter& wallCounter = goals.counters[walls];
+        const GoalsHelper::Counter& tileCounter = goals.counters[1 - walls];
+        ASSERT_EQ(wallCounter.kind, GOAL_WALLS);
+        ASSERT_EQ(tileCounter.kind, GOAL_TILES);
+        ASSERT_EQ(wallCounter.target, 1);
+        ASSERT_EQ(tileCounter.target, 1);
+        const auto destroy = [&](Chip* chip) {
+            for (int hit = 0; hit < 4 && !chip->released; ++hit) {
+                chip->hitThisPass = false;
+                chip->destroyInField(&field(), false, true);
+            }
+        };
+        finishEntry();
+        for (int i = 0; i < 600 && !mSim->isIdle(); ++i)
+            mSim->frame();
+        ASSERT_NE(chipAt(4, 1), nullptr);
+        ASSERT_NE(chipAt(0, 9), nullptr);
+        destroy(chipAt(4, 1));
+        EXPECT_EQ(wallCounter.count, 1);
+        EXPECT_EQ(tileCounter.count, 0);
+        destroy(chipAt(0, 9));
+        EXPECT_EQ(wallCounter.count, 1);
+        EXPECT_EQ(tileCounter.count, 1);
+        EXPECT_TRUE(goals.isComplete());
+        mSim.reset();
+    }
 }
 
 // --- The rule levels ---

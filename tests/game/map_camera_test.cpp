@@ -14,6 +14,9 @@
 #include "flow/main_mode_map_state.h"
 #include "flow/map_button.h"
 #include "flow/map_camera.h"
+#include "input_manager.h"
+#include "support/ui_fixture.h"
+#include "window_over.h"
 
 namespace {
 
@@ -394,6 +397,49 @@ TEST(MapButton, HoverPressAndReleaseOverItClickAndPlayTheirMarkers)
     MapButton plain(&bare, MapButton::REGULAR, &listener);
     plain.updateAt({0, 0}, false, false);
     EXPECT_EQ(plain.state, MapButton::SELECTED);
+}
+
+// The episode buttons on the mouse of a frame, as the map's update drives
+// them.
+class MapButtonInput : public TestSupport::UITest {
+protected:
+    void SetUp() override
+    {
+        UITest::SetUp();
+        startUI();
+    }
+    // The left button as given, over the button, then its update.
+    void frame(MapButton& button, bool left)
+    {
+        VQ::MouseDevice& mouse = *mInput->mouse();
+        mouse.previousLeft = mouse.left;
+        mouse.left = left ? 0x80 : 0;
+        button.update();
+    }
+};
+
+// A window over the map, shown or waiting to be shown, holds the buttons
+// under it: a press and release there clicks nothing, and the same press
+// clicks once the window is gone.
+TEST_F(MapButtonInput, AButtonUnderAWindowTakesNoClick)
+{
+    HitNode node;
+    node.hit = true;
+    ClickCounter listener;
+    MapButton button(&node, MapButton::REGULAR, &listener);
+    DialogWindowManager dialogs;
+    DialogWindow window;
+    const auto pressAndRelease = [&] {
+        for (bool left : {false, true, false})
+            frame(button, left);
+    };
+    withWindowOver(dialogs, window, [&] {
+        pressAndRelease();
+        EXPECT_EQ(listener.clicks, 0);
+        EXPECT_EQ(button.state, MapButton::REGULAR);
+    });
+    pressAndRelease();
+    EXPECT_EQ(listener.clicks, 1);
 }
 
 TEST(MapButton, ScenePointsAndWorkspacePointsMapBothWaysThroughTheCamera)

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "animationeditor/movie_camera.h"
 #include "animationeditor/scene_node.h"
 #include "flow/main_mode.h"
 #include "flow/main_mode_map_state.h"
@@ -107,6 +108,52 @@ TEST_F(MapProgress, StarsFlyOneAfterAnotherThenAllSilverOnceAfterAPause)
     EXPECT_EQ(silverFlights, 1);
     EXPECT_NEAR(silverStart, 3 * 0.42f + 0.9f, 0.02f);
     EXPECT_NEAR(t, 3 * 0.42f + 0.9f + 0.42f, 0.02f);
+}
+
+// The walk's camera pan waits while the awards fly: the camera stays put
+// and the pan's time is kept, then the pan runs in full.
+TEST_F(MapProgress, TheWalksCameraWaitsForTheAwardFlight)
+{
+    MapFixture f({3});
+    AE::MovieCamera camera;
+    f.map.cameraNode = &camera;
+    f.map.walkState = MainModeMapState::Walk::CAMERA_PANNING;
+    f.map.walkTime = 0.6f;
+    f.map.cameraPosition = {0.0f, 0.0f};
+    f.map.cameraTarget = {0.0f, 600.0f};
+    f.map.awardFlight = true;
+    for (int i = 0; i < 60; ++i)
+        f.map.updateWalk(DT);
+    EXPECT_FLOAT_EQ(f.map.walkTime, 0.6f);
+    EXPECT_EQ(camera.posY, 0.0f);
+    f.map.awardFlight = false;
+    f.map.updateWalk(0.3f);
+    EXPECT_NEAR(camera.posY, 300.0f, 1e-3f);
+    f.map.updateWalk(0.3f);
+    EXPECT_EQ(f.map.walkState, MainModeMapState::Walk::LEVEL_SHOWING);
+}
+
+// A step to the next episode puts the camera on its raw bottom bound, past
+// the limits the screen allows; it must come back inside them by itself,
+// not stop where the overscroll lets a drag end.
+TEST_F(MapProgress, AJumpToAnotherEpisodeSettlesTheCameraInsideItsLimits)
+{
+    MapFixture f({3});
+    AE::MovieCamera camera;
+    f.map.cameraNode = &camera;
+    f.map.camera.orientationBounds[0] = f.map.camera.orientationBounds[1] = {0.0f, 0.0f, 2048.0f, 3072.0f};
+    f.map.camera.overscroll = {40.0f, 40.0f};
+    f.map.camera.applyBounds(false, {1726.0f, 970.0f}, VQ::WorkspaceViewport());
+    f.map.camera.settling = false;  // as a build leaves it
+    f.map.cameraPosition = {100.0f, 100.0f};
+    f.map.cameraJump = 1;
+    f.map.placeCamera();
+    EXPECT_EQ(camera.posY, 3072.0f);
+    for (int i = 0; i < 600; ++i)
+        f.map.updateCamera(1.0f / 60.0f);
+    EXPECT_EQ(camera.posX, 0.0f);
+    EXPECT_EQ(camera.posY, 3072.0f - 970.0f);
+    EXPECT_FALSE(f.map.camera.settling);
 }
 
 TEST_F(MapProgress, AfterTheWalkAutoAdvanceOpensTheNextLevelAndStopsAtTheCataloguesEnd)

@@ -245,7 +245,8 @@ protected:
                                                       children(text("#text", 0, 0) + group("#aura", 0, 0)));
         scene += markers(marker("show", {{"bubble", 0, 8}}) + marker("hide", {{"bubble", 8, 0}}) +
                          marker("center") + marker("show_arrow") + marker("hide_arrow") + marker("show_button") +
-                         marker("hide_button") + marker("90") + marker("onIdle") + marker("onHide"));
+                         marker("hide_button") + marker("90") + marker("east") + marker("south") + marker("onIdle") +
+                         marker("onHide"));
         addScene("tutorial_window_xml", scene);
         addLua("tutorial_window_ui",
                "TutorialWindow = { id = 'TutorialWindow', class = 'UIWidget', childs = {\n"
@@ -278,7 +279,8 @@ protected:
             {"nochips_lua", "lessons = { { class = 'DestroyChipLesson', data = { level = 'level_1_lua' } },\n"
                             "  { class = 'Unknown', data = {} }, { class = 'InfoLesson', data = { level = 'x' } } }\n"},
             {"info_lua", "lessons = { { class = 'InfoLesson', data = { level = 'level_1_lua', isCell = true,\n"
-                         "  targetH = { 3, 4 }, targetV = { 1, 1 }, maskFile = 'mask_sprites', maskTable = 'Mask' } },\n"
+                         "  targetH = { 3, 4 }, targetV = { 1, 1 }, hor = 'east', ver = 'south', maskFile = 'mask_sprites',\n"
+                         "  maskTable = 'Mask' } },\n"
                          "  { class = 'InfoLesson', data = { level = 'level_1_lua' } } }\n"},
             {"zeus_lua", "lessons = { { class = 'BonusLesson', data = { bonusType = 'light', level = 'level_1_lua',\n"
                          "  text1 = 'A', text2 = 'B' } } }\n"},
@@ -333,32 +335,45 @@ TEST_F(TutorialWindowTest, ABrokenLessonScriptReportsLuasErrorAndAMissingOneIsNo
 
 TEST_F(TutorialWindowTest, TheMaskCoversTheScreenInNineQuadsAboutItsPlace)
 {
-    MaskBlackout mask("mask_sprites", "Mask");
-    mask.setOffsets({-100.0f, -50.0f}, {0.0f, 0.0f});
-    mask.setOrigin({500.0f, 300.0f});
-    createQueuedTextures();
-    const std::vector<DrawnVertex> vertices = drawn([&] { mask.render(); });
-    ASSERT_FALSE(vertices.empty());
-    const VQ::Vector2f screen = mStates->getSceneSize();
-    float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
-    std::vector<float> xs, ys;
-    for (const DrawnVertex& v : vertices) {
-        minX = std::min(minX, v.x), maxX = std::max(maxX, v.x);
-        minY = std::min(minY, v.y), maxY = std::max(maxY, v.y);
-        xs.push_back(v.x), ys.push_back(v.y);
-        EXPECT_EQ(v.color.a, 127);
-        EXPECT_EQ(v.color.r, 255);
+    // The padding widens the mask's room about the point: the hole moves up
+    // and left by it, over the chips the point's cell begins. A portrait
+    // screen takes the portrait offset.
+    struct Case {
+        VQ::Vector2f padding;
+        bool portrait;
+        float left, top;
+    };
+    for (const Case c : {Case{{0.0f, 0.0f}, false, 400.0f, 250.0f}, Case{{4.0f, 10.0f}, false, 396.0f, 240.0f},
+                         Case{{4.0f, 10.0f}, true, 476.0f, 270.0f}}) {
+        SCOPED_TRACE(testing::Message() << c.padding.y << (c.portrait ? " portrait" : " landscape"));
+        mStates->portrait = c.portrait;
+        MaskBlackout mask("mask_sprites", "Mask");
+        mask.setOffsets({-100.0f, -50.0f}, {-20.0f, -20.0f});
+        mask.maskPadding = c.padding;
+        mask.setOrigin({500.0f, 300.0f});
+        createQueuedTextures();
+        const std::vector<DrawnVertex> vertices = drawn([&] { mask.render(); });
+        ASSERT_EQ(vertices.size(), 36u);
+        const VQ::Vector2f screen = mStates->getSceneSize();
+        float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+        for (const DrawnVertex& v : vertices) {
+            minX = std::min(minX, v.x), maxX = std::max(maxX, v.x);
+            minY = std::min(minY, v.y), maxY = std::max(maxY, v.y);
+            EXPECT_EQ(v.color.a, 127);
+            EXPECT_EQ(v.color.r, 255);
+        }
+        EXPECT_EQ(minX, 0.0f);
+        EXPECT_EQ(minY, 0.0f);
+        EXPECT_EQ(maxX, screen.x);
+        EXPECT_EQ(maxY, screen.y);
+        // The middle quad (the fifth) shows the whole mask, 200 x 100.
+        const DrawnVertex* middle = &vertices[4 * 4];
+        EXPECT_EQ(middle[0].x, c.left);
+        EXPECT_EQ(middle[0].y, c.top);
+        EXPECT_EQ(middle[2].x, c.left + 200.0f);
+        EXPECT_EQ(middle[2].y, c.top + 100.0f);
     }
-    EXPECT_EQ(minX, 0.0f);
-    EXPECT_EQ(minY, 0.0f);
-    EXPECT_EQ(maxX, screen.x);
-    EXPECT_EQ(maxY, screen.y);
-    // The middle quad's edges are column and row edges of the grid.
-    for (float edge : {400.0f, 600.0f})
-        EXPECT_NE(std::find(xs.begin(), xs.end(), edge), xs.end()) << edge;
-    for (float edge : {250.0f, 350.0f})
-        EXPECT_NE(std::find(ys.begin(), ys.end(), edge), ys.end()) << edge;
-    EXPECT_EQ(mask.renderData->vertexCount(), 36u);
+    mStates->portrait = false;
 }
 
 TEST_F(TutorialWindowTest, TheSolidBlackoutIsHalfBlackOverTheSceneWhateverItsOrigin)
@@ -460,11 +475,16 @@ TEST_F(TutorialWindowTest, ATurnedScreenMovesTheHintToThePortraitTarget)
     auto* lesson = static_cast<InfoTutorialLesson*>(s->current);
     beginLevel();
     ASSERT_NE(lesson->window, nullptr);
+    AE::ISceneNode* scene = lesson->window->scene;
+    const auto playing = [&](const char* name) { return scene->getMarker(name)->getState() == AE::Marker::PLAYING; };
+    EXPECT_TRUE(playing("east")) << "the landscape arrow";
+    EXPECT_FALSE(playing("south"));
     mGame.portrait = true;
     mStates->portrait = true;
     dispatch(new GameEvent(GameEvent::ORIENTATION_CHANGED));
     EXPECT_EQ(lesson->window->arrowPoint.x, 100.0f + 80.0f * 1.5f);
     EXPECT_EQ(lesson->window->root->position.y, 50.0f + 80.0f * 1.5f);
+    EXPECT_TRUE(playing("south")) << "the portrait arrow";
 }
 
 TEST_F(TutorialWindowTest, ABonusLessonGivesItsCoinsOnceOffersTheBonusAndFiresIt)
