@@ -3,8 +3,11 @@
 // and plays a list of steps, one per frame, with the mouse and the keyboard
 // as SDL events; frames are saved as PNG on request.
 //
+// Every frame is 1/60 s of the game's time, however long it takes to draw,
+// so that a step sees the same state on a slow machine or under a sanitizer.
+//
 // Usage: ui_capture SCRIPT TABLE STEP...
-//   wait:S        let S seconds of frame time pass
+//   wait:S        let S seconds of game time pass
 //   move:X,Y      the pointer to (X, Y) window pixels
 //   press:X,Y     the pointer there and the left button down; release:X,Y up
 //   click:X,Y     press, then release in the next frame
@@ -183,6 +186,16 @@ bool clickSoundPlaying()
     return playing;
 }
 
+constexpr int FRAMES_PER_SECOND = 60;
+uint64_t gFrames = 0;
+
+uint64_t frameClock()
+{
+    ++gFrames;
+    const VQ::TimerManager* timer = VQ::TimerManager::instance();
+    return timer->startCounter() + gFrames * timer->frequency() / FRAMES_PER_SECOND;
+}
+
 size_t gNext = 0;
 float gWaitLeft = 0.0f;
 std::vector<std::string> gPending;  // steps inserted before the next one
@@ -276,5 +289,7 @@ int main(int argc, char** argv)
     hooks.instanceName = "LanterraUICapture";
     hooks.createApplication = []() -> Application* { return new CaptureApplication(); };
     hooks.afterFrame = step;
+    hooks.frameClock = frameClock;
+    hooks.noPacing = true;
     return VQ::runProgram(hooks);
 }
