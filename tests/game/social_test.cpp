@@ -29,6 +29,7 @@
 #include "meta/remote_storage.h"
 #include "meta/save_file.h"
 #include "meta/store.h"
+#include "random.h"
 #include "sprite.h"
 #include "sprite_manager.h"
 #include "support/game_windows_fixture.h"
@@ -388,6 +389,30 @@ TEST_F(SocialTest, TheHelpWindowOffersTheOneAskableFriendAndPreparesItsId)
     window.askForMoves();
     EXPECT_EQ(window.preparedIds, "1");
     EXPECT_EQ(window.preparedParams, makeRequestParams("takeSteps"));
+}
+
+// The offer lists the askable friends in an order drawn from the game's one
+// random sequence, which a seed replays whatever the C library's does.
+TEST_F(SocialTest, TheHelpWindowsOrderFollowsTheGamesSeed)
+{
+    mSocial->openSession();
+    ASSERT_GE(mSocial->friends.size(), 3u);
+    for (SocialUser* user : mSocial->friends)
+        user->askable = true;
+    HelpRandomFriendsWnd window;
+    const auto order = [&](unsigned librarySeed) {
+        VQ::srand(5);
+        std::srand(librarySeed);
+        window.open();
+        std::vector<SocialUser*> users;
+        for (VQ::UISceneListItem* item : window.list->items)
+            users.push_back(dynamic_cast<HelpItem*>(item)->user);
+        return users;
+    };
+    const std::vector<SocialUser*> first = order(1);
+    ASSERT_GE(first.size(), 3u);
+    for (unsigned other : {2u, 3u, 4u})
+        EXPECT_EQ(order(other), first) << other;
 }
 
 TEST_F(SocialTest, APlayersCardShowsNoHeartOrCheckAndTakesNoClick)
