@@ -21,7 +21,7 @@ Picture capture(const std::vector<std::string>& arguments)
     args.insert(args.end(), arguments.begin() + 1, arguments.end());
     ChildProcess driver;
     EXPECT_TRUE(driver.start(testProgramPath("effect_capture"), args, sandbox.path(), sandbox.env()));
-    const ProcessResult result = driver.wait(60);
+    const ProcessResult result = driver.wait();
     EXPECT_TRUE(result.exited && result.exitCode == 0) << result.output;
     Picture p;
     EXPECT_TRUE(p.read(picture)) << result.output;

@@ -32,7 +32,7 @@ TEST(FrameCapture, TheGameDrawsThroughTheRenderDeviceAndEndsCleanly)
     ChildProcess driver;
     const std::string picture = sandbox.file("frame.png");
     ASSERT_TRUE(driver.start(testProgramPath("frame_capture"), {picture, "20"}, sandbox.path(), sandbox.env()));
-    const ProcessResult result = driver.wait(60);
+    const ProcessResult result = driver.wait();
     ASSERT_TRUE(result.exited) << result.output;
     EXPECT_EQ(result.exitCode, 0) << result.output;
 

@@ -89,10 +89,10 @@ TEST(GameDriver, AGameEndedByTheSystemWhileLoggedInStillEndsCleanly)
     ASSERT_TRUE(shell.start("/bin/sh", {"-c", "exec '" + testProgramPath("game_driver") +
                                                   "' --seed 1 < commands.txt > out.txt 2> err.txt"},
                             sandbox.path(), sandbox.env()));
-    ASSERT_TRUE(sandbox.waitForLog("FACEBOOK: Get facebook user's friends data", shell, 60));
+    ASSERT_TRUE(sandbox.waitForLog("FACEBOOK: Get facebook user's friends data", shell));
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
     shell.sendSignal(SIGTERM);
-    const ProcessResult result = shell.wait(60);
+    const ProcessResult result = shell.wait();
     ASSERT_TRUE(result.exited);
     EXPECT_EQ(result.exitCode, 0) << readFile(sandbox.file("err.txt"));
     EXPECT_EQ(socialData(sandbox), NO_RECORDS);

@@ -22,7 +22,7 @@ DriverRun drive(GameSandbox& sandbox, const std::string& script, const std::stri
         ADD_FAILURE() << "the driver did not start";
         return run;
     }
-    const ProcessResult result = shell.wait(LANTERRA_CHILD_WAIT_SECONDS);
+    const ProcessResult result = shell.wait();
     run.exited = result.exited;
     run.exitCode = result.exitCode;
     run.out = readFile(sandbox.file("out.txt"));

@@ -20,7 +20,7 @@ TEST(GameLoadingScene, IsDrawnAndMovesWhileAJobRuns)
     const std::string second = sandbox.file("second.png");
     ASSERT_TRUE(driver.start(testProgramPath("loading_scene_capture"), {first, second}, sandbox.path(),
                              sandbox.env()));
-    const ProcessResult result = driver.wait(60);
+    const ProcessResult result = driver.wait();
     ASSERT_TRUE(result.exited) << result.output;
     EXPECT_EQ(result.exitCode, 0) << result.output;
 
@@ -39,8 +39,8 @@ TEST(GameLoadingScene, IsDrawnAndMovesWhileAJobRuns)
               500);
     // "Loading..." in light letters under the gems (the camera moves the
     // scene by up to 30 units). The workspace fills the picture's height,
-    // its sides cropped alike. (How far the embers have risen depends on
-    // how fast the machine draws; the scene's own drawn test checks them.)
+    // its sides cropped alike. (The scene's own drawn test checks the
+    // embers.)
     const float scale = float(h) / 970.0f;
     const float left = (float(w) - 1726.0f * scale) / 2.0f;
     auto px = [&](float x) { return uint32_t(std::max(0.0f, left + x * scale)); };
@@ -48,7 +48,7 @@ TEST(GameLoadingScene, IsDrawnAndMovesWhileAJobRuns)
     auto light = [](uint8_t r, uint8_t g, uint8_t b) { return r > 200 && g > 200 && b > 180; };
     EXPECT_GT(a.count(px(700), py(805), px(1030), py(875), light), 60);
     EXPECT_GT(b.count(px(700), py(805), px(1030), py(875), light), 60);
-    // A second later the scene has moved.
+    // A second of game time later the scene has moved.
     int changed = 0;
     for (size_t i = 0; i < a.rgb.size(); i += 3)
         changed += (std::abs(int(a.rgb[i]) - int(b.rgb[i])) > 40) ? 1 : 0;

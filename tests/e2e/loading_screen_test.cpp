@@ -18,7 +18,7 @@ TEST(LoadingScreen, ShowsTheFrameRateAndLoadingWithTheSystemFont)
     ChildProcess driver;
     const std::string picture = sandbox.file("loading.png");
     ASSERT_TRUE(driver.start(testProgramPath("loading_screen_capture"), {picture, "10"}, sandbox.path(), sandbox.env()));
-    const ProcessResult result = driver.wait(60);
+    const ProcessResult result = driver.wait();
     ASSERT_TRUE(result.exited) << result.output;
     EXPECT_EQ(result.exitCode, 0) << result.output;
 

@@ -81,14 +81,11 @@ TEST(GameProgram, SecondStartRaisesTheFirstAndLeavesItsLogAlone)
     ASSERT_TRUE(sandbox.waitForLog(RUNNING_LINE, first)) << first.wait(1).output;
     const std::string logBefore = readFile(sandbox.logPath());
 
-    const auto begin = std::chrono::steady_clock::now();
-    const ProcessResult second = runProcess(gamePath(), {}, sandbox.path(), sandbox.env(), 10);
-    const auto took = std::chrono::steady_clock::now() - begin;
+    // The second start ends by itself while the first still runs: one that
+    // waited for the first to end would be killed as hung.
+    const ProcessResult second = runProcess(gamePath(), {}, sandbox.path(), sandbox.env());
     EXPECT_TRUE(second.exited);
     EXPECT_EQ(second.exitCode, 0);
-    // About a tenth of a second on an idle machine; the bound only catches
-    // a second start that waits for the first one to end.
-    EXPECT_LT(took, std::chrono::seconds(8));
 
     EXPECT_TRUE(first.running());
     EXPECT_EQ(readFile(sandbox.logPath()).rfind(logBefore, 0), 0u) << "the running game's log was rewritten";
@@ -105,7 +102,7 @@ TEST(GameProgram, ALockThatCannotBeTakenStopsTheStart)
 {
     GameSandbox sandbox;
     std::filesystem::create_directories(sandbox.file("runtime/Lanterra.lock"));
-    const ProcessResult result = runProcess(gamePath(), {}, sandbox.path(), sandbox.env(), 30);
+    const ProcessResult result = runProcess(gamePath(), {}, sandbox.path(), sandbox.env());
     ASSERT_TRUE(result.exited) << result.output;
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(result.output.find("ERROR: The game cannot make sure it runs only once (cannot open the lock file '" +
@@ -214,7 +211,7 @@ TEST(GameProgram, FailedStartEndsInTheFatalReport)
         SCOPED_TRACE(c.name);
         GameSandbox sandbox(c.replaced);
         sandbox.env()["SDL_VIDEODRIVER"] = c.videoDriver;
-        const ProcessResult result = runProcess(gamePath(), {}, sandbox.path(), sandbox.env(), 30);
+        const ProcessResult result = runProcess(gamePath(), {}, sandbox.path(), sandbox.env());
         ASSERT_TRUE(result.exited) << result.output;
         EXPECT_EQ(result.exitCode, 255);
         const std::string log = readFile(sandbox.logPath());
@@ -228,8 +225,7 @@ TEST(GameProgram, FailedStartEndsInTheFatalReport)
 TEST(GameProgram, FramesArePacedTo16Milliseconds)
 {
     GameSandbox sandbox;
-    const ProcessResult result = runProcess(testProgramPath("frame_rate_program"), {}, sandbox.path(),
-                                            sandbox.env(), 60);
+    const ProcessResult result = runProcess(testProgramPath("frame_rate_program"), {}, sandbox.path(), sandbox.env());
     ASSERT_TRUE(result.exited) << result.output;
     EXPECT_EQ(result.exitCode, 0) << result.output;
     const size_t at = result.output.find("frames per second: ");

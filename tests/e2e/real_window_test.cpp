@@ -96,7 +96,7 @@ TEST(RealWindow, TheWindowedFormFitsTheScreenWithinLimitsTheWindowManagerCanUse)
         showGameOn(sandbox, server, false);
         ChildProcess game;
         ASSERT_TRUE(sandbox.start(game, gamePath()));
-        ASSERT_TRUE(sandbox.waitForLog("void MainMenu::initialize() -end", game, 60));
+        ASSERT_TRUE(sandbox.waitForLog("void MainMenu::initialize() -end", game));
         const XWindow window = findWindow(server, "Lanterra", game);
         ASSERT_FALSE(window.id.empty());
         EXPECT_GE(window.x, 0);

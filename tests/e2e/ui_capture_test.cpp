@@ -33,7 +33,7 @@ ProcessResult runDriver(GameSandbox& sandbox, const std::vector<std::string>& st
     args.insert(args.end(), steps.begin(), steps.end());
     ChildProcess driver;
     EXPECT_TRUE(driver.start(testProgramPath("ui_capture"), args, sandbox.path(), sandbox.env()));
-    const ProcessResult result = driver.wait(90);
+    const ProcessResult result = driver.wait();
     EXPECT_TRUE(result.exited && result.exitCode == 0) << result.output;
     return result;
 }

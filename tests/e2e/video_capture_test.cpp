@@ -53,7 +53,7 @@ TEST(VideoCapture, TwoQueuedClipsFillTheWindowAndThenTheGameReturns)
     ChildProcess driver;
     const std::string prefix = sandbox.file("video");
     ASSERT_TRUE(driver.start(testProgramPath("video_capture"), {prefix}, sandbox.path(), sandbox.env()));
-    const ProcessResult result = driver.wait(120);
+    const ProcessResult result = driver.wait();
     ASSERT_TRUE(result.exited) << result.output;
     EXPECT_EQ(result.exitCode, 0) << result.output;
     EXPECT_EQ(result.output.find("gave up"), std::string::npos) << result.output;

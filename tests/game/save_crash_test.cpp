@@ -51,7 +51,7 @@ protected:
 TEST_F(SaveCrashTest, KilledWhileSavingLeavesOneOfTheTwoProfiles)
 {
     // The program forks the savers and checks the file after each kill.
-    const ProcessResult result = runProcess(programPath(), {"kills", "200", "26"}, childFolder(), childEnv(), 120);
+    const ProcessResult result = runProcess(programPath(), {"kills", "200", "26"}, childFolder(), childEnv());
     ASSERT_TRUE(result.exited) << result.output;
     EXPECT_EQ(result.exitCode, 0) << result.output;
     EXPECT_NE(result.output.find("kills: 200 whole"), std::string::npos) << result.output;

@@ -1,8 +1,10 @@
 // Test driver: runs the real game headless from the working folder (which
 // holds media/) with a background job held open from the game's start-up,
-// so that every frame is the game's loading screen. Saves the back buffer of
-// frame 10 as FIRST.png and, a second later, SECOND.png; then lets the job
-// end and closes the window. Usage: loading_scene_capture FIRST.png SECOND.png
+// so that every frame is the game's loading screen. Every frame is 1/60 s of
+// the game's time, however long it takes to draw. Saves the back buffer of
+// frame 10 as FIRST.png and, a second of that time later, SECOND.png; then
+// lets the job end and closes the window.
+// Usage: loading_scene_capture FIRST.png SECOND.png
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -16,14 +18,24 @@
 #include "function.h"
 #include "job_manager.h"
 #include "platform/window_sdl.h"
+#include "timer_manager.h"
 
 namespace {
 
 std::string gFirst;
 std::string gSecond;
+constexpr uint64_t FRAMES_PER_SECOND = 60;
 std::atomic<bool> gLoadingDone{false};
-std::chrono::steady_clock::time_point gFirstTime;
+uint64_t gClockFrames = 0;
+uint64_t gFirstFrame = 0;
 bool gFirstSaved = false;
+
+uint64_t frameClock()
+{
+    ++gClockFrames;
+    const VQ::TimerManager* timer = VQ::TimerManager::instance();
+    return timer->startCounter() + gClockFrames * timer->frequency() / FRAMES_PER_SECOND;
+}
 
 void holdLoading()
 {
@@ -47,16 +59,15 @@ Application* createHeldGame()
 
 void captureFrames(uint64_t frameNumber)
 {
-    const auto now = std::chrono::steady_clock::now();
     if (!gFirstSaved) {
         if (frameNumber < 10)
             return;
         saveBackBuffer(gFirst, frameNumber);
-        gFirstTime = now;
+        gFirstFrame = frameNumber;
         gFirstSaved = true;
         return;
     }
-    if (now - gFirstTime < std::chrono::seconds(1))
+    if (frameNumber - gFirstFrame < FRAMES_PER_SECOND)
         return;
     saveBackBuffer(gSecond, frameNumber);
     // The shut-down waits for running jobs.
@@ -77,5 +88,7 @@ int main(int argc, char** argv)
     VQ::ProgramHooks hooks = gameProgramHooks();
     hooks.createApplication = createHeldGame;
     hooks.afterFrame = captureFrames;
+    hooks.frameClock = frameClock;
+    hooks.noPacing = true;
     return VQ::runProgram(hooks);
 }

@@ -37,7 +37,7 @@ public:
     bool logContains(const std::string& text) const;
     // Waits until the log holds `text` (false on timeout or when `child`
     // ends first).
-    bool waitForLog(const std::string& text, ChildProcess& child, int timeoutSeconds = 30) const;
+    bool waitForLog(const std::string& text, ChildProcess& child, int timeoutSeconds = HANG_SECONDS) const;
 
     bool start(ChildProcess& child, const std::string& program) const;
 

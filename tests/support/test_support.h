@@ -52,6 +52,12 @@ struct ProcessResult {
     std::string output;     // standard output and error together
 };
 
+// How long a test waits for a child process, or for a line of one, before
+// it takes it as hung: the test's own time limit less the time to report,
+// larger in the sanitizer builds. A slow machine or a sanitizer then slows
+// such a test without failing it.
+constexpr int HANG_SECONDS = LANTERRA_CHILD_WAIT_SECONDS;
+
 // A child process that runs while the test goes on: started in `cwd` with
 // extra environment variables, its standard output and error collected.
 // Killed and reaped on destruction if still running.
@@ -70,7 +76,7 @@ public:
     void sendSignal(int signal);
     // Waits for the end (killing it after `timeoutSeconds`) and gives the
     // result with all output.
-    ProcessResult wait(int timeoutSeconds = 30);
+    ProcessResult wait(int timeoutSeconds = HANG_SECONDS);
 
 private:
     void drain();
@@ -85,9 +91,9 @@ private:
 // environment variables, and waits for it (up to `timeoutSeconds`).
 ProcessResult runTestProgram(const std::string& name, const std::vector<std::string>& args,
                              const std::string& cwd, const std::map<std::string, std::string>& env,
-                             int timeoutSeconds = 30);
+                             int timeoutSeconds = HANG_SECONDS);
 ProcessResult runProcess(const std::string& path, const std::vector<std::string>& args, const std::string& cwd,
-                         const std::map<std::string, std::string>& env, int timeoutSeconds = 30);
+                         const std::map<std::string, std::string>& env, int timeoutSeconds = HANG_SECONDS);
 
 std::vector<std::string> splitLines(const std::string& text);
 
