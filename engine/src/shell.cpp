@@ -457,9 +457,17 @@ int runProgram(const ProgramHooks& hooks)
 
     // Before anything else, so that a second start neither recreates the
     // running copy's log nor starts engine threads it then abandons.
-    gInstance = std::make_unique<SingleInstance>(hooks.instanceName);
+    const std::string lockFolder = hooks.lockFolder ? hooks.lockFolder() : std::string(".");
+    gInstance = std::make_unique<SingleInstance>(hooks.instanceName, lockFolder);
     switch (gInstance->acquire()) {
     case SingleInstance::Result::AlreadyRunning:
+        // Nothing came to the front: without a word the start would seem
+        // to have done nothing at all.
+        if (!gInstance->failure().empty())
+            std::fprintf(stderr,
+                         "WARNING: The game already runs on '%s' and could not be asked to come to the front (%s); "
+                         "this start ends\n",
+                         lockFolder.c_str(), gInstance->failure().c_str());
         gInstance.reset();
         return 0;
     case SingleInstance::Result::Failed:
