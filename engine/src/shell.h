@@ -107,10 +107,10 @@ struct WindowSizeResult {
     IntPoint position;  // the outer top-left corner
     IntSize renderSize;
     IntSize windowSize;
-    // Set when "resolution.txt" was present but gave a size below 1 and was
-    // therefore ignored.
+    // Set when "resolution.txt" was present but did not give two whole
+    // sizes of 1 or more and was therefore ignored; its two lines as given.
     bool resolutionFileIgnored = false;
-    IntSize ignoredSize;
+    std::string ignoredLines[2];
 };
 
 WindowSizeResult computeWindowSizeFrom(const WindowSizeInputs& inputs);

@@ -213,11 +213,14 @@ TEST(GameProgram, FailedStartEndsInTheFatalReport)
         const char* report;  // description, file and line as the log shows them
         bool startedGame;
         const char* logLine = "";  // logged before the report
+        const char* resolutionFile = nullptr;
     };
     // Start-up decodes its pictures beside its other work: a damaged one is
     // still reported in the same words, and a missing one still stops it.
     const std::string damagedPicture =
         readFile(std::string(LANTERRA_SOURCE_DIR) + "/media/images/loading_sky.png").substr(0, 40);
+    const std::string damagedChips =
+        readFile(std::string(LANTERRA_SOURCE_DIR) + "/media/images/chips.png").substr(0, 300);
     const std::string shipped = std::string(LANTERRA_SOURCE_DIR) + "/media/";
     std::string nanResolution = readFile(shipped + "config.lua");
     nanResolution.replace(nanResolution.find("resolution = { 1726"), 19, "resolution = { 0/0 ");
@@ -245,15 +248,28 @@ TEST(GameProgram, FailedStartEndsInTheFatalReport)
         {"no small font", {{"lists/default.lua", listWithout("small_font_fnt")}}, "offscreen",
          "Description:\n  Missing resource: small_font_fnt\n\nFile:\n  game_application", true},
         {"a damaged picture", {{"images/loading_sky.png", damagedPicture}}, "offscreen",
-         "File:\n  png_image\n\nLine:\n  143", true,
-         "ERROR: Failed to load PNG image 'loading_sky_png': libpng could not decode the file"},
+         "Description:\n  Failed to load PNG image 'loading_sky_png': libpng could not decode the file\n\nFile:\n  "
+         "png_image\n\nLine:\n  143",
+         true, "ERROR: Failed to load PNG image 'loading_sky_png': libpng could not decode the file"},
+        {"damaged chips", {{"images/chips.png", damagedChips}}, "offscreen",
+         "Description:\n  Failed to load PNG image 'chips_png': libpng could not decode the file\n\nFile:\n  png_image\n\n"
+         "Line:\n  143",
+         true, "ERROR: Failed to load PNG image 'chips_png': libpng could not decode the file"},
         {"a missing picture", {{"lists/default.lua", listWithout("loading_sky_png")}}, "offscreen",
-         "File:\n  png_image\n\nLine:\n  57", true, "ERROR: file 'loading_sky_png' not found in package 'default'"},
+         "Description:\n  file 'loading_sky_png' not found in package 'default'\n\nFile:\n  png_image\n\nLine:\n  57",
+         true, "ERROR: file 'loading_sky_png' not found in package 'default'"},
+        {"no system font", {{"lists/default.lua", listWithout("system_font_fnt")}}, "offscreen",
+         "Description:\n  Font 'system_font_fnt' is missing or unreadable\n\nFile:\n  font\n\nLine:\n  29", false},
+        {"a size no device can have", {}, "offscreen",
+         "Description:\n  ERROR! Failed to create DirectX device. (back buffer 100000 x 100000, error code: ", true, "",
+         "100000\n100000\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GameSandbox sandbox(c.replaced);
         sandbox.env()["SDL_VIDEODRIVER"] = c.videoDriver;
+        if (c.resolutionFile)
+            writeFile(sandbox.file("resolution.txt"), c.resolutionFile);
         const ProcessResult result = runProcess(gamePath(), {}, sandbox.path(), sandbox.env(), 30);
         ASSERT_TRUE(result.exited) << result.output;
         EXPECT_EQ(result.exitCode, 255);
