@@ -1,6 +1,8 @@
 #include "shell.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -46,6 +48,32 @@ std::string readLine(const std::string& text, size_t& pos)
             break;
     }
     return text.substr(start, pos - start);
+}
+
+// One line of "resolution.txt" as a size: a whole number and nothing else
+// but blanks. Read by atoi, "1e9" was a size of 1 without a word, and a
+// number past int's range undefined.
+bool parseSizeLine(const std::string& line, int& out)
+{
+    const char* begin = line.c_str();
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(begin, &end, 10);
+    if (end == begin || errno == ERANGE || value < INT_MIN || value > INT_MAX)
+        return false;
+    while (*end == ' ' || *end == '\t' || *end == '\r' || *end == '\n')
+        ++end;
+    if (*end != '\0')
+        return false;
+    out = static_cast<int>(value);
+    return true;
+}
+
+std::string withoutLineEnd(std::string line)
+{
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.pop_back();
+    return line;
 }
 
 uint64_t tickCountMilliseconds()
@@ -126,16 +154,19 @@ WindowSizeResult computeWindowSizeFrom(const WindowSizeInputs& in)
     bool decided = false;
     if (in.resolutionFile) {
         size_t pos = 0;
-        const int first = atoi(readLine(*in.resolutionFile, pos).c_str());
-        const int second = atoi(readLine(*in.resolutionFile, pos).c_str());
+        const std::string lines[2] = {readLine(*in.resolutionFile, pos), readLine(*in.resolutionFile, pos)};
+        int first = 0;
+        int second = 0;
+        const bool numbers = parseSizeLine(lines[0], first) && parseSizeLine(lines[1], second);
         if (configuredWidth > configuredHeight)
             size = {first, second};
         else
             size = {second, first};
         // A zero or negative side would make a window that cannot be seen.
-        if (size.width < 1 || size.height < 1) {
+        if (!numbers || size.width < 1 || size.height < 1) {
             result.resolutionFileIgnored = true;
-            result.ignoredSize = size;
+            result.ignoredLines[0] = withoutLineEnd(lines[0]);
+            result.ignoredLines[1] = withoutLineEnd(lines[1]);
         } else {
             decided = true;
         }
@@ -183,8 +214,8 @@ void computeWindowSize(IntPoint* position, IntSize* renderSize, IntSize* windowS
 
     const WindowSizeResult result = computeWindowSizeFrom(in);
     if (result.resolutionFileIgnored) {
-        log(formatString("WARNING: %s gives the size %i x %i; it is ignored", RESOLUTION_FILE,
-                         result.ignoredSize.width, result.ignoredSize.height));
+        log(formatString("WARNING: %s gives '%s' and '%s', not two whole sizes above 0; it is ignored",
+                         RESOLUTION_FILE, result.ignoredLines[0].c_str(), result.ignoredLines[1].c_str()));
     }
     if (position)
         *position = result.position;
@@ -457,9 +488,17 @@ int runProgram(const ProgramHooks& hooks)
 
     // Before anything else, so that a second start neither recreates the
     // running copy's log nor starts engine threads it then abandons.
-    gInstance = std::make_unique<SingleInstance>(hooks.instanceName);
+    const std::string lockFolder = hooks.lockFolder ? hooks.lockFolder() : std::string(".");
+    gInstance = std::make_unique<SingleInstance>(hooks.instanceName, lockFolder);
     switch (gInstance->acquire()) {
     case SingleInstance::Result::AlreadyRunning:
+        // Nothing came to the front: without a word the start would seem
+        // to have done nothing at all.
+        if (!gInstance->failure().empty())
+            std::fprintf(stderr,
+                         "WARNING: The game already runs on '%s' and could not be asked to come to the front (%s); "
+                         "this start ends\n",
+                         lockFolder.c_str(), gInstance->failure().c_str());
         gInstance.reset();
         return 0;
     case SingleInstance::Result::Failed:

@@ -9,6 +9,7 @@
 
 #include "animationeditor/vector_stream.h"
 #include "flow/main_mode.h"
+#include "meta/game_time.h"
 #include "flow/mode_factory.h"
 #include "meta/platform_config.h"
 #include "meta/remote_storage.h"
@@ -296,29 +297,38 @@ TEST_F(MainModeTest, ASectionLeftUnreadIsSavedBackUntilNewProgressIsMade)
 TEST_F(MainModeTest, LoadedValuesOutOfRangeAreHeld)
 {
     useGrid(1, 1, 2);
+    // The heart shop adds its wait to the last life change.
     const struct {
         int32_t lives, extraMoves, best;
+        int64_t lifeChange;
         int32_t heldLives, heldMoves, heldBest;
+        int64_t heldLifeChange;
     } cases[] = {
-        {1000, INT32_MAX, -7, MainMode::MAX_LIVES, MainMode::MAX_EXTRA_MOVES, 0},
-        {-5, -1000, 12, 0, 0, 12},
-        {3, 4, INT32_MAX, 3, 4, INT32_MAX},
+        {1000, INT32_MAX, -7, INT64_MAX, MainMode::MAX_LIVES, MainMode::MAX_EXTRA_MOVES, 0, LATEST_SAVED_TIME},
+        {-5, -1000, 12, INT64_MIN, 0, 0, 12, EARLIEST_SAVED_TIME},
+        {3, 4, INT32_MAX, 1600000000, 3, 4, INT32_MAX, 1600000000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lives);
         MainModeValues values = SaveFixtures::mainModeValues(1, 1, 2);
         values.lives = c.lives;
         values.extraMoves = c.extraMoves;
+        values.lastLifeChange = c.lifeChange;
         values.episodes[0][0].levels[1].bestScore = c.best;
         MainMode mode("");
         const int before = warnings();
         load(mode, SaveFixtures::mainModeSection(12, values).bytes());
         EXPECT_EQ(mode.lives, c.heldLives);
         EXPECT_EQ(mode.extraMoves, c.heldMoves);
+        EXPECT_EQ(mode.lastLifeChange, c.heldLifeChange);
         EXPECT_EQ(mode.episodes[0]->parts[0]->levels[1]->bestScore, c.heldBest);
-        EXPECT_EQ(warnings() - before, (c.lives != c.heldLives) + (c.extraMoves != c.heldMoves) + (c.best != c.heldBest));
+        EXPECT_EQ(warnings() - before, (c.lives != c.heldLives) + (c.extraMoves != c.heldMoves) +
+                                           (c.best != c.heldBest) + (c.lifeChange != c.heldLifeChange));
     }
     EXPECT_EQ(countLogLines("WARNING: Save section 'MainMode': lives 1000 is out of range; 5 is used"), 1);
+    EXPECT_EQ(countLogLines("WARNING: Save section 'MainMode': last life change 9223372036854775807 is out of range; "
+                            "253402300799 is used"),
+              1);
 }
 
 TEST_F(MainModeTest, ResetAndPositionWalkThePartsInOrder)

@@ -20,6 +20,7 @@
 #include "flow/game_state_manager.h"
 #include "flow/main_menu.h"
 #include "flow/main_mode.h"
+#include "flow/main_mode_map_state.h"
 #include "meta/game_properties.h"
 #include "meta/game_time.h"
 #include "meta/platform_config.h"
@@ -165,6 +166,22 @@ TEST_F(MenuWindowsTest, TheEverydayGiftsAreTheStoresFiveDays)
         ASSERT_TRUE(silver && gold) << d;
         EXPECT_EQ(silver->rawText, VQ::ansiToWide(expected[d - 1][0])) << d;
         EXPECT_EQ(gold->rawText, VQ::ansiToWide(expected[d - 1][1])) << d;
+    }
+}
+
+// The map pays the gift of the day when its window closes, held as every
+// other payment is, so that no later addition overflows.
+TEST_F(MenuWindowsTest, TheEverydayGiftsSilverIsHeldWithinTheProfilesRange)
+{
+    MainMode mode("");
+    MainModeMapState map(&mode);
+    ASSERT_NE(map.everydayBonus, nullptr);
+    for (const auto& [before, after] :
+         {std::pair{100, 150}, std::pair{PlayerProfile::MAX_AMOUNT - 10, PlayerProfile::MAX_AMOUNT}}) {
+        profile().silver = before;
+        profile().everydayBonusDay = 1;  // 50 silver
+        map.onHidden(map.everydayBonus.get());
+        EXPECT_EQ(profile().silver, after) << before;
     }
 }
 

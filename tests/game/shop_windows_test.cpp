@@ -234,6 +234,14 @@ TEST_F(ShopWindowsTest, TheHeartShopCountsDownSellsAHeartAndClosesOnceOneIsThere
     finishShow(heart);
     heart.update(0.0f);
     EXPECT_EQ(textOf(heart.timeText), "03:20");
+    // A change stamped past now (a clock set back, an edited save) waits
+    // one life at most; a long-past one not at all.
+    for (const auto& [stamp, text] : {std::pair{INT64_MAX, "20:00"}, std::pair{NOW + 5000, "20:00"},
+                                      std::pair{INT64_MIN, "00:00"}, std::pair{NOW - 1000, "03:20"}}) {
+        mode.lastLifeChange = stamp;
+        heart.update(0.0f);
+        EXPECT_EQ(textOf(heart.timeText), text) << stamp;
+    }
     EXPECT_TRUE(heart.timeText->enabled);
     EXPECT_TRUE(heart.buyButton->enabled);
     EXPECT_TRUE(heart.buyButton->parent->visible);

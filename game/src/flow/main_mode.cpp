@@ -32,6 +32,7 @@
 #include "game_helpers/score_text_helper.h"
 #include "lex_binded_function_manager.h"
 #include "log_system.h"
+#include "meta/game_time.h"
 #include "lua_script_2.h"
 #include "meta/facebook_integration.h"
 #include "meta/game_properties.h"
@@ -588,7 +589,7 @@ void MainMode::load(AE::DataStream& stream)
 
 void MainMode::holdLoadedValues()
 {
-    const auto hold = [](const char* field, auto& value, int low, int high) {
+    const auto hold = [](const char* field, auto& value, int64_t low, int64_t high) {
         const auto held = std::clamp<int64_t>(value, low, high);
         if (held == value)
             return;
@@ -598,6 +599,7 @@ void MainMode::holdLoadedValues()
         value = static_cast<std::remove_reference_t<decltype(value)>>(held);
     };
     hold("lives", lives, 0, MAX_LIVES);
+    hold("last life change", lastLifeChange, EARLIEST_SAVED_TIME, LATEST_SAVED_TIME);
     hold("extra moves", extraMoves, 0, MAX_EXTRA_MOVES);
     for (PartInfo* part : allParts())
         for (const auto& level : part->levels)

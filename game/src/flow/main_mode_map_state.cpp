@@ -290,7 +290,9 @@ void MainModeMapState::grantEverydayBonus()
         return;
     for (const CurrencyAmount& reward : Store::instance()->everydayBonusReward(player->everydayBonusDay)) {
         if (reward.kind == CURRENCY_SILVER) {
-            player->silver = std::max(0, player->silver + reward.amount);
+            // Held as every other change of silver is, so that the next
+            // addition to it cannot overflow.
+            player->silver = PlayerProfile::heldAmount(int64_t(player->silver) + reward.amount);
             if (ProgressSaver::exists())
                 ProgressSaver::instance()->saveNow();
             startMarkerIfPresent(guiScene, "getSilver");
