@@ -740,7 +740,7 @@ void MainMode::finishWin()
     const int score = progress ? progress->score : 0;
     recordWin(score);
     holdBonusPanel();
-    if (winWindow)
+    if (winWindow && !settlingRun)
         winWindow->open(currentLevel, score, silverReward);
 }
 
@@ -748,17 +748,6 @@ void MainMode::recordDecidedWin(int score)
 {
     if (!currentLevel)
         return;
-    starsBeforeWin = currentLevel->stars();
-    if (currentLevel->bestScore < score)
-        currentLevel->bestScore = score;
-    currentLevel->completed = true;
-    unreadSection.clear();
-    if (GameProperties::exists())
-        GameProperties::instance()->save();
-}
-
-void MainMode::recordWin(int score)
-{
     PlayerProfile* profile = GameProperties::exists() ? GameProperties::instance()->profile() : nullptr;
     if (profile && Store::exists()) {
         const Store* store = Store::instance();
@@ -770,32 +759,64 @@ void MainMode::recordWin(int score)
         for (int32_t booster : store->passiveBonusesUnlockedAtLevel(currentLevel->id))
             profile->unlockPassiveBonus(booster);
     }
-
-    levelStarted = false;
     unreadSection.clear();
-    // The stars the level had before this win, even when the win was
-    // recorded when it was decided.
-    const int oldStars = starsBeforeWin >= 0 ? starsBeforeWin : currentLevel->stars();
-    starsBeforeWin = -1;
+    starsBeforeWin = currentLevel->stars();
+    paidStars = 0;
+    paidSilver = 0;
     if (currentLevel->bestScore < score)
         currentLevel->bestScore = score;
     currentLevel->completed = true;
     if (!replay)
         updatePosition();
-    const int gained = std::max(currentLevel->stars() - oldStars, 0);
-    if (profile) {
+    if (profile)
         profile->levelWon = 1;
-        profile->levelStars =
-            static_cast<int32_t>(std::min<int64_t>(int64_t(profile->levelStars) + gained, PlayerProfile::MAX_AMOUNT));
-    }
+    addLife();
+    // Saved even when the score pays no star or silver yet: the completion,
+    // the position and the life are the win's too.
+    if (!payWin(score) && GameProperties::exists())
+        GameProperties::instance()->save();
+}
+
+bool MainMode::payWin(int score)
+{
+    if (!currentLevel || starsBeforeWin < 0)
+        return false;
+    if (currentLevel->bestScore < score)
+        currentLevel->bestScore = score;
+    const int stars = std::max(currentLevel->stars() - starsBeforeWin, 0);
+    const int silver = static_cast<int>(static_cast<double>(score) * 0.001);
+    const int newStars = std::max(stars - paidStars, 0);
+    const int newSilver = std::max(silver - paidSilver, 0);
+    if (newStars == 0 && newSilver == 0)
+        return false;
+    paidStars += newStars;
+    paidSilver += newSilver;
+    PlayerProfile* profile = GameProperties::exists() ? GameProperties::instance()->profile() : nullptr;
+    if (!profile)
+        return false;
+    profile->levelStars =
+        static_cast<int32_t>(std::min<int64_t>(int64_t(profile->levelStars) + newStars, PlayerProfile::MAX_AMOUNT));
+    // The silver's setter saves, with the stars and the best score.
+    if (newSilver > 0)
+        profile->setSilver(int64_t(profile->silver) + newSilver);
+    else
+        GameProperties::instance()->save();
+    return true;
+}
+
+void MainMode::recordWin(int score)
+{
+    // A win recorded whole, with no run before it, is decided here.
+    if (starsBeforeWin < 0)
+        recordDecidedWin(score);
+    payWin(score);
+    levelStarted = false;
     silverReward = static_cast<int>(static_cast<double>(score) * 0.001);
     if (mapState) {
         mapState->awardFlight = true;
-        mapState->pendingStars = gained;
+        mapState->pendingStars = paidStars;
     }
-    if (profile)
-        profile->setSilver(int64_t(profile->silver) + silverReward);
-    addLife();
+    starsBeforeWin = -1;
 }
 
 void MainMode::leaveWonLevel(int32_t result)
