@@ -62,6 +62,11 @@ bool portrait()
     return GameStateManager::exists() && GameStateManager::instance()->isPortrait();
 }
 
+bool lessonActive()
+{
+    return TutorialRegistry::exists() && TutorialRegistry::instance()->isLessonActive();
+}
+
 // The registry owns the event; without one (the headless board) it goes.
 void tellTutorial(GameEvent* event)
 {
@@ -152,7 +157,7 @@ void MainMode::settleCutRun()
     }
     settlingRun = true;
     // A run held by a lesson never ends: its score so far is paid.
-    for (int frame = 0; levelStarted && frame < SETTLE_FRAMES; ++frame)
+    for (int frame = 0; levelStarted && !lessonActive() && frame < SETTLE_FRAMES; ++frame)
         current->update(SETTLE_STEP);
     if (levelStarted)
         recordWin(progress->score);
@@ -382,7 +387,7 @@ void MainMode::update(float dt)
     const bool escapeReleased = keys && (keys->previous[escape] & 0x80) && !(keys->current[escape] & 0x80);
     // A press that took a window back opens no menu as well.
     if (escapeReleased && !DialogWindowManager::takeBackTopWindow() && !winRunning && !failPending &&
-        !(TutorialRegistry::exists() && TutorialRegistry::instance()->isLessonActive())) {
+        !lessonActive()) {
         if (GameLevel* current = level())
             current->showIngameMenu();
     }
