@@ -8,6 +8,7 @@
 #include <signal.h>
 
 #include <ostream>
+#include <utility>
 
 #include "e2e/game_driver_support.h"
 #include "meta/player_profile.h"
@@ -103,44 +104,55 @@ Paid afterAnotherStart(GameSandbox& sandbox)
     return paidIn(sandbox);
 }
 
+// The level won and the game ended `wait` seconds into the run by
+// `signal` (SIGTERM, which SDL turns into the window's close, or 0 for the
+// close itself); what it left, and then what a second start left when
+// `startAgain`.
+std::pair<Paid, Paid> endedDuringTheRun(const char* wait, int signal, bool startAgain)
+{
+    GameSandbox sandbox;
+    writeProfileAtLesson(sandbox, 2);
+    DriverSession driver(sandbox);
+    EXPECT_TRUE(reachTheWin(driver));
+    playTheRunFor(driver, wait);
+    ProcessResult result;
+    if (signal) {
+        driver.process().sendSignal(signal);
+        // The driver runs frames only between commands: one more lets the
+        // window see the signal.
+        driver.send("wait 1");
+        result = driver.process().wait(LANTERRA_CHILD_WAIT_SECONDS);
+    } else {
+        result = driver.quit();
+    }
+    EXPECT_TRUE(result.exited) << result.output;
+    const Paid paid = paidIn(sandbox);
+    return {paid, startAgain ? afterAnotherStart(sandbox) : paid};
+}
+
 }  // namespace
 
-// The window's close (the driver's quit) and SIGTERM (which SDL turns into
-// the same quit) at moments of the run: the rest of the run is played out
-// unseen and the save holds what the watched run pays, once.
-TEST(GameDriver, AGameClosedOrTerminatedDuringTheEndOfLevelRunIsPaidWhatTheWholeRunPays)
+// SIGTERM and the window's close at moments of the run: the rest of the
+// run is played out unseen and the save holds what the watched run pays,
+// once, and a second start pays nothing more.
+TEST(GameDriver, AGameTerminatedDuringTheEndOfLevelRunIsPaidWhatTheWholeRunPays)
 {
     const Paid whole = watchedToTheEnd();
     ASSERT_GT(whole.best, 240) << "the run adds to the decided score";
     EXPECT_EQ(whole.stars, starsOfFirstLevel(whole.best));
     EXPECT_EQ(whole.silver, 350 + whole.best / 1000);
+    for (const char* wait : {"0.5", "3", "8"}) {
+        SCOPED_TRACE(testing::Message() << "SIGTERM after " << wait << " s");
+        EXPECT_EQ(endedDuringTheRun(wait, SIGTERM, true), std::make_pair(whole, whole));
+    }
+}
 
-    const struct {
-        const char* wait;
-        int signal;  // 0: the window's close
-    } cases[] = {{"0.5", SIGTERM}, {"3", SIGTERM}, {"8", SIGTERM}, {"3", 0}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << (c.signal ? "SIGTERM" : "close") << " after " << c.wait << " s");
-        GameSandbox sandbox;
-        writeProfileAtLesson(sandbox, 2);
-        DriverSession driver(sandbox);
-        ASSERT_TRUE(reachTheWin(driver));
-        playTheRunFor(driver, c.wait);
-        ProcessResult result;
-        if (c.signal) {
-            driver.process().sendSignal(c.signal);
-            // The driver runs frames only between commands: one more lets
-            // the window see the signal.
-            driver.send("wait 1");
-            result = driver.process().wait(LANTERRA_CHILD_WAIT_SECONDS);
-        } else {
-            result = driver.quit();
-        }
-        EXPECT_TRUE(result.exited) << result.output;
-        EXPECT_EQ(paidIn(sandbox), whole);
-        if (c.signal && c.wait[0] == '3') {
-            EXPECT_EQ(afterAnotherStart(sandbox), whole);
-        }
+TEST(GameDriver, AGameClosedDuringTheEndOfLevelRunIsPaidWhatTheWholeRunPays)
+{
+    const Paid whole = watchedToTheEnd();
+    for (const char* wait : {"0.5", "3", "8"}) {
+        SCOPED_TRACE(testing::Message() << "closed after " << wait << " s");
+        EXPECT_EQ(endedDuringTheRun(wait, 0, false).first, whole);
     }
 }
 
