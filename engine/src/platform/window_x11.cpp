@@ -13,19 +13,30 @@
 
 namespace VQ {
 
+#if defined(SDL_VIDEO_DRIVER_X11)
+namespace {
+
+// The X display and window of an X11 window. Asked each frame: other
+// drivers are not asked at all, as asking sets SDL's error text.
+bool x11Info(SDL_Window* window, SDL_SysWMinfo& info)
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!window || !driver || SDL_strcmp(driver, "x11") != 0)
+        return false;
+    SDL_VERSION(&info.version);
+    return SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11;
+}
+
+}  // namespace
+#endif
+
 bool windowSystemSize(SDL_Window* window, IntSize& out)
 {
 #if defined(SDL_VIDEO_DRIVER_X11)
     using GetGeometry = int (*)(Display*, ::Drawable, ::Window*, int*, int*, unsigned*, unsigned*, unsigned*,
                                 unsigned*);
-    // Asked each frame: other drivers are not asked at all, as asking sets
-    // SDL's error text.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (!window || !driver || SDL_strcmp(driver, "x11") != 0)
-        return false;
     SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+    if (!x11Info(window, info))
         return false;
     // X's library is loaded by now, by SDL, and stays loaded while SDL is.
     static const GetGeometry geometry = [] {
@@ -60,12 +71,8 @@ bool requestFrameExtents(SDL_Window* window)
     using SendEvent = int (*)(Display*, ::Window, int, long, XEvent*);
     using Flush = int (*)(Display*);
     using Free = int (*)(void*);
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (!window || !driver || SDL_strcmp(driver, "x11") != 0)
-        return false;
     SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+    if (!x11Info(window, info))
         return false;
     void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
     if (!x11)
