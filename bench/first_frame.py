@@ -4,16 +4,16 @@
 # X server of its own (Xvfb), with openbox or bare, and watched from the
 # outside through libX11 every few milliseconds. Per run it prints, in
 # seconds from the exec: when a window of the game was first mapped and at
-# what size, when its first lit pixel reached the screen (the logo's fade
-# from black: any channel above 2), when it stood at the screen's full
-# size, and how many times the game's windows were mapped and at how many
-# sizes they were seen (1 and 1: no second window, no jump). With
-# --windowed DRIVER the player has unticked full screen (through the game
-# driver, headless, before each run): "full" stays empty then. The black
-# stage is the time from the first map to the first lit pixel. Several
-# --binary options run in turn, alternating run by run, so that a base and
-# a change share the machine's load; --busy N starts N niced busy loops
-# for the length of the runs.
+# what size; when the game's first frame reached the screen ("lit": an
+# amber pixel of the logo fading in or of the pointer the game draws); when
+# the window stood at the screen's full size; and how many times the
+# game's windows were mapped and at how many sizes they were seen (1 and
+# 1: no second window, no jump). The black stage is the time from the
+# first map to the first lit frame. With --windowed DRIVER the player has
+# unticked full screen (through the game driver, headless, before each
+# run): "full" stays empty then. Several --binary options run in turn,
+# alternating run by run, so that a base and a change share the machine's
+# load; --busy N starts N niced busy loops for the length of the runs.
 #
 # Usage: bench/first_frame.py [--binary PROGRAM]... [--runs N] [--wm openbox|none]
 #        [--screen WxH] [--display :N] [--busy N] [--trace] [--windowed DRIVER]
@@ -30,7 +30,14 @@ import sys
 import tempfile
 import time
 
-LIT = 2
+
+
+def warm(red, blue):
+    """A pixel of the logo's lantern or the pointer (amber, however faint
+    its fade): neither black, nor the grey of a window manager's frame, nor
+    the garbage of a window's unpainted area, which is either."""
+    return red > 24 and red > 1.5 * blue + 8
+
 ZPIXMAP = 2
 IS_VIEWABLE = 2
 
@@ -134,12 +141,11 @@ class Screen:
                               attributes.height))
         return found
 
-    def brightest(self, window, width, height):
-        """The highest channel of the window's own pixels, read along two
-        bands through its middle."""
+    def shows_game(self, window, width, height):
+        """Whether the window's own pixels, read along two bands through its
+        middle, hold any of the game's first frames."""
         if width <= 0 or height <= 0:
-            return 0
-        best = 0
+            return False
         for bx, by, bw, bh in ((0, max(height // 2 - 2, 0), width, min(4, height)),
                                (max(width // 2 - 2, 0), 0, min(4, width), height)):
             image = x11.XGetImage(self.display, window, bx, by, bw, bh, 0xFFFFFFFF, ZPIXMAP)
@@ -148,8 +154,9 @@ class Screen:
             data = ctypes.string_at(image.contents.data, image.contents.bytes_per_line * image.contents.height)
             image.contents.destroy_image(image)
             # 32 bits a pixel: blue, green, red, padding.
-            best = max(best, max(data[i] for i in range(len(data)) if i % 4 != 3))
-        return best
+            if any(warm(data[i + 2], data[i]) for i in range(0, len(data), 4)):
+                return True
+        return False
 
 
 def start_server(display, width, height, wm, scratch):
@@ -218,7 +225,7 @@ def measure(binary, source, scratch, display, size, timeout, windowed_by):
                 result["sizes"].add((width, height))
                 if result["full"] is None and (width, height) == size and (x, y) == (0, 0):
                     result["full"] = now
-                if result["lit"] is None and screen.brightest(window, width, height) > LIT:
+                if result["lit"] is None and screen.shows_game(window, width, height):
                     result["lit"] = now
                     result["trace"].append(f"{now:.2f} {window:#x} first lit pixel")
             if result["lit"] is not None and result["full"] is not None and now - max(result["lit"],
