@@ -212,11 +212,10 @@ TEST(GameDriver, TheInLevelMenuAndLeavingTheLevelLeaveNothingBehind)
     }
 }
 
-// A board without a move plays the "no moves" banner, is shuffled and the
-// level goes on with a move to make.
 // Escape closes what it opened, one window a press, and opens nothing in
 // the same press: the in-level menu, its question (left unanswered, the
-// menu stays), and on the map its menu and the help above it.
+// menu stays), and on the map its menu, the help above it and the star
+// shop (closed, not swapped for the map's menu).
 TEST(GameDriver, EscapeClosesTheLevelsAndTheMapsWindowsOneAPress)
 {
     GameSandbox sandbox;
@@ -228,13 +227,13 @@ TEST(GameDriver, EscapeClosesTheLevelsAndTheMapsWindowsOneAPress)
                                // Leave by the menu's way to the map.
                                "key Escape\nwait 1\ntap btnMap\nwait 1\ntap btnAccept\nuntil MainModeMap\nwait 1\n" +
                                escape + escape + escape + "tap btnHelp\nwait 1\ndialog\n" + escape + escape +
-                               "state\nquit\n";
+                               "tap btnBuyStars\nwait 1\ndialog\n" + escape + "state\nquit\n";
     const DriverRun run = drive(sandbox, script);
     ASSERT_EQ(run.exitCode, 0) << run.log;
     const std::vector<std::string> expected = {
         "dialog ingame_menu_ui", "dialog none", "dialog ingame_menu_ui", "dialog confirm_exit_level_window_ui",
         "dialog ingame_menu_ui", "dialog none", "dialog map_menu_ui", "dialog none", "dialog map_menu_ui",
-        "dialog help_window_ui", "dialog map_menu_ui", "dialog none"};
+        "dialog help_window_ui", "dialog map_menu_ui", "dialog none", "dialog buy_valuta_window_ui", "dialog none"};
     EXPECT_EQ(linesStarting(run.out, "dialog "), expected) << run.out;
     // The asked states, not the waited ones (those carry their time).
     std::vector<std::string> states;
@@ -244,6 +243,8 @@ TEST(GameDriver, EscapeClosesTheLevelsAndTheMapsWindowsOneAPress)
     EXPECT_EQ(states, (std::vector<std::string>{"state GameLevel", "state MainModeMap"})) << run.out;
 }
 
+// A board without a move plays the "no moves" banner, is shuffled and the
+// level goes on with a move to make.
 TEST(GameDriver, ABoardWithoutMovesIsShuffledAndPlayGoesOn)
 {
     GameSandbox sandbox(std::map<std::string, std::string>{{"scripts/main_mode.lua",

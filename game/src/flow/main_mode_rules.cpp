@@ -28,10 +28,8 @@
 #include "game_helpers/passive_bonus.h"
 #include "game_helpers/progress_helper.h"
 #include "game_helpers/score_text_helper.h"
-#include "input_manager.h"
 #include "lua_context.h"
 #include "lua_script_2.h"
-#include "platform/input_sdl.h"
 #include "sound_system/sound_manager.h"
 #include "tutorial/game_event.h"
 #include "tutorial/tutorial_registry.h"
@@ -381,13 +379,7 @@ void MainMode::layoutLevelUi(bool isPortrait)
 void MainMode::update(float dt)
 {
     (void)dt;
-    VQ::InputManager* input = VQ::InputManager::instancePtr();
-    const VQ::KeyboardDevice* keys = input ? input->keyboard() : nullptr;
-    const uint8_t escape = VQ::VirtualKey::ESCAPE;
-    const bool escapeReleased = keys && (keys->previous[escape] & 0x80) && !(keys->current[escape] & 0x80);
-    // A press that took a window back opens no menu as well.
-    if (escapeReleased && !DialogWindowManager::takeBackTopWindow() && !winRunning && !failPending &&
-        !lessonActive()) {
+    if (DialogWindowManager::escapeForState() && !winRunning && !failPending && !lessonActive()) {
         if (GameLevel* current = level())
             current->showIngameMenu();
     }
