@@ -593,11 +593,22 @@ void roundButton(Picture& pic, int x0, int y0, int size, int icon)
     }
 }
 
+// The mail button: a letter on a round button like the menu's beside it,
+// its flap sealed with red wax. A parchment patch with a red dot did not
+// read as mail.
 void mailScroll(Picture& pic, int x0, int y0)
 {
-    shape(pic, x0 + 6, y0 + 14, 60, 44, [&](float x, float y) { return boxDistance(x, y, x0 + 36, y0 + 36, 26, 18, 6); },
-          [&](float x, float y, float) { return lit(PARCHMENT, x, y, x0 + 36, y0 + 36, 26); });
-    coin(pic, x0 + 24, y0 + 26, 22, Colour{196, 40, 40});
+    roundButton(pic, x0, y0, 72, 1);
+    const float cx = x0 + 36.0f, cy = y0 + 37.0f;
+    constexpr float HALF_W = 20.0f, HALF_H = 14.0f;
+    shape(pic, x0, y0, 72, 72, [&](float x, float y) { return boxDistance(x, y, cx, cy, HALF_W, HALF_H, 2.5f); },
+          [&](float x, float y, float) { return lit(PARCHMENT, x, y, cx, cy, HALF_W); }, 1.2f);
+    const std::vector<MapPath::Point> flap = {{cx - HALF_W + 1, cy - HALF_H + 1}, {cx + HALF_W - 1, cy - HALF_H + 1},
+                                              {cx, cy + 3}};
+    shape(pic, x0, y0, 72, 72, [&](float x, float y) { return polygon(flap, x, y); },
+          [&](float x, float y, float) { return lit(PARCHMENT_DARK, x, y, cx, cy - 6, HALF_W); }, 1.0f);
+    shape(pic, x0, y0, 72, 72, [&](float x, float y) { return circleDistance(x, y, cx, cy + 2, 5.5f); },
+          [&](float x, float y, float) { return lit(Colour{196, 40, 40}, x, y, cx, cy + 2, 5.5f); }, 1.0f);
 }
 
 void lampPost(Picture& pic, int x0, int y0)
