@@ -340,11 +340,8 @@ void paintValley(Picture& pic, const MapPath::Valley& v)
     paintGround(pic, v, road);
     Scatter rnd{v.snowy ? 77u : 31u};
     // Cottages near the road, then trees wherever the road and river leave room.
-    const std::vector<MapPath::Point> nearRoad = MapPath::placesAlong(v, 7, 0.1f, 0.9f);
-    for (size_t i = 0; i < nearRoad.size(); ++i) {
-        const float side = i % 2 == 0 ? 150.0f : -150.0f;
-        const float x = std::clamp(nearRoad[i].x + side, 80.0f, float(v.width) - 80.0f);
-        const float y = nearRoad[i].y - 40.0f;
+    for (const MapPath::Point spot : MapPath::cottageSpots(v)) {
+        const float x = spot.x, y = spot.y;
         const size_t at = size_t(std::clamp(int(y), 0, v.height - 1)) * v.width + size_t(std::clamp(int(x), 0, v.width - 1));
         if (road[at] > 60.0f)
             paintCottage(pic, x, y, v.snowy);
