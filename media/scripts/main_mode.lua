@@ -29,7 +29,19 @@ for n = 1, 15 do
 end
 local firstPart = levelsOf(firstFiles)
 firstPart[1].back1 = "level_back_1_xml"
-firstPart[1].back2 = "level_field_xml"
+-- The board's frame follows the level's cells: a level with holes at its
+-- edges names the frame tools/level_art made for its shape (it says which
+-- a level wants), and the level after it goes back to the full board's.
+local function framed(levels, frames)
+    for i, level in ipairs(levels) do
+        level.back2 = frames[level.file] or (i == 1 or frames[levels[i - 1].file]) and "level_field_xml" or nil
+    end
+end
+framed(firstPart, {
+    level_3 = "level_field_level_3_xml", level_4 = "level_field_level_3_xml", level_8 = "level_field_level_8_xml",
+    level_9 = "level_field_level_3_xml", level_10 = "level_field_level_3_xml", level_11 = "level_field_level_11_xml",
+    level_14 = "level_field_level_14_xml", level_15 = "level_field_level_15_xml",
+})
 -- The story goes on after the first road's sixth lantern.
 firstPart[6].movieScene = "dialog_2_xml"
 
@@ -37,28 +49,30 @@ firstPart[6].movieScene = "dialog_2_xml"
 local rulesPart = levelsOf({ "rules_moves", "rules_time", "goal_walls", "goal_tiles", "goal_falling",
     "goal_strong_walls", "rules_no_limit" })
 rulesPart[1].back1 = "level_back_1_xml"
-rulesPart[1].back2 = "level_field_xml"
--- The falling goal's board lacks its outer columns: a frame of seven.
-rulesPart[5].back2 = "level_field_7x9_xml"
-rulesPart[6].back2 = "level_field_xml"
+framed(rulesPart, {
+    rules_time = "level_field_level_3_xml", goal_tiles = "level_field_goal_tiles_xml",
+    goal_falling = "level_field_goal_falling_xml",
+})
 
 -- The living blockers: chain bombs, generators, rising chips and ice.
 local blockersPart = levelsOf({ "blocker_chain_bomb", "blocker_generator", "blocker_rising", "blocker_ice",
     "blocker_ice_timed" })
 blockersPart[1].back1 = "level_back_1_xml"
-blockersPart[1].back2 = "level_field_xml"
+framed(blockersPart, {})
 
 -- The bonus chips: the fusions and the end-of-level run.
 local bonusPart = levelsOf({ "bonus_fusion", "bonus_end_run" })
 bonusPart[1].back1 = "level_back_1_xml"
-bonusPart[1].back2 = "level_field_xml"
--- The end-of-level run's small board, framed tight and centred.
-bonusPart[2].back2 = "level_field_5x6_xml"
+-- The end-of-level run's small board is centred as well.
+framed(bonusPart, { bonus_end_run = "level_field_bonus_end_run_xml" })
 
 -- The snowy pass of the second episode, played by night above the harbour.
 local snowPart = levelsOf({ "snow_1", "snow_2", "snow_3", "snow_4", "snow_5" })
 snowPart[1].back1 = "level_back_2_xml"
-snowPart[1].back2 = "level_field_xml"
+framed(snowPart, {
+    snow_1 = "level_field_snow_1_xml", snow_3 = "level_field_level_3_xml", snow_4 = "level_field_snow_4_xml",
+    snow_5 = "level_field_snow_5_xml",
+})
 
 episodes = {
     {
