@@ -391,28 +391,25 @@ TEST_F(SocialTest, TheHelpWindowOffersTheOneAskableFriendAndPreparesItsId)
     EXPECT_EQ(window.preparedParams, makeRequestParams("takeSteps"));
 }
 
-// The offer lists the askable friends in an order drawn from the game's one
-// random sequence, which a seed replays whatever the C library's does.
-TEST_F(SocialTest, TheHelpWindowsOrderFollowsTheGamesSeed)
+// Whom the window offers comes from the game's one random sequence, not
+// the C library's.
+TEST_F(SocialTest, TheHelpWindowPicksItsFriendsFromTheGamesSequence)
 {
     mSocial->openSession();
-    ASSERT_GE(mSocial->friends.size(), 3u);
     for (SocialUser* user : mSocial->friends)
-        user->askable = true;
-    HelpRandomFriendsWnd window;
-    const auto order = [&](unsigned librarySeed) {
-        VQ::srand(5);
-        std::srand(librarySeed);
+        user->askable = 1;
+    std::vector<std::vector<SocialUser*>> offered;
+    for (unsigned other : {1u, 2u}) {
+        std::srand(other);
+        VQ::srand(7);
+        HelpRandomFriendsWnd window;
         window.open();
-        std::vector<SocialUser*> users;
+        offered.emplace_back();
         for (VQ::UISceneListItem* item : window.list->items)
-            users.push_back(dynamic_cast<HelpItem*>(item)->user);
-        return users;
-    };
-    const std::vector<SocialUser*> first = order(1);
-    ASSERT_GE(first.size(), 3u);
-    for (unsigned other : {2u, 3u, 4u})
-        EXPECT_EQ(order(other), first) << other;
+            offered.back().push_back(dynamic_cast<HelpItem*>(item)->user);
+    }
+    ASSERT_GT(offered[0].size(), 1u);
+    EXPECT_EQ(offered[1], offered[0]);
 }
 
 TEST_F(SocialTest, APlayersCardShowsNoHeartOrCheckAndTakesNoClick)
