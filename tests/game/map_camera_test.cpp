@@ -1,6 +1,7 @@
 // The level map's camera: limits from marker names, a cropped viewport's
 // margins, dragging, gliding, the wheel and the spring; the looks of level
-// medallions, the open markers of other episodes and the episode buttons.
+// medallions, a tap on a locked one, the open markers of other episodes and
+// the episode buttons.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "flow/map_button.h"
 #include "flow/map_camera.h"
 #include "input_manager.h"
+#include "support/game_windows_fixture.h"
 #include "support/ui_fixture.h"
 #include "window_over.h"
 
@@ -440,6 +442,43 @@ TEST_F(MapButtonInput, AButtonUnderAWindowTakesNoClick)
     });
     pressAndRelease();
     EXPECT_EQ(listener.clicks, 1);
+}
+
+// A tap on a medallion the player has not reached opens nothing but says
+// why, with its "locked" marker; a reached one opens its window instead.
+class MapLevelTap : public TestSupport::GameWindowsTest {};
+
+TEST_F(MapLevelTap, ALockedLevelPlaysItsLockedMarkerAndOpensNothing)
+{
+    MainMode mode("");
+    MainModeMapState map(&mode);
+    PartInfo part;
+    part.locked = false;
+    part.levels.push_back(std::make_unique<LevelInfo>());
+    part.levels.push_back(std::make_unique<LevelInfo>());
+    mode.levelIndex = 0;
+    HitNode nodes[2];
+    for (HitNode& node : nodes)
+        node.addMarker(std::make_unique<AE::Marker>("locked"));
+    MapPartView view;
+    view.part = &part;
+    view.levelNodes = {&nodes[0], &nodes[1]};
+    map.partViews.push_back(view);
+    for (const int tapped : {1, 0}) {
+        SCOPED_TRACE(tapped);
+        nodes[0].hit = tapped == 0;
+        nodes[1].hit = tapped == 1;
+        VQ::MouseDevice& mouse = *mInput->mouse();
+        for (bool left : {true, false}) {
+            mouse.previousLeft = mouse.left;
+            mouse.left = left ? 0x80 : 0;
+            map.handleMapInput();
+        }
+        const bool locked = nodes[tapped].getMarker("locked")->getState() == AE::Marker::PLAYING;
+        EXPECT_EQ(locked, tapped == 1);
+        EXPECT_EQ(map.selectedLevel, tapped == 1 ? -1 : 0);
+    }
+    map.partViews.clear();
 }
 
 TEST(MapButton, ScenePointsAndWorkspacePointsMapBothWaysThroughTheCamera)
