@@ -75,7 +75,7 @@ ProcessResult DriverSession::quit()
         close(mInput);
         mInput = -1;
     }
-    ProcessResult result = mDriver.wait(120);
+    ProcessResult result = mDriver.wait();
     result.output += readFile(mSandbox.file("err.txt"));
     return result;
 }

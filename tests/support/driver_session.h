@@ -28,9 +28,9 @@ public:
     void send(const std::string& command);
     // Sends a command and gives its answer line ("" when none comes in
     // `timeoutSeconds` of wall clock).
-    std::string ask(const std::string& command, int timeoutSeconds = 120);
+    std::string ask(const std::string& command, int timeoutSeconds = HANG_SECONDS);
     // The next line printed (the further lines of an answer).
-    std::string next(int timeoutSeconds = 120);
+    std::string next(int timeoutSeconds = HANG_SECONDS);
     // The next line, however long the driver takes to print it: "" only
     // when the driver ends first, or at the harness's limit for a hung
     // program. For answers that come after game time a slow build (a
