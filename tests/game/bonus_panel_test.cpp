@@ -509,7 +509,7 @@ TEST_F(BonusTest, TheEndRunLevelIsWonAndFinishes)
 {
     begin("bonus_end_run_lua");
     // Its score goal, the first star score.
-    const int goal = mSim->rules()->goals()->counters[2].target;
+    const int goal = mSim->rules()->goals()->counters[GoalsHelper::SCORE_COUNTER].target;
     ASSERT_GT(goal, 0);
     for (int i = 0; i < 60 && mSim->rules()->progress()->score < goal; ++i) {
         ASSERT_TRUE(mSim->playRandomUsefulSwap());

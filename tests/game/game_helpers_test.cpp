@@ -373,7 +373,7 @@ TEST_F(RulesTest, AScoreKindEndsTheGoalListSoTheScoreWins)
         EXPECT_EQ(goals.counters[0].kind, GOAL_NONE);
         EXPECT_EQ(goals.counters[1].kind, GOAL_NONE);
         EXPECT_FALSE(goals.isComplete());
-        goals.counters[2].count = 100;
+        goals.counters[GoalsHelper::SCORE_COUNTER].count = 100;
         EXPECT_TRUE(goals.isComplete());
         mSim.reset();
     }

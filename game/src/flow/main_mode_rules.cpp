@@ -153,7 +153,7 @@ TimerHelper* MainMode::timer() const
 
 void MainMode::setScoreGoal()
 {
-    GoalsHelper::Counter& score = goals->counters[2];
+    GoalsHelper::Counter& score = goals->counters[GoalsHelper::SCORE_COUNTER];
     score.kind = GOAL_SCORE;
     score.target = currentLevel ? currentLevel->starScores[0] : 0;
     score.count = 0;
@@ -446,7 +446,7 @@ void MainMode::onPlayerMove(FieldCell*, FieldCell* b)
 void MainMode::addPoints(int points)
 {
     progress->setScore(progress->score + points);
-    GoalsHelper::Counter& score = goals->counters[2];
+    GoalsHelper::Counter& score = goals->counters[GoalsHelper::SCORE_COUNTER];
     score.count += points;
     if (score.timer == 0.0f)
         score.timer = goals->countDuration;
