@@ -75,7 +75,7 @@ bool BoomAction::run(GameField* field, Chip* chip, float)
 {
     holdBoard(field, BOOM_SUSPEND);
     const int cx = static_cast<int>(chip->x), cy = static_cast<int>(chip->y);
-    if (super == 1) {
+    if (super == BLAST_SUPER) {
         for (int k = 0; k <= 2; ++k) {
             const int ring[4][2] = {{cx - 1 + k, cy - 2}, {cx - 1 + k, cy + 2}, {cx - 2, cy - 1 + k}, {cx + 2, cy - 1 + k}};
             for (const auto& cell : ring)
@@ -96,7 +96,7 @@ bool WaveAction::run(GameField* field, Chip* chip, float)
     const float step = WAVE_SPREAD_TIME / length;
     holdBoard(field, WAVE_SUSPEND);
     const int cx = static_cast<int>(chip->x), cy = static_cast<int>(chip->y);
-    const bool wide = super != 0;
+    const bool wide = super != BLAST_PLAIN;
 
     for (int k = 0; k <= length; ++k) {
         const float d1 = std::hypot(cx + k - chip->x, cy + k - chip->y) * step;
