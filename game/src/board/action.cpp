@@ -46,14 +46,14 @@ Action* createActionByName(const std::string& text)
     static const WaveName waves[] = {
         {"WaveHor", WAVE_LEFT | WAVE_RIGHT, BLAST_PLAIN},
         {"WaveVer", WAVE_UP | WAVE_DOWN, BLAST_PLAIN},
-        {"Cross", 15, BLAST_PLAIN},
+        {"Cross", WAVE_CROSS, BLAST_PLAIN},
         {"SuperWaveHor", WAVE_LEFT | WAVE_RIGHT, BLAST_SUPER},
         {"SuperWaveVer", WAVE_UP | WAVE_DOWN, BLAST_SUPER},
-        {"SuperCross", 15, BLAST_SUPER},
-        {"Star", 31, BLAST_PLAIN},
-        {"SuperStar", 31, BLAST_SUPER},
+        {"SuperCross", WAVE_CROSS, BLAST_SUPER},
+        {"Star", WAVE_ALL, BLAST_PLAIN},
+        {"SuperStar", WAVE_ALL, BLAST_SUPER},
         {"WaveDiagonal", WAVE_DIAGONALS, BLAST_PLAIN},
-        {"WaveFull", 31, BLAST_PLAIN},
+        {"WaveFull", WAVE_ALL, BLAST_PLAIN},
     };
     for (const WaveName& wave : waves) {
         if (text == wave.text)
