@@ -37,7 +37,7 @@ void Chip::destroyInField(GameField* field, bool notifyNeighbours, bool force)
         source.y = field->cellSize * y;
         source.scaleX = source.scaleY = 0.1f;
         source.duration = source.timeLeft = 0.5f;
-        source.strategy = 0;
+        source.strategy = DISTORTION_EXPLOSION;
         field->renderer->pushDistortionSource(source);
     }
     const ChipSnapshot snapshot(*this);
