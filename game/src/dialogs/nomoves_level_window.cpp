@@ -69,10 +69,10 @@ void NomovesLevelWindow::setLevelTitle(const std::string& title)
 void NomovesLevelWindow::setLimitKind(int kind)
 {
     limitKind = kind;
-    setSceneText(sceneNode("#title"), kind == 0 ? "NOMOVES_TITLE" : "NOTIME_TITLE", true);
+    setSceneText(sceneNode("#title"), kind == MOVES_LIMIT ? "NOMOVES_TITLE" : "NOTIME_TITLE", true);
     if (auto* icon = dynamic_cast<AE::SpriteSceneNode*>(sceneNode("#limit_icon"))) {
         if (VQ::Sprite* sprite = VQ::SpriteManager<VQ::Sprite>::instance()->tryCreateSpriteFromScript(
-                "ui_sprites", kind == 0 ? "s_plus_5_icon_ui_p_psd" : "s_plus_5_time_icon_ui_p_psd", "default"))
+                "ui_sprites", kind == MOVES_LIMIT ? "s_plus_5_icon_ui_p_psd" : "s_plus_5_time_icon_ui_p_psd", "default"))
             icon->setSprite(sprite);
     }
     setSceneText(sceneNode("#price"), VQ::formatString("%d", price()), false);
@@ -102,7 +102,7 @@ void NomovesLevelWindow::buy()
     profile->silver = std::max(profile->silver - price(), 0);
     if (ProgressSaver::exists())
         ProgressSaver::instance()->saveNow();
-    amountBought = limitKind == 0 ? MOVES_BOUGHT : SECONDS_BOUGHT;
+    amountBought = limitKind == MOVES_LIMIT ? MOVES_BOUGHT : SECONDS_BOUGHT;
     result = 1;
     hide();
 }
