@@ -44,7 +44,7 @@ void NomovesLevelWindow::setGoals(int kind1, int target1Count, int kind2, int ta
     targetCount2 = target2Count;
     AE::ISceneNode* panels[] = {target1, target2};
     for (int kind : {kind1, kind2}) {
-        if (kind == 0)
+        if (kind == GOAL_NONE)
             continue;
         if (AE::ISceneNode* panel = panels[panelsInUse]) {
             replaceWithGoalIcon(panel->findNode("icon"), kind);

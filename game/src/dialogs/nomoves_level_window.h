@@ -20,8 +20,8 @@ public:
 
     NomovesLevelWindow();
 
-    // Up to two goal panels for the goal kinds that are not 0; without any
-    // the score target shows instead.
+    // Up to two goal panels for the goal kinds that are not `GOAL_NONE`;
+    // without any the score target shows instead.
     void setGoals(int kind1, int target1, int kind2, int target2, int scoreTarget);
     void setLevelTitle(const std::string& title);
     // `MOVES_LIMIT` or a time limit.
