@@ -283,7 +283,7 @@ TEST_F(MainModeRulesTest, TheMoveWarningShowsEachOfTheLastFiveCountsOnce)
         moves->moves = step.moves;
         moves->pendingMoves = step.pending;
         warning.update();
-        for (int n = 0; n <= 5; ++n)
+        for (int n = 0; n <= MoveWarning::MOVES_WARNED; ++n)
             EXPECT_EQ(playing(n), n == step.shown) << n;
     }
     // Met goals silence it.

@@ -27,17 +27,21 @@ class GoalsHelper;
 class Mode;
 class MoveLimitHelper;
 
-// The pulsing banner of the last five moves of a moves limit.
+// The pulsing banner of the last moves of a moves limit.
 class MoveWarning {
 public:
+    // The count of moves left from which each count down to 0 is shown.
+    static constexpr int MOVES_WARNED = 5;
+
     // Loads "move_warning_xml", laid out for `portrait` and stopped.
     explicit MoveWarning(bool portrait);
     ~MoveWarning();
     MoveWarning(const MoveWarning&) = delete;
     MoveWarning& operator=(const MoveWarning&) = delete;
 
-    // Starts the marker of the moves left ("5" to "0") once per count; once
-    // the goals are met, a count still showing is hidden ("hide").
+    // Starts the marker named by the moves left (`MOVES_WARNED` down to "0")
+    // once per count; once the goals are met, a count still showing is
+    // hidden ("hide").
     void update();
 
     MoveLimitHelper* limit = nullptr;  // not owned; null on a timed level
