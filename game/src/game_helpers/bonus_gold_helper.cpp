@@ -139,7 +139,7 @@ void BonusGoldHelper::resetButtons()
         if (button) {
             button->play("regular");
             button->play("enable");
-            button->state = 0;
+            button->state = REGULAR;
             button->enabled = true;
         }
 }
@@ -279,7 +279,7 @@ void BonusGoldHelper::onHidden(DialogWindow* window)
         Button& button = *buttons[static_cast<size_t>(slot)];
         button.play("regular");
         button.play("enable");
-        button.state = 0;
+        button.state = REGULAR;
         button.enabled = true;
         if (shop->result == BuyBonusWindow::BOUGHT) {
             postBonusEvent(shop->kind, BonusEvent::BOUGHT);
@@ -299,22 +299,22 @@ void BonusGoldHelper::updateButtons(const VQ::Vector2f& cursor, bool down, bool 
             continue;
         const bool over = button.scene && button.scene->hitTest(cursor.x, cursor.y, false);
         if (over) {
-            if (button.state == 0) {
-                button.state = 1;
+            if (button.state == REGULAR) {
+                button.state = SELECT;
                 button.play("regular>select");
-            } else if (button.state == 1 && down) {
-                button.state = 2;
+            } else if (button.state == SELECT && down) {
+                button.state = PRESSED;
                 button.play("select>pressed");
-            } else if (button.state == 2 && released && !down) {
-                button.state = 0;
+            } else if (button.state == PRESSED && released && !down) {
+                button.state = REGULAR;
                 button.play("pressed>regular");
                 press(slot);
             }
-        } else if (button.state == 1 && !down) {
-            button.state = 0;
+        } else if (button.state == SELECT && !down) {
+            button.state = REGULAR;
             button.play("select>regular");
-        } else if (button.state == 2 && released) {
-            button.state = 0;
+        } else if (button.state == PRESSED && released) {
+            button.state = REGULAR;
             button.play("pressed>regular");
         }
     }
