@@ -184,7 +184,7 @@ void BonusGoldHelper::applyOrientation()
         panelScene->setScaleY(scale);
     }
     update(0.0f);
-    if (buyWindow->state != 1) {
+    if (buyWindow->state != DialogWindow::HIDDEN) {
         const int slot = slotOfKind(buyWindow->kind);
         const VQ::Vector2f centre = getButtonCenter(buyWindow->kind);
         if (slot >= 0)
