@@ -465,13 +465,13 @@ void ChipSceneEffect::update(float dt)
     const GameField* field = currentGameField();
     const float size = field ? static_cast<float>(field->cellSize) : 0.0f;
     const VQ::Vector2f target{size * chip->x, size * chip->y};
-    if (state == 0) {
+    if (state == FLYING) {
         remaining = std::max(remaining - dt, 0.0f);
         const float f = duration > 0.0f ? remaining / duration : 0.0f;
         if (scene)
             scene->setPosition(target - (target - start) * f);
         if (remaining == 0.0f)
-            state = 1;
+            state = ATTACHED;
     } else if (scene) {
         scene->setPosition(target);
     }
