@@ -73,7 +73,7 @@ bool readLevelPreview(lua_State* state, LevelPreview& preview)
     const int field = lua_gettop(state);
     LevelPreview read;
     read.targetChips = numberField(state, field, "TargetChips", 0);
-    read.timeLimit = numberField(state, field, "LevelLimitType", 0) != 0;
+    read.timeLimit = numberField(state, field, "LevelLimitType", LEVEL_LIMIT_MOVES) != LEVEL_LIMIT_MOVES;
     VQ::protectedGetField(state, field, "LevelGoals");
     if (lua_istable(state, -1)) {
         // The window has room for two goal kinds; any further ones are dropped.

@@ -201,7 +201,7 @@ void MainMode::setupLevelRules(VQ::LuaContext& script)
     VQ::protectedGetField(state, LUA_GLOBALSINDEX, "GameField");
     const int table = lua_gettop(state);
     float value = 0.0f;
-    int kind = 0;
+    int kind = LEVEL_LIMIT_MOVES;
     if (lua_istable(state, table)) {
         bool present = false;
         value = numberField(state, table, "LevelLimit", present);
@@ -212,7 +212,7 @@ void MainMode::setupLevelRules(VQ::LuaContext& script)
     if (value == 0.0f)
         return;
     limit.reset();
-    if (kind == 0) {
+    if (kind == LEVEL_LIMIT_MOVES) {
         // A script's number past the int range is held at its end.
         const int64_t moves = int64_t(VQ::luaNumberToInt(value)) + extraMoves;
         limit = std::make_unique<MoveLimitHelper>("LimitHelper", "limit_helper_ui",

@@ -11,6 +11,10 @@
 class GameField;
 class GameLevel;
 
+// The "LevelLimitType" of a level script that limits its moves; any other
+// value gives the level a timer.
+constexpr int LEVEL_LIMIT_MOVES = 0;
+
 // The level being played and its board; null without them.
 GameLevel* currentGameLevel();
 GameField* currentGameField();
