@@ -86,8 +86,8 @@ protected:
     std::map<std::string, float> destructions()
     {
         std::map<std::string, float> cells;
-        for (Task* task : field().taskManager->tasks)
-            if (auto* destroy = dynamic_cast<DestroyChipInCellTask*>(task))
+        for (const std::unique_ptr<Task>& task : field().taskManager->tasks)
+            if (auto* destroy = dynamic_cast<DestroyChipInCellTask*>(task.get()))
                 cells[std::to_string(destroy->column) + "," + std::to_string(destroy->row)] = destroy->delay;
         return cells;
     }
@@ -103,8 +103,8 @@ protected:
     }
     float unlockDelay()
     {
-        for (Task* task : field().taskManager->tasks)
-            if (dynamic_cast<UnlockerTask*>(task))
+        for (const std::unique_ptr<Task>& task : field().taskManager->tasks)
+            if (dynamic_cast<UnlockerTask*>(task.get()))
                 return task->delay;
         return -1.0f;
     }

@@ -248,7 +248,7 @@ TEST_F(RulesTest, ATimerRunsOnlyAfterTheFirstMoveAndWhileNothingHoldsTheLevel)
     EXPECT_NEAR(timer->timeLeft, 32.0f, 0.02f);
     mSim->step(0.5f);
     EXPECT_NEAR(timer->timeLeft, 31.5f, 0.02f);
-    field().taskManager->addTask(new WaitingTask());
+    field().taskManager->addTask(std::make_unique<WaitingTask>());
     mSim->step(1.0f);
     EXPECT_NEAR(timer->timeLeft, 31.5f, 0.02f);
 }

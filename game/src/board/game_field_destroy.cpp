@@ -226,9 +226,9 @@ void GameField::runMatchScan(bool& found, bool notifyNeighbours)
                 if (run->size() < 3)
                     continue;
                 for (Chip* member : *run) {
-                    auto* task = new DestroyChipTask(member, this, notifyNeighbours);
+                    auto task = std::make_unique<DestroyChipTask>(member, this, notifyNeighbours);
                     task->delay = MATCH_DESTROY_DELAY;
-                    taskManager->addTask(task);
+                    taskManager->addTask(std::move(task));
                 }
                 found = true;
             }

@@ -530,7 +530,7 @@ void MainMode::onEffectPlayed(GameLevelEffect effect)
     field->mixChips();
     shuffling = false;
     if (TimerHelper* clock = timer())
-        field->taskManager->addTask(new RunTimerTask(clock));
+        field->taskManager->addTask(std::make_unique<RunTimerTask>(clock));
 }
 
 bool MainMode::onNeighbourDestroyed(Chip* destroyed, Chip* neighbour)

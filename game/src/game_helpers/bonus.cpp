@@ -263,9 +263,9 @@ void CometBonus::onSceneEffectFinished(SceneEffect*)
                   start);
         addEffect(*field, new SoundEffect(sound, start + lead));
     }
-    auto* unlocker = new UnlockerTask(panel, this);
+    auto unlocker = std::make_unique<UnlockerTask>(panel, this);
     unlocker->delay = flight;
-    field->taskManager->addTask(unlocker);
+    field->taskManager->addTask(std::move(unlocker));
 }
 
 // --- LightBonus ---
@@ -304,9 +304,9 @@ void LightBonus::onSceneEffectFinished(SceneEffect*)
         addFlight(*field, "light_fx", from, {size * (field->gridWidth - 1), from.y}, centre * step, start);
         addEffect(*field, new SoundEffect(sound, start));
     }
-    auto* unlocker = new UnlockerTask(panel, this);
+    auto unlocker = std::make_unique<UnlockerTask>(panel, this);
     unlocker->delay = centre * step + ROW_STEP;
-    field->taskManager->addTask(unlocker);
+    field->taskManager->addTask(std::move(unlocker));
 }
 
 // --- ArrowBonus ---
@@ -362,9 +362,9 @@ void ArrowBonus::onSceneEffectFinished(SceneEffect*)
         }
         t += 0.3f;
     }
-    auto* unlocker = new UnlockerTask(panel, this);
+    auto unlocker = std::make_unique<UnlockerTask>(panel, this);
     unlocker->delay = t + 0.1f;
-    field->taskManager->addTask(unlocker);
+    field->taskManager->addTask(std::move(unlocker));
 }
 
 // --- DetonateBonus ---
@@ -402,9 +402,9 @@ void DetonateBonus::onSceneEffectFinished(SceneEffect*)
         if (!chip->released && hasBonusLayer(chip.get()) && detonateScene)
             addEffect(*field, new ChipSceneEffect(std::unique_ptr<AE::ISceneNode>(detonateScene->clone(nullptr)),
                                                   chip.get(), centre, 0.7f, "init"));
-    auto* task = new DetonateTask(panel, this);
+    auto task = std::make_unique<DetonateTask>(panel, this);
     task->delay = DetonateTask::START_DELAY;
-    field->taskManager->addTask(task);
+    field->taskManager->addTask(std::move(task));
 }
 
 // --- UnlockerTask ---
