@@ -116,6 +116,9 @@ void activateIfComplete()
         app->onActivate();
 }
 
+// The decorations the windowed size was last fitted with.
+FrameMetrics gFittedWith = DEFAULT_FRAME_METRICS;
+
 }  // namespace
 
 ShellState& shellState()
@@ -266,7 +269,10 @@ void resetWindow(bool resetDevice, bool centre)
         // Until the window manager has framed the window its decorations
         // are a guess: once they are known and differ, the size is fitted
         // to the work area again with them, or the window would reach past
-        // the bottom of a screen that is only just large enough.
+        // the bottom of a screen that is only just large enough. A window
+        // manager that tells them before the first show spares the window
+        // that second fitting on screen.
+        window.handle.learnFrameMetrics();
         FrameMetrics fittedWith = window.handle.frameMetrics();
         for (int pass = 0; pass < 2; ++pass) {
             IntPoint position;
@@ -283,6 +289,7 @@ void resetWindow(bool resetDevice, bool centre)
             position = keepInWorkArea(position, windowSize);
             window.handle.setSizeLimits(MIN_TRACK_WIDTH, MIN_TRACK_HEIGHT, renderSize.width, renderSize.height);
             window.handle.setWindowed(position.x, position.y, renderSize.width, renderSize.height);
+            gFittedWith = fittedWith;
             const FrameMetrics framed = window.handle.frameMetrics();
             if (framed.frame == fittedWith.frame && framed.caption == fittedWith.caption)
                 break;
@@ -299,6 +306,7 @@ void resetWindow(bool resetDevice, bool centre)
         // Full screen is the window manager's to grant, and without one the
         // window keeps the size it had: the frame is drawn for the window
         // there is, or it would be cut and the pointer miss what it shows.
+        // (A window not yet shown has the desktop's size already.)
         const IntSize granted = window.handle.clientSize();
         if (granted.width > 0 && granted.height > 0 &&
             (granted.width != renderSize.width || granted.height != renderSize.height)) {
@@ -438,6 +446,37 @@ void createWindow()
     resetWindow(true, true);
 }
 
+// The window first appears with the frame just drawn in it, in the form it
+// has by then (the profile's full screen applied): the start-up's work is
+// done behind it, not over a black window that later jumps to full screen.
+static void showWindowFirst()
+{
+    Application* app = application();
+    MainWindow& window = *app->window;
+    if (window.handle.shownOnce())
+        return;
+    // The frame was drawn only by an initialised, active application.
+    const bool drawn = app->initialised && app->active;
+    window.handle.showFirst([drawn] {
+        RenderSystem* renderSystem = RenderSystem::instancePtr();
+        if (!drawn || !renderSystem || !renderSystem->device())
+            return false;
+        renderSystem->presentAgain();
+        return true;
+    });
+    if (shellState().fullscreen) {
+        // Granted or not, the next frame is drawn for the window there is.
+        const IntSize granted = window.handle.clientSize();
+        if (granted.width > 0 && granted.height > 0)
+            windowSizeChanged(granted.width, granted.height);
+        return;
+    }
+    // Framed now: fitted again when the decorations are not the guessed ones.
+    const FrameMetrics framed = window.handle.frameMetrics();
+    if (framed.frame != gFittedWith.frame || framed.caption != gFittedWith.caption)
+        resetWindow(true, true);
+}
+
 int mainLoop()
 {
     ShellState& shell = shellState();
@@ -473,6 +512,7 @@ int mainLoop()
 
         app->frameUpdate();
         app->frameRender();
+        showWindowFirst();
         if (shell.hooks.afterFrame)
             shell.hooks.afterFrame(++frameNumber);
     }

@@ -24,7 +24,7 @@ BuyHeartWindow::BuyHeartWindow(MainMode* mode)
     buyButton = requireWidget("btnBuy");
     setSceneText(sceneNode("#heart_price"), VQ::formatString("-%d", PRICE), false);
     bindButton("btnBuy", this, &BuyHeartWindow::buy);
-    bindButton("btnClose", this, &BuyHeartWindow::close);
+    bindWayBack("btnClose", this, &BuyHeartWindow::close);
     bindButton("btnAskFriends", this, &BuyHeartWindow::askFriends);
 }
 

@@ -21,7 +21,7 @@ HelpRandomFriendsWnd::HelpRandomFriendsWnd() :
     attachRequestList(*this, *this);
     bindButton("btnOk", this, &HelpRandomFriendsWnd::ok);
     bindButton("btnSelectAll", this, &HelpRandomFriendsWnd::selectAll);
-    bindButton("btnClose", this, &HelpRandomFriendsWnd::close);
+    bindWayBack("btnClose", this, &HelpRandomFriendsWnd::close);
 }
 
 void HelpRandomFriendsWnd::open()
