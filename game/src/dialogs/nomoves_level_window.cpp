@@ -4,10 +4,10 @@
 
 #include "animationeditor/scene_node.h"
 #include "animationeditor/sprite_scene_node.h"
-#include "flow/localized_format.h"
 #include "game_helpers/bonus.h"
 #include "game_helpers/goals_helper.h"
 #include "log_system.h"
+#include "meta/localized_format.h"
 #include "meta/player_profile.h"
 #include "meta/progress_saver.h"
 #include "sprite_manager.h"

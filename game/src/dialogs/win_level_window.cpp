@@ -6,9 +6,9 @@
 
 #include "animationeditor/marker.h"
 #include "animationeditor/scene_node.h"
-#include "flow/localized_format.h"
 #include "flow/main_mode.h"
 #include "log_system.h"
+#include "meta/localized_format.h"
 
 namespace {
 
