@@ -9,7 +9,6 @@
 #include "board/game_field.h"
 #include "board/task_manager.h"
 #include "board/view/field_scene.h"
-#include "flow/game_level.h"
 #include "flow/game_state_manager.h"
 #include "game_helpers/bonus_gold_helper.h"
 #include "game_helpers/goals_helper.h"
@@ -58,8 +57,8 @@ void addFlight(GameField& field, const char* particles, const VQ::Vector2f& from
 // The board is held while a bonus plays.
 void holdLevel(bool holdBoard)
 {
-    if (GameLevel* level = currentGameLevel())
-        ++level->busyCount;
+    if (HelperLevel* level = currentGameLevel())
+        level->holdBusy();
     if (GameField* field = currentGameField(); field && holdBoard) {
         field->spawnEnabled = false;
         field->gravityEnabled = false;
@@ -68,7 +67,7 @@ void holdLevel(bool holdBoard)
 
 void releaseLevel(BonusGoldHelper* panel)
 {
-    if (GameLevel* level = currentGameLevel())
+    if (HelperLevel* level = currentGameLevel())
         level->releaseBusy();
     if (GameField* field = currentGameField()) {
         field->spawnEnabled = true;
@@ -433,7 +432,7 @@ bool DetonateTask::run(float)
         return false;
     if (detonateNextBonusChip(*field, passedOver))
         return false;
-    if (GameLevel* level = currentGameLevel())
+    if (HelperLevel* level = currentGameLevel())
         level->releaseBusy();
     if (panel) {
         panel->enabled = true;

@@ -14,7 +14,6 @@
 #include "board/task_manager.h"
 #include "board/view/field_effects.h"
 #include "board/view/field_scene.h"
-#include "flow/game_level.h"
 #include "game_helpers/bonus_gold_helper.h"
 #include "game_helpers/helper_sound.h"
 #include "log_system.h"
@@ -183,8 +182,8 @@ void BonusChipHelper::startFusion(const std::string& newKind, bool newColoured, 
         field->reduceCell(cell);
     }
 
-    if (GameLevel* level = currentGameLevel())
-        ++level->busyCount;
+    if (HelperLevel* level = currentGameLevel())
+        level->holdBusy();
     field->spawnEnabled = false;
     field->gravityEnabled = false;
     if (field->moveHint)
@@ -250,7 +249,7 @@ void BonusChipHelper::finishFusion()
     fusingChips.clear();
     fusingCells.clear();
     slideStarts.clear();
-    if (GameLevel* level = currentGameLevel())
+    if (HelperLevel* level = currentGameLevel())
         level->releaseBusy();
     field->spawnEnabled = true;
     field->gravityEnabled = true;

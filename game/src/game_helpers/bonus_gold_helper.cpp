@@ -8,7 +8,6 @@
 #include "board/view/field_scene.h"
 #include "dialogs/buy_bonus_window.h"
 #include "dialogs/dialog_window_manager.h"
-#include "flow/game_level.h"
 #include "flow/game_state_manager.h"
 #include "game_helpers/goals_helper.h"
 #include "game_helpers/limit_helper.h"
@@ -56,8 +55,8 @@ std::unique_ptr<Bonus> createBonus(int kind, const GoalsHelper* goals)
 
 LimitHelper* levelLimit()
 {
-    const GameLevel* level = currentGameLevel();
-    Mode* mode = level ? level->mode : nullptr;
+    const HelperLevel* level = currentGameLevel();
+    Mode* mode = level ? level->levelMode() : nullptr;
     if (!mode)
         return nullptr;
     if (auto* moves = dynamic_cast<LimitHelper*>(mode->getHelper(HelperKind::MoveLimit)))
@@ -69,8 +68,8 @@ LimitHelper* levelLimit()
 
 BonusGoldHelper* currentBonusPanel()
 {
-    const GameLevel* level = currentGameLevel();
-    return level && level->mode ? dynamic_cast<BonusGoldHelper*>(level->mode->getHelper(HelperKind::BonusPanel)) : nullptr;
+    const HelperLevel* level = currentGameLevel();
+    return level && level->levelMode() ? dynamic_cast<BonusGoldHelper*>(level->levelMode()->getHelper(HelperKind::BonusPanel)) : nullptr;
 }
 
 void BonusGoldHelper::Button::play(const char* marker)
@@ -215,8 +214,8 @@ void BonusGoldHelper::openShop(int slot, int kind, bool free)
     buyWindow->setPosition(centre.x, centre.y);
     buyWindow->name = VQ::formatString("bonus%d", slot);
     // Held before it opens: a window may close within its opening.
-    if (GameLevel* level = currentGameLevel())
-        ++level->busyCount;
+    if (HelperLevel* level = currentGameLevel())
+        level->holdBusy();
     buyWindow->open(kind, free);
 }
 
@@ -229,8 +228,8 @@ void BonusGoldHelper::showFreeBonusWindow(int kind)
 
 void BonusGoldHelper::startTimer()
 {
-    const GameLevel* level = currentGameLevel();
-    Mode* mode = level ? level->mode : nullptr;
+    const HelperLevel* level = currentGameLevel();
+    Mode* mode = level ? level->levelMode() : nullptr;
     auto* timer = mode ? dynamic_cast<TimerHelper*>(mode->getHelper(HelperKind::Timer)) : nullptr;
     if (!timer)
         return;
@@ -253,13 +252,13 @@ void BonusGoldHelper::press(int slot)
 {
     if (slot < 0 || slot >= buttonCount)
         return;
-    GameLevel* level = currentGameLevel();
-    if ((level && (level->busyCount >= 1 || level->fading)))
+    HelperLevel* level = currentGameLevel();
+    if ((level && (level->levelBusyCount() >= 1 || level->levelFading())))
         return;
     const int kind = bonuses[static_cast<size_t>(slot)]->getType();
     const int stock = stockOf(kind);
     postBonusEvent(kind, stock > 0 ? BonusEvent::PRESSED_WITH_BONUS : BonusEvent::PRESSED_WITHOUT_BONUS);
-    if ((level && level->busyCount >= 1) || tutorialLessonActive())
+    if ((level && level->levelBusyCount() >= 1) || tutorialLessonActive())
         return;
     if (stock <= 0) {
         openShop(slot, kind, false);
@@ -271,7 +270,7 @@ void BonusGoldHelper::press(int slot)
 
 void BonusGoldHelper::onHidden(DialogWindow* window)
 {
-    if (GameLevel* level = currentGameLevel())
+    if (HelperLevel* level = currentGameLevel())
         level->releaseBusy();
     auto* shop = static_cast<BuyBonusWindow*>(window);
     const int slot = slotOfKind(shop->kind);
@@ -345,9 +344,9 @@ void BonusGoldHelper::update(float dt)
 
 void BonusGoldHelper::updateAvailability()
 {
-    const GameLevel* level = currentGameLevel();
+    const HelperLevel* level = currentGameLevel();
     GameField* field = currentGameField();
-    if (!level || !level->mode || !field || !level->mode->hasLevelBegun())
+    if (!level || !level->levelMode() || !field || !level->levelMode()->hasLevelBegun())
         return;
     const bool still = !field->isUnsettled() && !field->moving;
     if (!refreshPending)

@@ -12,8 +12,6 @@
 #include "board/chip.h"
 #include "board/chip_manager.h"
 #include "board/game_field.h"
-#include "flow/game_level.h"
-#include "flow/game_state_manager.h"
 #include "log_system.h"
 #include "lua_context.h"
 #include "sprite.h"
