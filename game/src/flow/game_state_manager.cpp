@@ -42,6 +42,11 @@ HelperLevel* helperLevelOfTheStates()
     return levelOfTheStates();
 }
 
+const Workspace* workspaceOfTheStates()
+{
+    return GameStateManager::instancePtr();
+}
+
 }  // namespace
 
 IGameState::~IGameState()
@@ -92,6 +97,7 @@ GameStateManager::GameStateManager() : mOwnsStates(true)
 {
     setPlayedLevelSource(&boardLevelOfTheStates);
     setHelperLevelSource(&helperLevelOfTheStates);
+    setWorkspaceSource(&workspaceOfTheStates);
     VQ::LexBindedFunctionManager::instance()->registerFunction(
         SET_STATE_COMMAND, std::make_unique<VQ::LexBinder1<std::string, GameStateManager>>(
                                this, &GameStateManager::setState));
@@ -111,6 +117,7 @@ GameStateManager::GameStateManager(GameLevel* level) : level(level)
 {
     setPlayedLevelSource(&boardLevelOfTheStates);
     setHelperLevelSource(&helperLevelOfTheStates);
+    setWorkspaceSource(&workspaceOfTheStates);
 }
 
 GameStateManager::~GameStateManager()

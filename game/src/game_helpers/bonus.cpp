@@ -9,12 +9,12 @@
 #include "board/game_field.h"
 #include "board/task_manager.h"
 #include "board/view/field_scene.h"
-#include "flow/game_state_manager.h"
 #include "game_helpers/bonus_gold_helper.h"
 #include "game_helpers/goals_helper.h"
 #include "game_helpers/helper_sound.h"
 #include "meta/game_properties.h"
 #include "meta/player_profile.h"
+#include "meta/workspace.h"
 #include "particle_system.h"
 #include "random.h"
 
@@ -246,8 +246,8 @@ void CometBonus::onSceneEffectFinished(SceneEffect*)
     }
     std::sort(columns.begin(), columns.end());
 
-    const GameStateManager* states = GameStateManager::instancePtr();
-    const bool portrait = states && states->isPortrait();
+    const Workspace* workspace = gameWorkspace();
+    const bool portrait = workspace && workspace->isPortrait();
     const float flight = portrait ? (3 * height + 3) * ROW_STEP : (height + 5) * ROW_STEP;
     const float lead = portrait ? (height + 1) * ROW_STEP : 0.25f;
     for (size_t index = 0; index < columns.size(); ++index) {

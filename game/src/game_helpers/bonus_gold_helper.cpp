@@ -8,12 +8,12 @@
 #include "board/view/field_scene.h"
 #include "dialogs/buy_bonus_window.h"
 #include "dialogs/dialog_window_manager.h"
-#include "flow/game_state_manager.h"
 #include "game_helpers/goals_helper.h"
 #include "game_helpers/limit_helper.h"
 #include "input_manager.h"
 #include "log_system.h"
 #include "meta/player_profile.h"
+#include "meta/workspace.h"
 #include "tutorial/game_event.h"
 #include "tutorial/tutorial_registry.h"
 
@@ -174,9 +174,9 @@ void BonusGoldHelper::refreshButtons()
 
 void BonusGoldHelper::applyOrientation()
 {
-    const GameStateManager* states = GameStateManager::instancePtr();
+    const Workspace* workspace = gameWorkspace();
     if (panelScene) {
-        if (AE::Marker* marker = panelScene->getMarker(states && states->isPortrait() ? "ver" : "hor"))
+        if (AE::Marker* marker = panelScene->getMarker(workspace && workspace->isPortrait() ? "ver" : "hor"))
             marker->start(true);
         panelScene->setPosition(position[0], position[1]);
         panelScene->setScaleX(scale);
