@@ -202,9 +202,9 @@ TEST_F(BlockersTest, AChainBombStepWaitsForTasksAndReadyLines)
     ChainBombHelper& bombs = *rules().chainBombs();
     Chip* bomb = bombs.chainBombs.front();
     // A task on the board holds the step.
-    auto* task = new DestroyChipTask(chipAt(0, 1), &field(), true);
+    auto task = std::make_unique<DestroyChipTask>(chipAt(0, 1), &field(), true);
     task->delay = 0.5f;
-    field().taskManager->addTask(task);
+    field().taskManager->addTask(std::move(task));
     bombs.stepPending = true;
     bombs.update(0.0f);
     EXPECT_TRUE(bombs.stepPending);
@@ -429,14 +429,14 @@ TEST_F(BlockersTest, ARisingChipWaitsForAnEmptyCellBelowAndNeverSharesACell)
     below->chip = nullptr;
     chipUp.raiseChips();
     for (const auto& task : field().taskManager->tasks)
-        if (auto* swap = dynamic_cast<SwapChipsTask*>(task)) {
+        if (auto* swap = dynamic_cast<SwapChipsTask*>(task.get())) {
             EXPECT_NE(swap->lower->column, 1);
         }
     below->chip = kept;
     // Every cell is in at most one exchange.
     std::vector<FieldCell*> cells;
     for (const auto& task : field().taskManager->tasks)
-        if (auto* swap = dynamic_cast<SwapChipsTask*>(task)) {
+        if (auto* swap = dynamic_cast<SwapChipsTask*>(task.get())) {
             EXPECT_EQ(std::count(cells.begin(), cells.end(), swap->upper), 0);
             EXPECT_EQ(std::count(cells.begin(), cells.end(), swap->lower), 0);
             cells.push_back(swap->upper);
@@ -454,8 +454,8 @@ TEST_F(BlockersTest, ARisingChipWaitsUnderAGoalChipAndTheClimbHoldsTheBoard)
     chipAt(1, 8)->layers.add(createBehavior(BEHAVIOR_CHIP_UP, chipAt(1, 8)->colour));
     chipUp.raiseChips();
     EXPECT_EQ(field().taskManager->count, 3);
-    for (const Task* task : field().taskManager->tasks)
-        if (auto* swap = dynamic_cast<const SwapChipsTask*>(task)) {
+    for (const std::unique_ptr<Task>& task : field().taskManager->tasks)
+        if (auto* swap = dynamic_cast<const SwapChipsTask*>(task.get())) {
             EXPECT_NE(swap->lower->column, 1);
         }
     mSim->step(0.3f);

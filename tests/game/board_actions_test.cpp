@@ -31,8 +31,8 @@ struct Queued {
 std::vector<Queued> queuedDestroys(const PlayBoard& board)
 {
     std::vector<Queued> result;
-    for (Task* task : board.field.taskManager->tasks)
-        if (auto* destroy = dynamic_cast<DestroyChipTask*>(task))
+    for (const std::unique_ptr<Task>& task : board.field.taskManager->tasks)
+        if (auto* destroy = dynamic_cast<DestroyChipTask*>(task.get()))
             result.push_back({static_cast<int>(destroy->chip->x), static_cast<int>(destroy->chip->y), task->delay});
     return result;
 }
@@ -105,8 +105,8 @@ TEST(WaveAction, LanesDelaysAndEffects)
     EXPECT_EQ(queued[1].column, 11);
     EXPECT_NEAR(queued[2].delay, 0.0202f, 1e-4f);
     EXPECT_EQ(board.countTasks<SpawnEffectTask>(), 20);
-    for (Task* task : board.field.taskManager->tasks) {
-        if (auto* spawn = dynamic_cast<SpawnEffectTask*>(task)) {
+    for (const std::unique_ptr<Task>& task : board.field.taskManager->tasks) {
+        if (auto* spawn = dynamic_cast<SpawnEffectTask*>(task.get())) {
             EXPECT_EQ(spawn->effectIndex, std::abs(spawn->cell->column - 10) % 2);
         }
     }
@@ -138,8 +138,8 @@ TEST_F(WaveEffects, WideAndDiagonalLanes)
     diagonal.field.createWaveEffects();
     WaveAction(WAVE_DIAGONALS, 0).run(&diagonal.field, diagonal.at(3, 3), 0.0f);
     std::vector<int> effects;
-    for (Task* task : diagonal.field.taskManager->tasks)
-        if (auto* spawn = dynamic_cast<SpawnEffectTask*>(task))
+    for (const std::unique_ptr<Task>& task : diagonal.field.taskManager->tasks)
+        if (auto* spawn = dynamic_cast<SpawnEffectTask*>(task.get()))
             effects.push_back(spawn->effectIndex);
     ASSERT_GE(effects.size(), 4u);
     EXPECT_EQ(std::vector<int>(effects.begin(), effects.begin() + 4), (std::vector<int>{5, 5, 7, 7}));
@@ -219,7 +219,7 @@ TEST(ColorDestroyerAction, PicksTheTaskAndColourFromWhatDestroyedIt)
         ColorDestroyer action;
         EXPECT_TRUE(action.run(&board.field, self, 0.0f));
         ASSERT_EQ(board.field.taskManager->count, 1);
-        Task* task = board.field.taskManager->tasks.front();
+        Task* task = board.field.taskManager->tasks.front().get();
         EXPECT_TRUE(task->blockWhileRunning && task->blockWhileDelayed);
         if (c.transformer) {
             auto* transformer = dynamic_cast<ColorTransformerTask*>(task);

@@ -68,7 +68,7 @@ public:
     std::vector<float> taskDelays() const
     {
         std::vector<float> delays;
-        for (const Task* task : field.taskManager->tasks)
+        for (const std::unique_ptr<Task>& task : field.taskManager->tasks)
             delays.push_back(task->delay);
         return delays;
     }
@@ -76,8 +76,8 @@ public:
     int countTasks() const
     {
         int count = 0;
-        for (Task* task : field.taskManager->tasks)
-            count += dynamic_cast<T*>(task) != nullptr;
+        for (const std::unique_ptr<Task>& task : field.taskManager->tasks)
+            count += dynamic_cast<T*>(task.get()) != nullptr;
         return count;
     }
 

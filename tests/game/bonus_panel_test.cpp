@@ -89,8 +89,8 @@ protected:
     std::map<std::string, float> destructions()
     {
         std::map<std::string, float> cells;
-        for (Task* task : field().taskManager->tasks)
-            if (auto* destroy = dynamic_cast<DestroyChipInCellTask*>(task))
+        for (const std::unique_ptr<Task>& task : field().taskManager->tasks)
+            if (auto* destroy = dynamic_cast<DestroyChipInCellTask*>(task.get()))
                 cells[std::to_string(destroy->column) + "," + std::to_string(destroy->row)] = destroy->delay;
         return cells;
     }
@@ -106,8 +106,8 @@ protected:
     }
     float unlockDelay()
     {
-        for (Task* task : field().taskManager->tasks)
-            if (dynamic_cast<UnlockerTask*>(task))
+        for (const std::unique_ptr<Task>& task : field().taskManager->tasks)
+            if (dynamic_cast<UnlockerTask*>(task.get()))
                 return task->delay;
         return -1.0f;
     }
@@ -583,7 +583,7 @@ TEST_F(BonusTest, TheEndRunLevelIsWonAndFinishes)
 {
     begin("bonus_end_run_lua");
     // Its score goal, the first star score.
-    const int goal = mSim->rules()->goals()->counters[2].target;
+    const int goal = mSim->rules()->goals()->counters[GoalsHelper::SCORE_COUNTER].target;
     ASSERT_GT(goal, 0);
     for (int i = 0; i < 60 && mSim->rules()->progress()->score < goal; ++i) {
         ASSERT_TRUE(mSim->playRandomUsefulSwap());

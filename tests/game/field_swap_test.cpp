@@ -168,7 +168,7 @@ TEST(FieldSwap, ColourDestroyerSwapTakesEveryChipOfTheOtherColour)
         EXPECT_EQ(destroyer->getUserData("swappedChip").chipPointer(), red);
         EXPECT_EQ(board.mode.moves.size(), 1u);
         ASSERT_EQ(board.countTasks<ColorDestroyerTask>(), 1);
-        auto* task = dynamic_cast<ColorDestroyerTask*>(board.field.taskManager->tasks.back());
+        auto* task = dynamic_cast<ColorDestroyerTask*>(board.field.taskManager->tasks.back().get());
         EXPECT_EQ(task->colour, 0);
         ASSERT_NE(task->effect, nullptr);
         EXPECT_EQ(task->effect->marker, "red");
@@ -208,7 +208,7 @@ TEST(FieldSwap, TwoColourDestroyersGoTogether)
     EXPECT_EQ(first->getUserData("swappedChip").chipPointer(), second);
     EXPECT_TRUE(first->released);
     EXPECT_TRUE(second->released);
-    auto* task = dynamic_cast<ColorDestroyerTask*>(board.field.taskManager->tasks.back());
+    auto* task = dynamic_cast<ColorDestroyerTask*>(board.field.taskManager->tasks.back().get());
     ASSERT_NE(task, nullptr);
     EXPECT_EQ(task->colour, -1);
     board.runTasks(0.2f);

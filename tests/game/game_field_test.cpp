@@ -452,8 +452,8 @@ TEST_F(DestroyTest, TheMatchPassDestroysALineAndHitsItsTileAndWalls)
     EXPECT_EQ(countOutput("mode onMatch row 1,2 2,2 3,2"), 1);
     TaskManager& tasks = *field().taskManager;
     ASSERT_EQ(tasks.count, 3);
-    for (Task* task : tasks.tasks) {
-        auto* destroy = dynamic_cast<DestroyChipTask*>(task);
+    for (const std::unique_ptr<Task>& task : tasks.tasks) {
+        auto* destroy = dynamic_cast<DestroyChipTask*>(task.get());
         ASSERT_NE(destroy, nullptr);
         EXPECT_TRUE(destroy->notifyNeighbours);
         EXPECT_TRUE(destroy->blockWhileRunning && destroy->blockWhileDelayed);

@@ -249,7 +249,7 @@ TEST_F(RulesTest, ATimerRunsOnlyAfterTheFirstMoveAndWhileNothingHoldsTheLevel)
     EXPECT_NEAR(timer->timeLeft, 32.0f, 0.02f);
     mSim->step(0.5f);
     EXPECT_NEAR(timer->timeLeft, 31.5f, 0.02f);
-    field().taskManager->addTask(new WaitingTask());
+    field().taskManager->addTask(std::make_unique<WaitingTask>());
     mSim->step(1.0f);
     EXPECT_NEAR(timer->timeLeft, 31.5f, 0.02f);
 }
@@ -469,7 +469,7 @@ TEST_F(RulesTest, AScoreKindEndsTheGoalListSoTheScoreWins)
         EXPECT_EQ(goals.counters[0].kind, GOAL_NONE);
         EXPECT_EQ(goals.counters[1].kind, GOAL_NONE);
         EXPECT_FALSE(goals.isComplete());
-        goals.counters[2].count = 100;
+        goals.counters[GoalsHelper::SCORE_COUNTER].count = 100;
         EXPECT_TRUE(goals.isComplete());
         mSim.reset();
     }

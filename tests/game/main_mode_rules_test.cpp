@@ -170,7 +170,7 @@ TEST_F(MainModeRulesTest, ATileHitScoresByTheSolidityLeftAndOnlyAClearedTileCoun
         cell->solidity = c.solidityLeft;
         campaign.onTileHit(cell);
         EXPECT_EQ(campaign.progress->score, c.points);
-        EXPECT_EQ(campaign.goals->counters[2].count, c.points);
+        EXPECT_EQ(campaign.goals->counters[GoalsHelper::SCORE_COUNTER].count, c.points);
         EXPECT_EQ(campaign.goals->counters[tileGoal].count, c.tileGoalCount);
         mSim.reset();
     }
@@ -315,13 +315,14 @@ TEST_F(MainModeRulesTest, TheMoveWarningShowsEachOfTheLastFiveCountsOnce)
         moves->moves = step.moves;
         moves->pendingMoves = step.pending;
         warning.update();
-        for (int n = 0; n <= 5; ++n)
+        for (int n = 0; n <= MoveWarning::MOVES_WARNED; ++n)
             EXPECT_EQ(playing(n), n == step.shown) << n;
     }
     // Met goals silence it.
     warning.lastShown = -1;
     warning.scene->stopMarkers(true, true);
-    campaign.goals->counters[2].count = campaign.goals->counters[2].target;
+    GoalsHelper::Counter& score = campaign.goals->counters[GoalsHelper::SCORE_COUNTER];
+    score.count = score.target;
     ASSERT_TRUE(campaign.goals->isComplete());
     moves->moves = 3;
     warning.update();

@@ -14,9 +14,9 @@
 #include "dialogs/nomoves_level_window.h"
 #include "dialogs/win_level_window.h"
 #include "flow/game_state_manager.h"
-#include "flow/localized_format.h"
 #include "flow/main_mode.h"
 #include "game_helpers/goals_helper.h"
+#include "meta/localized_format.h"
 #include "meta/player_profile.h"
 #include "support/ui_scene_fixture.h"
 #include "ui/text_manager.h"
@@ -127,11 +127,11 @@ TEST_F(ResultWindowsTest, TheCoinsCountUpInStepsOfTenOrMoreWithABurstEachWrappin
     w.update(0.5f);
     EXPECT_EQ(textOf(w, "#score"), "0");
     w.onMarkerFinished(w.scene->getMarker("stars2"));
-    ASSERT_EQ(w.phase, 1);
+    ASSERT_EQ(w.phase, WinLevelWindow::COUNT_RUNNING);
 
     std::vector<int> shown = {0};
     std::vector<int> bursts;
-    for (int frame = 0; frame < 70 && w.phase == 1; ++frame) {
+    for (int frame = 0; frame < 70 && w.phase == WinLevelWindow::COUNT_RUNNING; ++frame) {
         const int index = w.effectIndex;
         w.update(1.0f / 30.0f);
         const int money = std::stoi(textOf(w, "#money"));
@@ -143,7 +143,7 @@ TEST_F(ResultWindowsTest, TheCoinsCountUpInStepsOfTenOrMoreWithABurstEachWrappin
             EXPECT_EQ(w.effectIndex, (index + 1) % 3);
         }
     }
-    EXPECT_EQ(w.phase, 2);
+    EXPECT_EQ(w.phase, WinLevelWindow::COUNT_DONE);
     EXPECT_EQ(textOf(w, "#score"), "1234");
     ASSERT_GE(shown.size(), 3u);
     EXPECT_EQ(shown.back(), 57);
@@ -159,11 +159,11 @@ TEST_F(ResultWindowsTest, ClosingWhileTheStarsPlayShowsTheFinalFiguresAtTheNextU
     w.close();
     EXPECT_EQ(w.result, WinLevelWindow::CLOSED);
     EXPECT_EQ(w.state, DialogWindow::HIDING);
-    EXPECT_EQ(w.phase, 1);
+    EXPECT_EQ(w.phase, WinLevelWindow::COUNT_RUNNING);
     w.update(1.0f / 30.0f);
     EXPECT_EQ(textOf(w, "#score"), "4321");
     EXPECT_EQ(textOf(w, "#money"), "12");
-    EXPECT_EQ(w.phase, 2);
+    EXPECT_EQ(w.phase, WinLevelWindow::COUNT_DONE);
 }
 
 TEST_F(ResultWindowsTest, TheStarsAreThoseOfTheScoreOrOfTheBestScoreForMinusOne)

@@ -64,7 +64,7 @@ TEST(TaskManager, UpdatesCountDownRunAndBlockAsTheFlagsSay)
         SCOPED_TRACE(c.what);
         std::vector<std::string> events;
         TaskManager manager;
-        manager.addTask(new ProbeTask(c.delay, c.blockRunning, c.blockDelayed, c.runsToFinish, &events, "t"));
+        manager.addTask(std::make_unique<ProbeTask>(c.delay, c.blockRunning, c.blockDelayed, c.runsToFinish, &events, "t"));
         for (const Step& step : c.steps) {
             EXPECT_EQ(manager.update(step.dt), step.expectedResult);
             EXPECT_EQ(manager.hasDelayedBlockingTask(), step.expectedDelayedBlocking);
@@ -85,8 +85,9 @@ TEST(TaskManager, DisabledManagerNeitherCountsDownNorRuns)
 {
     std::vector<std::string> events;
     TaskManager manager;
-    auto* task = new ProbeTask(0.1f, false, true, 1, &events, "t");
-    manager.addTask(task);
+    auto owned = std::make_unique<ProbeTask>(0.1f, false, true, 1, &events, "t");
+    ProbeTask* task = owned.get();
+    manager.addTask(std::move(owned));
     manager.enabled = false;
     EXPECT_FALSE(manager.update(1.0f));
     EXPECT_FLOAT_EQ(task->delay, 0.1f);
@@ -100,18 +101,16 @@ TEST(TaskManager, TaskAddedDuringUpdateIsVisitedInTheSameWalk)
 {
     std::vector<std::string> events;
     TaskManager manager;
-    auto* first = new ProbeTask(0.0f, false, false, 1, &events, "first");
-    auto* second = new ProbeTask(0.0f, false, false, 1, &events, "second");
-    ProbeTask* late = nullptr;
+    auto first = std::make_unique<ProbeTask>(0.0f, false, false, 1, &events, "first");
     ProbeTask* delayed = nullptr;
     first->onRun = [&] {
-        late = new ProbeTask(0.0f, false, false, 1, &events, "late");
-        manager.addTask(late);
-        delayed = new ProbeTask(0.2f, false, false, 1, &events, "delayed");
-        manager.addTask(delayed);
+        manager.addTask(std::make_unique<ProbeTask>(0.0f, false, false, 1, &events, "late"));
+        auto owned = std::make_unique<ProbeTask>(0.2f, false, false, 1, &events, "delayed");
+        delayed = owned.get();
+        manager.addTask(std::move(owned));
     };
-    manager.addTask(first);
-    manager.addTask(second);
+    manager.addTask(std::move(first));
+    manager.addTask(std::make_unique<ProbeTask>(0.0f, false, false, 1, &events, "second"));
     EXPECT_TRUE(manager.update(0.016f));
     // The task added with delay 0 runs after the tasks that were there before
     // it, with the whole frame step; the delayed one has counted down once.
@@ -126,13 +125,13 @@ TEST(TaskManager, ClearDeletesEveryTaskInListOrder)
     std::vector<std::string> events;
     {
         TaskManager manager;
-        manager.addTask(new ProbeTask(1.0f, false, false, 1, &events, "a"));
-        manager.addTask(new ProbeTask(0.0f, false, false, 5, &events, "b"));
+        manager.addTask(std::make_unique<ProbeTask>(1.0f, false, false, 1, &events, "a"));
+        manager.addTask(std::make_unique<ProbeTask>(0.0f, false, false, 5, &events, "b"));
         manager.update(0.016f);
         manager.clear();
         EXPECT_EQ(manager.count, 0);
         EXPECT_TRUE(manager.tasks.empty());
-        manager.addTask(new ProbeTask(1.0f, false, false, 1, &events, "c"));
+        manager.addTask(std::make_unique<ProbeTask>(1.0f, false, false, 1, &events, "c"));
     }
     EXPECT_EQ(events, (std::vector<std::string>{"run b", "delete a", "delete b", "delete c"}));
 }

@@ -294,6 +294,10 @@ std::string fieldScene(const FrameShape& shape)
                   {"shake_light", {entry("#shaker", 9, 18)}}});
 }
 
+// The level's move warning (MoveWarning::MOVES_WARNED) counts the last
+// moves from this many down.
+constexpr int MOVES_WARNED = 5;
+
 std::string moveWarningScene()
 {
     Node root = group("move_warning", BOARD_CENTRE_X, 48);
@@ -308,7 +312,7 @@ std::string moveWarningScene()
                   {d + 40, 0, 0, 1.0f, 1, 0},    {d + 48, 0, 0, 0.9f, 0, 0}};
     pulse.children.push_back(banner);
     std::vector<Marker> markers;
-    for (int n = 0; n <= 5; ++n) {
+    for (int n = 0; n <= MOVES_WARNED; ++n) {
         const std::string name = "#text" + std::to_string(n);
         // Shown at its frame 0, hidden at its frame 1.
         Node t = text(name, "MOVE_WARNING_" + std::to_string(n), -175, -26, 270, 40, "main_font_fnt", 0);
@@ -317,7 +321,7 @@ std::string moveWarningScene()
         pulse.children.push_back(t);
         // Only the marker's own text shows while it plays.
         std::vector<std::string> entries = {entry("pulse", 0, d + 48)};
-        for (int other = 0; other <= 5; ++other)
+        for (int other = 0; other <= MOVES_WARNED; ++other)
             entries.push_back(entry("#text" + std::to_string(other), other == n ? 0 : 1, other == n ? 0 : 1));
         markers.push_back({std::to_string(n), entries});
     }
@@ -327,7 +331,7 @@ std::string moveWarningScene()
                             "their own count ('#text5' ... '#text0') after a short wait; 'hide' takes it away.",
                             root, markers);
     // Gold on the red banner: parchment there reads pink.
-    for (int n = 0; n <= 5; ++n)
+    for (int n = 0; n <= MOVES_WARNED; ++n)
         xml = tinted(xml, "#text" + std::to_string(n), GOLD);
     return xml;
 }

@@ -30,7 +30,7 @@ Action* createActionByName(const std::string& text)
 {
     std::string argument;
     if (text == "Boom")
-        return new BoomAction(0);
+        return new BoomAction(BLAST_PLAIN);
     // Prefixed forms: whatever follows the prefix before the ':' is ignored.
     if (startsWith(text, "AddBehavior"))
         return argumentOf(text, argument) ? new AddBehavior(behaviorTypeFromName(argument)) : nullptr;
@@ -44,23 +44,23 @@ Action* createActionByName(const std::string& text)
         int super;
     };
     static const WaveName waves[] = {
-        {"WaveHor", WAVE_LEFT | WAVE_RIGHT, 0},
-        {"WaveVer", WAVE_UP | WAVE_DOWN, 0},
-        {"Cross", 15, 0},
-        {"SuperWaveHor", WAVE_LEFT | WAVE_RIGHT, 1},
-        {"SuperWaveVer", WAVE_UP | WAVE_DOWN, 1},
-        {"SuperCross", 15, 1},
-        {"Star", 31, 0},
-        {"SuperStar", 31, 1},
-        {"WaveDiagonal", WAVE_DIAGONALS, 0},
-        {"WaveFull", 31, 0},
+        {"WaveHor", WAVE_LEFT | WAVE_RIGHT, BLAST_PLAIN},
+        {"WaveVer", WAVE_UP | WAVE_DOWN, BLAST_PLAIN},
+        {"Cross", WAVE_CROSS, BLAST_PLAIN},
+        {"SuperWaveHor", WAVE_LEFT | WAVE_RIGHT, BLAST_SUPER},
+        {"SuperWaveVer", WAVE_UP | WAVE_DOWN, BLAST_SUPER},
+        {"SuperCross", WAVE_CROSS, BLAST_SUPER},
+        {"Star", WAVE_ALL, BLAST_PLAIN},
+        {"SuperStar", WAVE_ALL, BLAST_SUPER},
+        {"WaveDiagonal", WAVE_DIAGONALS, BLAST_PLAIN},
+        {"WaveFull", WAVE_ALL, BLAST_PLAIN},
     };
     for (const WaveName& wave : waves) {
         if (text == wave.text)
             return new WaveAction(wave.mask, wave.super);
     }
     if (text == "SuperBoom")
-        return new BoomAction(1);
+        return new BoomAction(BLAST_SUPER);
 
     if (text == "CanNotBeDestoyed")
         return new CanNotBeDestoyed();

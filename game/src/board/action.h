@@ -20,7 +20,18 @@ public:
 };
 
 // Wave lane bits.
-enum WaveLane { WAVE_UP = 1, WAVE_RIGHT = 2, WAVE_DOWN = 4, WAVE_LEFT = 8, WAVE_DIAGONALS = 16 };
+enum WaveLane {
+    WAVE_UP = 1,
+    WAVE_RIGHT = 2,
+    WAVE_DOWN = 4,
+    WAVE_LEFT = 8,
+    WAVE_DIAGONALS = 16,
+    WAVE_CROSS = WAVE_UP | WAVE_RIGHT | WAVE_DOWN | WAVE_LEFT,
+    WAVE_ALL = WAVE_CROSS | WAVE_DIAGONALS,
+};
+
+// The `super` of a blast or a wave: the super form reaches further.
+enum BlastForm : int { BLAST_PLAIN = 0, BLAST_SUPER = 1 };
 
 // Blasts the eight neighbours; the super form also the ring at distance 2.
 class BoomAction : public Action {

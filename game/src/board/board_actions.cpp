@@ -62,11 +62,11 @@ int colourOfDestroyer(const Chip* chip, const char* key)
     return other ? other->colour : -1;
 }
 
-void addColorTask(GameField* field, Task* task)
+void addColorTask(GameField* field, std::unique_ptr<Task> task)
 {
     task->blockWhileRunning = true;
     task->blockWhileDelayed = true;
-    field->taskManager->addTask(task);
+    field->taskManager->addTask(std::move(task));
 }
 
 }  // namespace
@@ -75,7 +75,7 @@ bool BoomAction::run(GameField* field, Chip* chip, float)
 {
     holdBoard(field, BOOM_SUSPEND);
     const int cx = static_cast<int>(chip->x), cy = static_cast<int>(chip->y);
-    if (super == 1) {
+    if (super == BLAST_SUPER) {
         for (int k = 0; k <= 2; ++k) {
             const int ring[4][2] = {{cx - 1 + k, cy - 2}, {cx - 1 + k, cy + 2}, {cx - 2, cy - 1 + k}, {cx + 2, cy - 1 + k}};
             for (const auto& cell : ring)
@@ -96,7 +96,7 @@ bool WaveAction::run(GameField* field, Chip* chip, float)
     const float step = WAVE_SPREAD_TIME / length;
     holdBoard(field, WAVE_SUSPEND);
     const int cx = static_cast<int>(chip->x), cy = static_cast<int>(chip->y);
-    const bool wide = super != 0;
+    const bool wide = super != BLAST_PLAIN;
 
     for (int k = 0; k <= length; ++k) {
         const float d1 = std::hypot(cx + k - chip->x, cy + k - chip->y) * step;
@@ -107,9 +107,9 @@ bool WaveAction::run(GameField* field, Chip* chip, float)
                 return;
             destroyChipInCell(field, cell, chip, delay, delay);
             if (cell->solidity > 0) {
-                auto* task = new SpawnEffectTask(cell, effectIndex, field);
+                auto task = std::make_unique<SpawnEffectTask>(cell, effectIndex, field);
                 task->delay = delay;
-                field->taskManager->addTask(task);
+                field->taskManager->addTask(std::move(task));
             }
         };
         const int odd = k % 2;
@@ -165,7 +165,7 @@ bool DestroyIfFloorIsReached::run(GameField* field, Chip* chip, float)
     // An earlier exit of this layer may have finished its lock already.
     if (!lock || lock->unlocked) {
         lock = std::make_shared<LockState>();
-        field->taskManager->addTask(new LockTask(lock));
+        field->taskManager->addTask(std::make_unique<LockTask>(lock));
     }
     if (field->moving)
         return true;
@@ -180,18 +180,18 @@ bool ColorDestroyer::run(GameField* field, Chip* chip, float)
         if (!swapped->hasBehavior(BEHAVIOR_SIMPLE) && !swapped->hasBehavior(BEHAVIOR_DESTROY_COLOR)) {
             const bool wave = swapped->hasBehavior(BEHAVIOR_WAVE_DSIDE) || swapped->hasBehavior(BEHAVIOR_WAVE_HOR) ||
                               swapped->hasBehavior(BEHAVIOR_WAVE_VER);
-            addColorTask(field, new ColorTransformerTask(field, swapped->colour, chip,
-                                                         wave ? BEHAVIOR_WAVE_DSIDE : BEHAVIOR_SIMPLE_BOMB));
+            const int kind = wave ? BEHAVIOR_WAVE_DSIDE : BEHAVIOR_SIMPLE_BOMB;
+            addColorTask(field, std::make_unique<ColorTransformerTask>(field, swapped->colour, chip, kind));
             return true;
         }
-        addColorTask(field, new ColorDestroyerTask(field, chip, swapped->colour));
+        addColorTask(field, std::make_unique<ColorDestroyerTask>(field, chip, swapped->colour));
         // Two colour destroyers: the other one leaves with this one.
         if (swapped->hasBehavior(BEHAVIOR_DESTROY_COLOR))
             swapped->released = true;
         return true;
     }
     if (chip->hasUserData("destroyer")) {
-        addColorTask(field, new ColorDestroyerTask(field, chip, colourOfDestroyer(chip, "destroyer")));
+        addColorTask(field, std::make_unique<ColorDestroyerTask>(field, chip, colourOfDestroyer(chip, "destroyer")));
         return true;
     }
     // A colour the level drops, drawn from its candidates; every colour when
@@ -200,7 +200,7 @@ bool ColorDestroyer::run(GameField* field, Chip* chip, float)
     const ChipManager* manager = field->chipManager;
     if (manager && !manager->dropCandidates.empty())
         colour = manager->dropCandidates[VQ::rand() % manager->dropCandidates.size()]->colour;
-    addColorTask(field, new ColorDestroyerTask(field, chip, colour));
+    addColorTask(field, std::make_unique<ColorDestroyerTask>(field, chip, colour));
     return true;
 }
 

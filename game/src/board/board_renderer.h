@@ -13,14 +13,17 @@
 #include "drawable.h"
 #include "vector2.h"
 
-// A point of screen distortion, in board pixels, and how it evolves:
-// strategy 0 a blast, 1 a torch flicker.
+// The `strategy` of a distortion source; any other value is an error.
+enum DistortionStrategyIndex : int32_t { DISTORTION_EXPLOSION = 0, DISTORTION_TORCH = 1 };
+
+// A point of screen distortion, in board pixels, and how it evolves: a
+// blast or a torch flicker.
 struct DistortionSource {
     float x = 0.0f, y = 0.0f;
     float scaleX = 0.0f, scaleY = 0.0f;
     float duration = 0.0f;
     float timeLeft = 0.0f;
-    int32_t strategy = 0;
+    int32_t strategy = DISTORTION_EXPLOSION;
 };
 
 class BoardRenderer {

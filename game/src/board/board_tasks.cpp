@@ -43,9 +43,9 @@ void destroyChipInCell(GameField* field, FieldCell* cell, Chip* destroyer, float
         return;
     Chip* chip = cell->chip;
     if (!chip || chip->released) {
-        auto* task = new ReduceCellTask(field, cell);
+        auto task = std::make_unique<ReduceCellTask>(field, cell);
         task->delay = delay;
-        field->taskManager->addTask(task);
+        field->taskManager->addTask(std::move(task));
         return;
     }
     if (chip->hasBehavior(BEHAVIOR_FALLING_LEVEL_GOAL) || chip->hasBehavior(BEHAVIOR_CHIP_GENERATOR) ||
@@ -57,7 +57,7 @@ void destroyChipInCell(GameField* field, FieldCell* cell, Chip* destroyer, float
         delay = specialDelay + DETONATION_DELAY;
     }
     chip->setUserData("destroyer", chipSlot(destroyer));
-    auto* task = new DestroyChipTask(chip, field, false);
+    auto task = std::make_unique<DestroyChipTask>(chip, field, false);
     task->delay = delay;
-    field->taskManager->addTask(task);
+    field->taskManager->addTask(std::move(task));
 }

@@ -137,8 +137,7 @@ bool ColorTransformerTask::run(float dt)
         return false;
     if (effect)
         effect->startEndMarker();
-    auto* destroyer = new ColorDestroyerTask(field, source, colour);
-    field->taskManager->addTask(destroyer);
+    field->taskManager->addTask(std::make_unique<ColorDestroyerTask>(field, source, colour));
     return true;
 }
 

@@ -37,7 +37,7 @@ void Chip::destroyInField(GameField* field, bool notifyNeighbours, bool force)
         source.y = field->cellSize * y;
         source.scaleX = source.scaleY = 0.1f;
         source.duration = source.timeLeft = 0.5f;
-        source.strategy = 0;
+        source.strategy = DISTORTION_EXPLOSION;
         field->renderer->pushDistortionSource(source);
     }
     const ChipSnapshot snapshot(*this);
@@ -226,9 +226,9 @@ void GameField::runMatchScan(bool& found, bool notifyNeighbours)
                 if (run->size() < 3)
                     continue;
                 for (Chip* member : *run) {
-                    auto* task = new DestroyChipTask(member, this, notifyNeighbours);
+                    auto task = std::make_unique<DestroyChipTask>(member, this, notifyNeighbours);
                     task->delay = MATCH_DESTROY_DELAY;
-                    taskManager->addTask(task);
+                    taskManager->addTask(std::move(task));
                 }
                 found = true;
             }

@@ -70,7 +70,7 @@ void GameField::onCellClicked(const int cell[2])
         if (current->onBonusSwap(cellA->chip, cellB->chip))
             return;
     }
-    taskManager->addTask(new FieldSwapChipsTask(cellA, cellB, this));
+    taskManager->addTask(std::make_unique<FieldSwapChipsTask>(cellA, cellB, this));
     idleTime = 0.0f;
 }
 
@@ -80,9 +80,9 @@ void GameField::queueDestroyChipInCell(int column, int row, float delay)
     const Chip* chip = cell ? cell->chip : nullptr;
     if (!chip || chip->hasBehavior(BEHAVIOR_FALLING_LEVEL_GOAL))
         return;
-    auto* task = new DestroyChipInCellTask(this, column, row);
+    auto task = std::make_unique<DestroyChipInCellTask>(this, column, row);
     task->delay = delay;
-    taskManager->addTask(task);
+    taskManager->addTask(std::move(task));
 }
 
 void GameField::destroyChipAt(int column, int row)

@@ -7,9 +7,9 @@ TaskManager::~TaskManager()
     clear();
 }
 
-void TaskManager::addTask(Task* task)
+void TaskManager::addTask(std::unique_ptr<Task> task)
 {
-    tasks.push_back(task);
+    tasks.push_back(std::move(task));
     ++count;
 }
 
@@ -21,7 +21,7 @@ bool TaskManager::update(float dt)
     // std::list iterators stay valid while tasks are appended, so a task added
     // by a running task is reached later in this same walk.
     for (auto it = tasks.begin(); it != tasks.end();) {
-        Task* task = *it;
+        Task* task = it->get();
         task->delay -= dt;
         if (task->delay > 0.0f || task->delay != task->delay) {
             ++it;
@@ -30,7 +30,8 @@ bool TaskManager::update(float dt)
         if (task->blockWhileRunning)
             result = false;
         if (task->run(dt)) {
-            delete task;
+            // Deleted while still listed, as the walk has always done.
+            it->reset();
             it = tasks.erase(it);
             --count;
         } else {
@@ -42,7 +43,7 @@ bool TaskManager::update(float dt)
 
 bool TaskManager::hasDelayedBlockingTask() const
 {
-    for (const Task* task : tasks)
+    for (const std::unique_ptr<Task>& task : tasks)
         if (task->delay > 0.0f && task->blockWhileDelayed)
             return true;
     return false;
@@ -50,15 +51,16 @@ bool TaskManager::hasDelayedBlockingTask() const
 
 void TaskManager::clear()
 {
-    for (Task* task : tasks)
-        delete task;
+    // Each deleted while the whole list is still there, in list order.
+    for (std::unique_ptr<Task>& task : tasks)
+        task.reset();
     tasks.clear();
     count = 0;
 }
 
 bool TaskManager::allTasksOfType(int type) const
 {
-    for (Task* task : tasks)
+    for (const std::unique_ptr<Task>& task : tasks)
         if (task->getType() != type)
             return false;
     return true;

@@ -3,8 +3,9 @@
 // them: a task is deleted when it finishes, on clear and with the manager.
 
 #include <list>
+#include <memory>
 
-class Task;
+#include "task.h"
 
 class TaskManager {
 public:
@@ -14,7 +15,7 @@ public:
     TaskManager& operator=(const TaskManager&) = delete;
 
     // Takes ownership; may be called from inside a running task.
-    void addTask(Task* task);
+    void addTask(std::unique_ptr<Task> task);
     // Counts delays down and runs the due tasks. True when no task that
     // blocks while running ran in this frame; false for a disabled manager.
     bool update(float dt);
@@ -23,7 +24,7 @@ public:
     bool allTasksOfType(int type) const;
     void clear();
 
-    std::list<Task*> tasks;
+    std::list<std::unique_ptr<Task>> tasks;
     int count = 0;
     bool enabled = true;
 };

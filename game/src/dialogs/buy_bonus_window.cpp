@@ -1,12 +1,12 @@
 #include "dialogs/buy_bonus_window.h"
 
 #include "animationeditor/scene_node.h"
-#include "flow/game_state_manager.h"
 #include "game_helpers/goals_helper.h"
 #include "log_system.h"
 #include "meta/game_time.h"
 #include "meta/player_profile.h"
 #include "meta/progress_saver.h"
+#include "meta/workspace.h"
 #include "ui/text_manager.h"
 #include "utils.h"
 
@@ -27,8 +27,8 @@ constexpr BonusOffer OFFERS[] = {
 
 bool portrait()
 {
-    const GameStateManager* states = GameStateManager::instancePtr();
-    return states && states->isPortrait();
+    const Workspace* workspace = gameWorkspace();
+    return workspace && workspace->isPortrait();
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include "dialogs/buy_moves_time_window.h"
 
 #include "animationeditor/scene_node.h"
-#include "flow/game_state_manager.h"
 #include "log_system.h"
+#include "meta/workspace.h"
 #include "sprite_manager.h"
 #include "utils.h"
 
@@ -46,15 +46,15 @@ void BuyMovesTimeWindow::setupForTime()
 void BuyMovesTimeWindow::refreshScene()
 {
     DialogWindow::refreshScene();
-    const GameStateManager* states = GameStateManager::instancePtr();
-    if (rootGroup && states) {
-        const VQ::Vector2f size = states->getSceneSize();
+    const Workspace* workspace = gameWorkspace();
+    if (rootGroup && workspace) {
+        const VQ::Vector2f size = workspace->getSceneSize();
         rootGroup->setPosition(size.x / 2.0f, size.y / 2.0f);
         AE::ISceneNode::update(rootGroup, 0.0f);
     }
     if (AE::ISceneNode* closeNode = sceneNode("btnClose"))
         closeNode->setEnabled(true);
-    startLayout(VQ::formatString("center_%c", states && states->isPortrait() ? 'v' : 'h'));
+    startLayout(VQ::formatString("center_%c", workspace && workspace->isPortrait() ? 'v' : 'h'));
 }
 
 void BuyMovesTimeWindow::show(bool queued)

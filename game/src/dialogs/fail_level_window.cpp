@@ -2,9 +2,9 @@
 
 #include "animationeditor/scene_node.h"
 #include "animationeditor/text_scene_node.h"
-#include "flow/localized_format.h"
 #include "flow/main_mode.h"
 #include "game_helpers/goals_helper.h"
+#include "meta/localized_format.h"
 
 std::string failReasonText(const GoalsHelper* goals, int score, int firstStar)
 {

@@ -6,12 +6,12 @@
 #include "animationeditor/scene_node.h"
 #include "dialogs/dialog_window.h"
 #include "dialogs/play_level_window.h"
-#include "flow/game_state_manager.h"
 #include "flow/main_mode.h"
 #include "meta/facebook_integration.h"
 #include "meta/game_properties.h"
 #include "meta/game_time.h"
 #include "meta/player_profile.h"
+#include "meta/workspace.h"
 #include "ui/ui_scene_list.h"
 #include "ui/ui_widget.h"
 
@@ -37,7 +37,8 @@ VQ::UIWidget* widgetOf(DialogWindow* window, const char* name)
 // in landscape, under it in portrait, where the side has no room.
 bool sideBoardStands()
 {
-    return !(GameStateManager::exists() && GameStateManager::instance()->isPortrait());
+    const Workspace* workspace = gameWorkspace();
+    return !(workspace && workspace->isPortrait());
 }
 
 }  // namespace

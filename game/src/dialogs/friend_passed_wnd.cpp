@@ -2,9 +2,9 @@
 
 #include "dialogs/dialog_window_manager.h"
 #include "dialogs/social_rows.h"
-#include "flow/localized_format.h"
 #include "flow/main_mode.h"
 #include "meta/facebook_integration.h"
+#include "meta/localized_format.h"
 #include "ui/text_manager.h"
 #include "utils.h"
 

@@ -4,10 +4,10 @@
 
 #include "animationeditor/scene_node.h"
 #include "animationeditor/sprite_scene_node.h"
-#include "flow/localized_format.h"
 #include "game_helpers/bonus.h"
 #include "game_helpers/goals_helper.h"
 #include "log_system.h"
+#include "meta/localized_format.h"
 #include "meta/player_profile.h"
 #include "meta/progress_saver.h"
 #include "sprite_manager.h"
@@ -44,7 +44,7 @@ void NomovesLevelWindow::setGoals(int kind1, int target1Count, int kind2, int ta
     targetCount2 = target2Count;
     AE::ISceneNode* panels[] = {target1, target2};
     for (int kind : {kind1, kind2}) {
-        if (kind == 0)
+        if (kind == GOAL_NONE)
             continue;
         if (AE::ISceneNode* panel = panels[panelsInUse]) {
             replaceWithGoalIcon(panel->findNode("icon"), kind);
@@ -69,10 +69,10 @@ void NomovesLevelWindow::setLevelTitle(const std::string& title)
 void NomovesLevelWindow::setLimitKind(int kind)
 {
     limitKind = kind;
-    setSceneText(sceneNode("#title"), kind == 0 ? "NOMOVES_TITLE" : "NOTIME_TITLE", true);
+    setSceneText(sceneNode("#title"), kind == MOVES_LIMIT ? "NOMOVES_TITLE" : "NOTIME_TITLE", true);
     if (auto* icon = dynamic_cast<AE::SpriteSceneNode*>(sceneNode("#limit_icon"))) {
         if (VQ::Sprite* sprite = VQ::SpriteManager<VQ::Sprite>::instance()->tryCreateSpriteFromScript(
-                "ui_sprites", kind == 0 ? "s_plus_5_icon_ui_p_psd" : "s_plus_5_time_icon_ui_p_psd", "default"))
+                "ui_sprites", kind == MOVES_LIMIT ? "s_plus_5_icon_ui_p_psd" : "s_plus_5_time_icon_ui_p_psd", "default"))
             icon->setSprite(sprite);
     }
     setSceneText(sceneNode("#price"), VQ::formatString("%d", price()), false);
@@ -102,7 +102,7 @@ void NomovesLevelWindow::buy()
     profile->silver = std::max(profile->silver - price(), 0);
     if (ProgressSaver::exists())
         ProgressSaver::instance()->saveNow();
-    amountBought = limitKind == 0 ? MOVES_BOUGHT : SECONDS_BOUGHT;
+    amountBought = limitKind == MOVES_LIMIT ? MOVES_BOUGHT : SECONDS_BOUGHT;
     result = 1;
     hide();
 }

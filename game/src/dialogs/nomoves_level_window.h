@@ -15,14 +15,16 @@ public:
     static constexpr int TIME_PRICE = 4;
     static constexpr int MOVES_BOUGHT = 5;
     static constexpr int SECONDS_BOUGHT = 15;
+    // The limit kind of a moves limit; any other kind is a time limit.
+    static constexpr int MOVES_LIMIT = 0;
 
     NomovesLevelWindow();
 
-    // Up to two goal panels for the goal kinds that are not 0; without any
-    // the score target shows instead.
+    // Up to two goal panels for the goal kinds that are not `GOAL_NONE`;
+    // without any the score target shows instead.
     void setGoals(int kind1, int target1, int kind2, int target2, int scoreTarget);
     void setLevelTitle(const std::string& title);
-    // 0 moves, any other value time.
+    // `MOVES_LIMIT` or a time limit.
     void setLimitKind(int kind);
     // Opens queued with the goals' progress.
     void open(int progress1, int progress2);
@@ -32,7 +34,7 @@ public:
     void buy();
     void endLevel();
 
-    int price() const { return limitKind == 0 ? MOVES_PRICE : TIME_PRICE; }
+    int price() const { return limitKind == MOVES_LIMIT ? MOVES_PRICE : TIME_PRICE; }
 
     AE::ISceneNode* target1 = nullptr;  // the scene's
     AE::ISceneNode* target2 = nullptr;
@@ -42,7 +44,7 @@ public:
     int panelsInUse = 0;
     int targetCount1 = 0;
     int targetCount2 = 0;
-    int limitKind = 0;
+    int limitKind = MOVES_LIMIT;
     int amountBought = 0;
     PlayerProfile* profile;  // not owned; the game's player by default
 };

@@ -12,7 +12,6 @@
 #include "dialogs/info_passive_bonus_window.h"
 #include "fatal_error.h"
 #include "flow/game_state_manager.h"
-#include "flow/localized_format.h"
 #include "flow/main_mode_map_state.h"
 #include "flow/main_mode.h"
 #include "flow/scene_markers.h"
@@ -21,6 +20,7 @@
 #include "log_system.h"
 #include "lua_context.h"
 #include "meta/game_properties.h"
+#include "meta/localized_format.h"
 #include "meta/player_profile.h"
 #include "meta/progress_saver.h"
 #include "tutorial/game_event.h"
@@ -73,7 +73,7 @@ bool readLevelPreview(lua_State* state, LevelPreview& preview)
     const int field = lua_gettop(state);
     LevelPreview read;
     read.targetChips = numberField(state, field, "TargetChips", 0);
-    read.timeLimit = numberField(state, field, "LevelLimitType", 0) != 0;
+    read.timeLimit = numberField(state, field, "LevelLimitType", LEVEL_LIMIT_MOVES) != LEVEL_LIMIT_MOVES;
     VQ::protectedGetField(state, field, "LevelGoals");
     if (lua_istable(state, -1)) {
         // The window has room for two goal kinds; any further ones are dropped.

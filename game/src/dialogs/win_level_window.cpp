@@ -6,9 +6,9 @@
 
 #include "animationeditor/marker.h"
 #include "animationeditor/scene_node.h"
-#include "flow/localized_format.h"
 #include "flow/main_mode.h"
 #include "log_system.h"
+#include "meta/localized_format.h"
 
 namespace {
 
@@ -67,7 +67,7 @@ int WinLevelWindow::starsReached(const LevelInfo& level, int score)
 void WinLevelWindow::open(LevelInfo* info, int levelScore, int coinsWon)
 {
     darkenStars();
-    phase = 0;
+    phase = COUNT_WAITING;
     setSceneText(sceneNode("#score"), "0", false);
     setSceneText(sceneNode("#money"), "0", false);
     score = levelScore;
@@ -104,8 +104,8 @@ void WinLevelWindow::darkenStars()
 void WinLevelWindow::hide()
 {
     DialogWindow::hide();
-    if (phase == 0) {
-        phase = 1;
+    if (phase == COUNT_WAITING) {
+        phase = COUNT_RUNNING;
         remaining = COUNT_TIME;
     }
 }
@@ -122,8 +122,8 @@ void WinLevelWindow::onMarkerFinished(AE::Marker* marker)
             lit->start(true);
         return;
     }
-    if (marker->name.rfind("stars", 0) == 0 && phase == 0) {
-        phase = 1;
+    if (marker->name.rfind("stars", 0) == 0 && phase == COUNT_WAITING) {
+        phase = COUNT_RUNNING;
         remaining = COUNT_TIME;
     }
     DialogWindow::onMarkerFinished(marker);
@@ -131,7 +131,7 @@ void WinLevelWindow::onMarkerFinished(AE::Marker* marker)
 
 void WinLevelWindow::update(float dt)
 {
-    if (remaining <= 0.0f || state == HIDDEN || phase != 1)
+    if (remaining <= 0.0f || state == HIDDEN || phase != COUNT_RUNNING)
         return;
     remaining = state == HIDING ? 0.0f : std::max(remaining - dt, 0.0f);
     const float f = 1.0f - remaining * 0.5f;
@@ -147,7 +147,7 @@ void WinLevelWindow::update(float dt)
         }
     }
     if (remaining == 0.0f)
-        phase = 2;
+        phase = COUNT_DONE;
 }
 
 void WinLevelWindow::next()

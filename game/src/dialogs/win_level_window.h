@@ -49,8 +49,9 @@ public:
     int effectCount = 0;
     int coins = 0;
     int coinsShown = 0;
-    // 0 not started, 1 counting, 2 done.
-    int phase = 0;
+    // The score's and the coins' count-up, once per opening.
+    enum CountUp : int { COUNT_WAITING = 0, COUNT_RUNNING = 1, COUNT_DONE = 2 };
+    CountUp phase = COUNT_WAITING;
     FriendPanels friendPanels;
 
 private:

@@ -109,7 +109,7 @@ void MoveWarning::update()
         return;
     }
     const int left = limit->moves + limit->pendingMoves;
-    if (left < 0 || left > 5 || left == lastShown)
+    if (left < 0 || left > MOVES_WARNED || left == lastShown)
         return;
     lastShown = left;
     if (AE::Marker* marker = scene->getMarker(std::to_string(left))) {

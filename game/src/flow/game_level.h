@@ -13,8 +13,8 @@
 
 #include "animationeditor/marker.h"
 #include "animationeditor/scene_node.h"
-#include "board/level_owner.h"
 #include "flow/game_state.h"
+#include "game_helpers/game_helper.h"
 #include "tutorial/game_event.h"
 
 namespace VQ {
@@ -22,22 +22,25 @@ class UIWidget;
 }
 class GameField;
 class GameFieldRenderer;
-class GameHelper;
 class GoalsHelper;
 class Mode;
 class MoveLimitHelper;
 
-// The pulsing banner of the last five moves of a moves limit.
+// The pulsing banner of the last moves of a moves limit.
 class MoveWarning {
 public:
+    // The count of moves left from which each count down to 0 is shown.
+    static constexpr int MOVES_WARNED = 5;
+
     // Loads "move_warning_xml", laid out for `portrait` and stopped.
     explicit MoveWarning(bool portrait);
     ~MoveWarning();
     MoveWarning(const MoveWarning&) = delete;
     MoveWarning& operator=(const MoveWarning&) = delete;
 
-    // Starts the marker of the moves left ("5" to "0") once per count; once
-    // the goals are met, a count still showing is hidden ("hide").
+    // Starts the marker named by the moves left (`MOVES_WARNED` down to "0")
+    // once per count; once the goals are met, a count still showing is
+    // hidden ("hide").
     void update();
 
     MoveLimitHelper* limit = nullptr;  // not owned; null on a timed level
@@ -49,7 +52,7 @@ public:
     GoalsHelper* goals = nullptr;  // not owned
 };
 
-class GameLevel : public IGameState, public AE::MarkerListener, public LevelOwner {
+class GameLevel : public IGameState, public AE::MarkerListener, public HelperLevel {
 public:
     // A layout anchor of the field scene: world position, depth, rotation.
     struct Anchor {
@@ -81,7 +84,7 @@ public:
     void loadBackgroundScene(const std::string& name);
     void loadFieldScene(const std::string& name);
     void playEffect(GameLevelEffect effect);
-    void setAmbientVolume(float volume);
+    void setAmbientVolume(float volume) override;
     // The anchor "@h:NAME" (landscape) or "@v:NAME" (portrait) of the field
     // scene; a missing one is fatal.
     Anchor anchor(const std::string& name) const;
@@ -104,9 +107,11 @@ public:
     bool dialogShown() const override;
     bool cellAllowed(const int cell[2]) const override;
     bool lessonShown() const override;
+    bool levelFading() const override { return fading; }
 
-    // Lowers the busy counter by one, never below 0.
-    void releaseBusy()
+    // What the components ask of their level.
+    void holdBusy() override { ++busyCount; }
+    void releaseBusy() override
     {
         if (busyCount > 0)
             --busyCount;
@@ -116,7 +121,7 @@ public:
     // the order they were added.
     void addHelper(GameHelper* helper);
     // Takes the component's first entry out; nothing when it has none.
-    void removeHelper(GameHelper* helper);
+    void removeHelper(GameHelper* helper) override;
     // After a component's priority changed.
     void sortHelpers();
 

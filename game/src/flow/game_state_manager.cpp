@@ -26,10 +26,25 @@ Mode* currentModeOrNull()
 
 // Asked at each call, as tools and tests hand a manager its level after
 // building it.
-LevelOwner* levelOfTheStates()
+GameLevel* levelOfTheStates()
 {
     const GameStateManager* states = GameStateManager::instancePtr();
     return states ? states->getGameLevel() : nullptr;
+}
+
+LevelOwner* boardLevelOfTheStates()
+{
+    return levelOfTheStates();
+}
+
+HelperLevel* helperLevelOfTheStates()
+{
+    return levelOfTheStates();
+}
+
+const Workspace* workspaceOfTheStates()
+{
+    return GameStateManager::instancePtr();
 }
 
 }  // namespace
@@ -80,7 +95,9 @@ bool platformIsPortrait()
 
 GameStateManager::GameStateManager() : mOwnsStates(true)
 {
-    setPlayedLevelSource(&levelOfTheStates);
+    setPlayedLevelSource(&boardLevelOfTheStates);
+    setHelperLevelSource(&helperLevelOfTheStates);
+    setWorkspaceSource(&workspaceOfTheStates);
     VQ::LexBindedFunctionManager::instance()->registerFunction(
         SET_STATE_COMMAND, std::make_unique<VQ::LexBinder1<std::string, GameStateManager>>(
                                this, &GameStateManager::setState));
@@ -98,7 +115,9 @@ GameStateManager::GameStateManager() : mOwnsStates(true)
 
 GameStateManager::GameStateManager(GameLevel* level) : level(level)
 {
-    setPlayedLevelSource(&levelOfTheStates);
+    setPlayedLevelSource(&boardLevelOfTheStates);
+    setHelperLevelSource(&helperLevelOfTheStates);
+    setWorkspaceSource(&workspaceOfTheStates);
 }
 
 GameStateManager::~GameStateManager()

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "meta/workspace.h"
 #include "singleton.h"
 #include "vector2.h"
 
@@ -15,7 +16,7 @@ class IGameState;
 class MainMenu;
 class MovieState;
 
-class GameStateManager : public VQ::Singleton<GameStateManager> {
+class GameStateManager : public VQ::Singleton<GameStateManager>, public Workspace {
 public:
     // The game's manager: registers "setState", creates and registers the
     // logo, cut-scene, main menu and level states, and loads the logo.
@@ -36,8 +37,8 @@ public:
     // The current platform's workspace; a square one takes the game's
     // workspace in the present orientation. (1726, 970) before the
     // configuration is read.
-    VQ::Vector2f getSceneSize() const;
-    bool isPortrait() const { return portrait; }
+    VQ::Vector2f getSceneSize() const override;
+    bool isPortrait() const override { return portrait; }
     GameLevel* getGameLevel() const { return level; }
     MainMenu* getMainMenu() const { return menu; }
     MovieState* getMovieState() const { return movie; }

@@ -42,6 +42,7 @@
 #include "meta/save_section.h"
 #include "meta/store.h"
 #include "script_report.h"
+#include "ui/text_manager.h"
 
 namespace {
 
@@ -217,6 +218,13 @@ int LevelInfo::stars() const
     while (stars < 3 && starScores[stars] <= bestScore)
         ++stars;
     return stars;
+}
+
+std::string levelTitleText(const LevelInfo& level)
+{
+    if (level.titleIsKey && VQ::TextManager::exists())
+        return VQ::wideToAnsi(VQ::TextManager::instance()->text(level.title));
+    return level.title;
 }
 
 MainMode::MainMode(std::string suffix) : suffix(std::move(suffix))

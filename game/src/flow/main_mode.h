@@ -52,6 +52,9 @@ struct LevelInfo {
     int starScores[3] = {500, 1000, 2000};
 };
 
+// The title of a level, looked up when it is a localisation key.
+std::string levelTitleText(const LevelInfo& level);
+
 struct PartInfo {
     std::vector<std::unique_ptr<LevelInfo>> levels;
     std::string openMarker;

@@ -191,7 +191,7 @@ TimerHelper* MainMode::timer() const
 
 void MainMode::setScoreGoal()
 {
-    GoalsHelper::Counter& score = goals->counters[2];
+    GoalsHelper::Counter& score = goals->counters[GoalsHelper::SCORE_COUNTER];
     score.kind = GOAL_SCORE;
     score.target = currentLevel ? currentLevel->starScores[0] : 0;
     score.count = 0;
@@ -239,7 +239,7 @@ void MainMode::setupLevelRules(VQ::LuaContext& script)
     VQ::protectedGetField(state, LUA_GLOBALSINDEX, "GameField");
     const int table = lua_gettop(state);
     float value = 0.0f;
-    int kind = 0;
+    int kind = LEVEL_LIMIT_MOVES;
     if (lua_istable(state, table)) {
         bool present = false;
         value = numberField(state, table, "LevelLimit", present);
@@ -250,7 +250,7 @@ void MainMode::setupLevelRules(VQ::LuaContext& script)
     if (value == 0.0f)
         return;
     limit.reset();
-    if (kind == 0) {
+    if (kind == LEVEL_LIMIT_MOVES) {
         // A script's number past the int range is held at its end.
         const int64_t moves = int64_t(VQ::luaNumberToInt(value)) + extraMoves;
         limit = std::make_unique<MoveLimitHelper>("LimitHelper", "limit_helper_ui",
@@ -480,7 +480,7 @@ void MainMode::addPoints(int points)
     progress->setScore(progress->score + points);
     if (winRunning && levelStarted)
         payWin(progress->score);
-    GoalsHelper::Counter& score = goals->counters[2];
+    GoalsHelper::Counter& score = goals->counters[GoalsHelper::SCORE_COUNTER];
     score.count += points;
     if (score.timer == 0.0f)
         score.timer = goals->countDuration;
@@ -564,7 +564,7 @@ void MainMode::onEffectPlayed(GameLevelEffect effect)
     field->mixChips();
     shuffling = false;
     if (TimerHelper* clock = timer())
-        field->taskManager->addTask(new RunTimerTask(clock));
+        field->taskManager->addTask(std::make_unique<RunTimerTask>(clock));
 }
 
 bool MainMode::onNeighbourDestroyed(Chip* destroyed, Chip* neighbour)

@@ -9,13 +9,12 @@
 #include "board/game_field.h"
 #include "board/task_manager.h"
 #include "board/view/field_scene.h"
-#include "flow/game_level.h"
-#include "flow/game_state_manager.h"
 #include "game_helpers/bonus_gold_helper.h"
 #include "game_helpers/goals_helper.h"
 #include "game_helpers/helper_sound.h"
 #include "meta/game_properties.h"
 #include "meta/player_profile.h"
+#include "meta/workspace.h"
 #include "particle_system.h"
 #include "random.h"
 
@@ -58,8 +57,8 @@ void addFlight(GameField& field, const char* particles, const VQ::Vector2f& from
 // The board is held while a bonus plays.
 void holdLevel(bool holdBoard)
 {
-    if (GameLevel* level = currentGameLevel())
-        ++level->busyCount;
+    if (HelperLevel* level = currentGameLevel())
+        level->holdBusy();
     if (GameField* field = currentGameField(); field && holdBoard) {
         field->spawnEnabled = false;
         field->gravityEnabled = false;
@@ -68,7 +67,7 @@ void holdLevel(bool holdBoard)
 
 void releaseLevel(BonusGoldHelper* panel)
 {
-    if (GameLevel* level = currentGameLevel())
+    if (HelperLevel* level = currentGameLevel())
         level->releaseBusy();
     if (GameField* field = currentGameField()) {
         field->spawnEnabled = true;
@@ -247,8 +246,8 @@ void CometBonus::onSceneEffectFinished(SceneEffect*)
     }
     std::sort(columns.begin(), columns.end());
 
-    const GameStateManager* states = GameStateManager::instancePtr();
-    const bool portrait = states && states->isPortrait();
+    const Workspace* workspace = gameWorkspace();
+    const bool portrait = workspace && workspace->isPortrait();
     const float flight = portrait ? (3 * height + 3) * ROW_STEP : (height + 5) * ROW_STEP;
     const float lead = portrait ? (height + 1) * ROW_STEP : 0.25f;
     for (size_t index = 0; index < columns.size(); ++index) {
@@ -263,9 +262,9 @@ void CometBonus::onSceneEffectFinished(SceneEffect*)
                   start);
         addEffect(*field, new SoundEffect(sound, start + lead));
     }
-    auto* unlocker = new UnlockerTask(panel, this);
+    auto unlocker = std::make_unique<UnlockerTask>(panel, this);
     unlocker->delay = flight;
-    field->taskManager->addTask(unlocker);
+    field->taskManager->addTask(std::move(unlocker));
 }
 
 // --- LightBonus ---
@@ -304,9 +303,9 @@ void LightBonus::onSceneEffectFinished(SceneEffect*)
         addFlight(*field, "light_fx", from, {size * (field->gridWidth - 1), from.y}, centre * step, start);
         addEffect(*field, new SoundEffect(sound, start));
     }
-    auto* unlocker = new UnlockerTask(panel, this);
+    auto unlocker = std::make_unique<UnlockerTask>(panel, this);
     unlocker->delay = centre * step + ROW_STEP;
-    field->taskManager->addTask(unlocker);
+    field->taskManager->addTask(std::move(unlocker));
 }
 
 // --- ArrowBonus ---
@@ -362,9 +361,9 @@ void ArrowBonus::onSceneEffectFinished(SceneEffect*)
         }
         t += 0.3f;
     }
-    auto* unlocker = new UnlockerTask(panel, this);
+    auto unlocker = std::make_unique<UnlockerTask>(panel, this);
     unlocker->delay = t + 0.1f;
-    field->taskManager->addTask(unlocker);
+    field->taskManager->addTask(std::move(unlocker));
 }
 
 // --- DetonateBonus ---
@@ -402,9 +401,9 @@ void DetonateBonus::onSceneEffectFinished(SceneEffect*)
         if (!chip->released && hasBonusLayer(chip.get()) && detonateScene)
             addEffect(*field, new ChipSceneEffect(std::unique_ptr<AE::ISceneNode>(detonateScene->clone(nullptr)),
                                                   chip.get(), centre, 0.7f, "init"));
-    auto* task = new DetonateTask(panel, this);
+    auto task = std::make_unique<DetonateTask>(panel, this);
     task->delay = DetonateTask::START_DELAY;
-    field->taskManager->addTask(task);
+    field->taskManager->addTask(std::move(task));
 }
 
 // --- UnlockerTask ---
@@ -433,7 +432,7 @@ bool DetonateTask::run(float)
         return false;
     if (detonateNextBonusChip(*field, passedOver))
         return false;
-    if (GameLevel* level = currentGameLevel())
+    if (HelperLevel* level = currentGameLevel())
         level->releaseBusy();
     if (panel) {
         panel->enabled = true;
@@ -465,13 +464,13 @@ void ChipSceneEffect::update(float dt)
     const GameField* field = currentGameField();
     const float size = field ? static_cast<float>(field->cellSize) : 0.0f;
     const VQ::Vector2f target{size * chip->x, size * chip->y};
-    if (state == 0) {
+    if (state == FLYING) {
         remaining = std::max(remaining - dt, 0.0f);
         const float f = duration > 0.0f ? remaining / duration : 0.0f;
         if (scene)
             scene->setPosition(target - (target - start) * f);
         if (remaining == 0.0f)
-            state = 1;
+            state = ATTACHED;
     } else if (scene) {
         scene->setPosition(target);
     }

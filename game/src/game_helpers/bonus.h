@@ -160,5 +160,6 @@ public:
     VQ::Vector2f start;
     std::unique_ptr<AE::ISceneNode> scene;
     Chip* chip;  // the chip manager's
-    int state = 0;  // 0 flying, 1 attached
+    enum Stage : int { FLYING = 0, ATTACHED = 1 };
+    Stage state = FLYING;
 };

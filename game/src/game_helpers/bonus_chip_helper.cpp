@@ -14,7 +14,6 @@
 #include "board/task_manager.h"
 #include "board/view/field_effects.h"
 #include "board/view/field_scene.h"
-#include "flow/game_level.h"
 #include "game_helpers/bonus_gold_helper.h"
 #include "game_helpers/helper_sound.h"
 #include "log_system.h"
@@ -134,15 +133,15 @@ void BonusChipHelper::startFusion(const std::string& newKind, bool newColoured, 
         if (chip->released || chip->layers.size() <= 1)
             continue;
         delay += LAYER_STEP;
-        auto* strip = new DestroyChipTask(chip, field, false);
+        auto strip = std::make_unique<DestroyChipTask>(chip, field, false);
         strip->delay = delay;
-        field->taskManager->addTask(strip);
+        field->taskManager->addTask(std::move(strip));
     }
     if (delay > 0.0f || slideTimer > 0.0f) {
         const int anchorColour = anchor->chip ? anchor->chip->colour : newColour;
-        auto* wait = new FusionChipsTask(this, newKind, newColoured, chips, anchor, anchorColour);
+        auto wait = std::make_unique<FusionChipsTask>(this, newKind, newColoured, chips, anchor, anchorColour);
         wait->delay = delay > 0.0f ? delay + LAYER_STEP : LAYER_STEP;
-        field->taskManager->addTask(wait);
+        field->taskManager->addTask(std::move(wait));
         return;
     }
 
@@ -183,8 +182,8 @@ void BonusChipHelper::startFusion(const std::string& newKind, bool newColoured, 
         field->reduceCell(cell);
     }
 
-    if (GameLevel* level = currentGameLevel())
-        ++level->busyCount;
+    if (HelperLevel* level = currentGameLevel())
+        level->holdBusy();
     field->spawnEnabled = false;
     field->gravityEnabled = false;
     if (field->moveHint)
@@ -250,7 +249,7 @@ void BonusChipHelper::finishFusion()
     fusingChips.clear();
     fusingCells.clear();
     slideStarts.clear();
-    if (GameLevel* level = currentGameLevel())
+    if (HelperLevel* level = currentGameLevel())
         level->releaseBusy();
     field->spawnEnabled = true;
     field->gravityEnabled = true;
@@ -313,9 +312,9 @@ bool FusionBonusTask::run(float dt)
             made->x = made->targetX = targetCentre[0];
             made->y = made->targetY = targetCentre[1];
             made->detonateCounter = 1;
-            auto* detonation = new DestroyChipTask(made, field, false);
+            auto detonation = std::make_unique<DestroyChipTask>(made, field, false);
             detonation->delay = BonusChipHelper::SUPER_CHIP_DELAY;
-            field->taskManager->addTask(detonation);
+            field->taskManager->addTask(std::move(detonation));
         }
     }
     return true;
@@ -346,7 +345,7 @@ bool BonusChipHelper::onBonusSwap(Chip* selected, Chip* clicked)
         return false;
     FieldCell* a = field->cellAt(selected->x, selected->y);
     FieldCell* b = field->cellAt(clicked->x, clicked->y);
-    field->taskManager->addTask(new FusionBonusTask(selected, clicked, field, result));
+    field->taskManager->addTask(std::make_unique<FusionBonusTask>(selected, clicked, field, result));
     if (mode)
         mode->onPlayerMove(a, b);
     return true;

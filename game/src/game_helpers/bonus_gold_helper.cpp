@@ -8,13 +8,12 @@
 #include "board/view/field_scene.h"
 #include "dialogs/buy_bonus_window.h"
 #include "dialogs/dialog_window_manager.h"
-#include "flow/game_level.h"
-#include "flow/game_state_manager.h"
 #include "game_helpers/goals_helper.h"
 #include "game_helpers/limit_helper.h"
 #include "input_manager.h"
 #include "log_system.h"
 #include "meta/player_profile.h"
+#include "meta/workspace.h"
 #include "tutorial/game_event.h"
 #include "tutorial/tutorial_registry.h"
 
@@ -56,8 +55,8 @@ std::unique_ptr<Bonus> createBonus(int kind, const GoalsHelper* goals)
 
 LimitHelper* levelLimit()
 {
-    const GameLevel* level = currentGameLevel();
-    Mode* mode = level ? level->mode : nullptr;
+    const HelperLevel* level = currentGameLevel();
+    Mode* mode = level ? level->levelMode() : nullptr;
     if (!mode)
         return nullptr;
     if (auto* moves = dynamic_cast<LimitHelper*>(mode->getHelper(HelperKind::MoveLimit)))
@@ -69,8 +68,8 @@ LimitHelper* levelLimit()
 
 BonusGoldHelper* currentBonusPanel()
 {
-    const GameLevel* level = currentGameLevel();
-    return level && level->mode ? dynamic_cast<BonusGoldHelper*>(level->mode->getHelper(HelperKind::BonusPanel)) : nullptr;
+    const HelperLevel* level = currentGameLevel();
+    return level && level->levelMode() ? dynamic_cast<BonusGoldHelper*>(level->levelMode()->getHelper(HelperKind::BonusPanel)) : nullptr;
 }
 
 void BonusGoldHelper::Button::play(const char* marker)
@@ -139,7 +138,7 @@ void BonusGoldHelper::resetButtons()
         if (button) {
             button->play("regular");
             button->play("enable");
-            button->state = 0;
+            button->state = REGULAR;
             button->enabled = true;
         }
 }
@@ -175,16 +174,16 @@ void BonusGoldHelper::refreshButtons()
 
 void BonusGoldHelper::applyOrientation()
 {
-    const GameStateManager* states = GameStateManager::instancePtr();
+    const Workspace* workspace = gameWorkspace();
     if (panelScene) {
-        if (AE::Marker* marker = panelScene->getMarker(states && states->isPortrait() ? "ver" : "hor"))
+        if (AE::Marker* marker = panelScene->getMarker(workspace && workspace->isPortrait() ? "ver" : "hor"))
             marker->start(true);
         panelScene->setPosition(position[0], position[1]);
         panelScene->setScaleX(scale);
         panelScene->setScaleY(scale);
     }
     update(0.0f);
-    if (buyWindow->state != 1) {
+    if (buyWindow->state != DialogWindow::HIDDEN) {
         const int slot = slotOfKind(buyWindow->kind);
         const VQ::Vector2f centre = getButtonCenter(buyWindow->kind);
         if (slot >= 0)
@@ -215,8 +214,8 @@ void BonusGoldHelper::openShop(int slot, int kind, bool free)
     buyWindow->setPosition(centre.x, centre.y);
     buyWindow->name = VQ::formatString("bonus%d", slot);
     // Held before it opens: a window may close within its opening.
-    if (GameLevel* level = currentGameLevel())
-        ++level->busyCount;
+    if (HelperLevel* level = currentGameLevel())
+        level->holdBusy();
     buyWindow->open(kind, free);
 }
 
@@ -229,8 +228,8 @@ void BonusGoldHelper::showFreeBonusWindow(int kind)
 
 void BonusGoldHelper::startTimer()
 {
-    const GameLevel* level = currentGameLevel();
-    Mode* mode = level ? level->mode : nullptr;
+    const HelperLevel* level = currentGameLevel();
+    Mode* mode = level ? level->levelMode() : nullptr;
     auto* timer = mode ? dynamic_cast<TimerHelper*>(mode->getHelper(HelperKind::Timer)) : nullptr;
     if (!timer)
         return;
@@ -253,13 +252,13 @@ void BonusGoldHelper::press(int slot)
 {
     if (slot < 0 || slot >= buttonCount)
         return;
-    GameLevel* level = currentGameLevel();
-    if ((level && (level->busyCount >= 1 || level->fading)))
+    HelperLevel* level = currentGameLevel();
+    if ((level && (level->levelBusyCount() >= 1 || level->levelFading())))
         return;
     const int kind = bonuses[static_cast<size_t>(slot)]->getType();
     const int stock = stockOf(kind);
     postBonusEvent(kind, stock > 0 ? BonusEvent::PRESSED_WITH_BONUS : BonusEvent::PRESSED_WITHOUT_BONUS);
-    if ((level && level->busyCount >= 1) || tutorialLessonActive())
+    if ((level && level->levelBusyCount() >= 1) || tutorialLessonActive())
         return;
     if (stock <= 0) {
         openShop(slot, kind, false);
@@ -271,7 +270,7 @@ void BonusGoldHelper::press(int slot)
 
 void BonusGoldHelper::onHidden(DialogWindow* window)
 {
-    if (GameLevel* level = currentGameLevel())
+    if (HelperLevel* level = currentGameLevel())
         level->releaseBusy();
     auto* shop = static_cast<BuyBonusWindow*>(window);
     const int slot = slotOfKind(shop->kind);
@@ -279,7 +278,7 @@ void BonusGoldHelper::onHidden(DialogWindow* window)
         Button& button = *buttons[static_cast<size_t>(slot)];
         button.play("regular");
         button.play("enable");
-        button.state = 0;
+        button.state = REGULAR;
         button.enabled = true;
         if (shop->result == BuyBonusWindow::BOUGHT) {
             postBonusEvent(shop->kind, BonusEvent::BOUGHT);
@@ -299,22 +298,22 @@ void BonusGoldHelper::updateButtons(const VQ::Vector2f& cursor, bool down, bool 
             continue;
         const bool over = button.scene && button.scene->hitTest(cursor.x, cursor.y, false);
         if (over) {
-            if (button.state == 0) {
-                button.state = 1;
+            if (button.state == REGULAR) {
+                button.state = SELECT;
                 button.play("regular>select");
-            } else if (button.state == 1 && down) {
-                button.state = 2;
+            } else if (button.state == SELECT && down) {
+                button.state = PRESSED;
                 button.play("select>pressed");
-            } else if (button.state == 2 && released && !down) {
-                button.state = 0;
+            } else if (button.state == PRESSED && released && !down) {
+                button.state = REGULAR;
                 button.play("pressed>regular");
                 press(slot);
             }
-        } else if (button.state == 1 && !down) {
-            button.state = 0;
+        } else if (button.state == SELECT && !down) {
+            button.state = REGULAR;
             button.play("select>regular");
-        } else if (button.state == 2 && released) {
-            button.state = 0;
+        } else if (button.state == PRESSED && released) {
+            button.state = REGULAR;
             button.play("pressed>regular");
         }
     }
@@ -345,9 +344,9 @@ void BonusGoldHelper::update(float dt)
 
 void BonusGoldHelper::updateAvailability()
 {
-    const GameLevel* level = currentGameLevel();
+    const HelperLevel* level = currentGameLevel();
     GameField* field = currentGameField();
-    if (!level || !level->mode || !field || !level->mode->hasLevelBegun())
+    if (!level || !level->levelMode() || !field || !level->levelMode()->hasLevelBegun())
         return;
     const bool still = !field->isUnsettled() && !field->moving;
     if (!refreshPending)

@@ -26,10 +26,13 @@ class BonusGoldHelper : public GameHelper, public AE::MarkerListener, public Dia
 public:
     static constexpr int SLOTS = 4;
 
+    // A button's look under the cursor, as its markers name it.
+    enum ButtonState : int { REGULAR = 0, SELECT = 1, PRESSED = 2 };
+
     struct Button {
         std::unique_ptr<AE::ISceneNode> ownedScene;  // until attached
         AE::ISceneNode* scene = nullptr;             // "#bonus_root", under its slot
-        int state = 0;                               // 0 regular, 1 select, 2 pressed
+        ButtonState state = REGULAR;
         bool enabled = true;
         void play(const char* marker);
     };

@@ -12,7 +12,6 @@
 #include "board/game_field.h"
 #include "board/task_manager.h"
 #include "board/view/field_scene.h"
-#include "flow/game_level.h"
 #include "random.h"
 
 ChainBombHelper::ChainBombHelper() : destroyScene(loadFieldScene("chain_bomb_destroy_scene_xml")) {}
@@ -126,8 +125,8 @@ void ChainBombHelper::throwChains(Chip* bomb, int count, std::vector<Chip*>& can
         flights[flight] = target;
         if (field->renderer)
             field->renderer->effectList().add(flight);
-        if (GameLevel* level = currentGameLevel())
-            ++level->busyCount;
+        if (HelperLevel* level = currentGameLevel())
+            level->holdBusy();
     }
     holdBoardWhileFlying();
 }
@@ -150,7 +149,7 @@ void ChainBombHelper::onSceneEffectFinished(SceneEffect* effect)
 
 void ChainBombHelper::onSceneFlyingEffectFinished(SceneFlyingEffect* flight)
 {
-    if (GameLevel* level = currentGameLevel())
+    if (HelperLevel* level = currentGameLevel())
         level->releaseBusy();
     auto found = flights.find(flight);
     if (found == flights.end())

@@ -108,6 +108,6 @@ void ChipUpHelper::raiseChips()
             continue;
         for (Behavior* layer : chip->layers.objects)
             layer->playIdleMarker("up");
-        field->taskManager->addTask(new SwapChipsTask(above, own));
+        field->taskManager->addTask(std::make_unique<SwapChipsTask>(above, own));
     }
 }

@@ -3,20 +3,28 @@
 #include "board/game_field.h"
 #include "board/task_manager.h"
 #include "dialogs/dialog_window_manager.h"
-#include "flow/game_level.h"
-#include "flow/game_state_manager.h"
 #include "tutorial/tutorial_registry.h"
 
-GameLevel* currentGameLevel()
+namespace {
+
+HelperLevel* (*helperLevelSource)() = nullptr;
+
+}  // namespace
+
+HelperLevel* currentGameLevel()
 {
-    const GameStateManager* states = GameStateManager::instancePtr();
-    return states ? states->getGameLevel() : nullptr;
+    return helperLevelSource ? helperLevelSource() : nullptr;
+}
+
+void setHelperLevelSource(HelperLevel* (*source)())
+{
+    helperLevelSource = source;
 }
 
 GameField* currentGameField()
 {
-    GameLevel* level = currentGameLevel();
-    return level ? level->field : nullptr;
+    const HelperLevel* level = currentGameLevel();
+    return level ? level->levelField() : nullptr;
 }
 
 bool tutorialLessonActive()
@@ -46,6 +54,6 @@ GameHelper::~GameHelper()
 {
     // Only the level holds the list; with no level played there is none to
     // leave.
-    if (GameLevel* level = currentGameLevel())
+    if (HelperLevel* level = currentGameLevel())
         level->removeHelper(this);
 }

@@ -7,12 +7,33 @@
 #include <cstdint>
 
 #include "board/helper_kind.h"
+#include "board/level_owner.h"
 
 class GameField;
-class GameLevel;
+class GameHelper;
 
-// The level being played and its board; null without them.
-GameLevel* currentGameLevel();
+// The "LevelLimitType" of a level script that limits its moves; any other
+// value gives the level a timer.
+constexpr int LEVEL_LIMIT_MOVES = 0;
+
+// What the components ask of the level they play in, beyond what the board
+// asks. The level state sits above them and answers through this interface.
+class HelperLevel : public LevelOwner {
+public:
+    // Raises the busy counter by one: the level holds the player's input.
+    virtual void holdBusy() = 0;
+    // Lowers the busy counter by one, never below 0.
+    virtual void releaseBusy() = 0;
+    // The level fades in or out.
+    virtual bool levelFading() const = 0;
+    virtual void removeHelper(GameHelper* helper) = 0;
+    virtual void setAmbientVolume(float volume) = 0;
+};
+
+// The level being played and its board; null without them. The layer that
+// knows which level plays names where to look; until it does there is none.
+HelperLevel* currentGameLevel();
+void setHelperLevelSource(HelperLevel* (*source)());
 GameField* currentGameField();
 // A tutorial lesson is on screen.
 bool tutorialLessonActive();

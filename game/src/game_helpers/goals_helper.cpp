@@ -12,8 +12,6 @@
 #include "board/chip.h"
 #include "board/chip_manager.h"
 #include "board/game_field.h"
-#include "flow/game_level.h"
-#include "flow/game_state_manager.h"
 #include "log_system.h"
 #include "lua_context.h"
 #include "sprite.h"
@@ -90,7 +88,7 @@ GoalsHelper::GoalsHelper(const std::string& sceneName)
     }
     counters[0].text = dynamic_cast<AE::TextSceneNode*>(scene->findNode("#text0"));
     counters[1].text = dynamic_cast<AE::TextSceneNode*>(scene->findNode("#text1"));
-    counters[2].text = dynamic_cast<AE::TextSceneNode*>(scene->findNode("#score_text"));
+    counters[SCORE_COUNTER].text = dynamic_cast<AE::TextSceneNode*>(scene->findNode("#score_text"));
 }
 
 GoalsHelper::~GoalsHelper() = default;
@@ -271,7 +269,7 @@ bool GoalsHelper::isComplete() const
 {
     const int count = goalCount();
     if (count == 0)
-        return counters[2].count >= counters[2].target;
+        return counters[SCORE_COUNTER].count >= counters[SCORE_COUNTER].target;
     for (int i = 0; i < count; ++i)
         if (counters[i].count != counters[i].target)
             return false;

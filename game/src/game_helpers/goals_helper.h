@@ -48,6 +48,8 @@ int goalKindOfLayers(bool falling, bool strongWall, bool chipUp);
 class GoalsHelper : public GameHelper {
 public:
     static constexpr float COUNT_DURATION = 0.5f;
+    // The counter after the two goals', which the mode fills itself.
+    static constexpr int SCORE_COUNTER = 2;
 
     // One of the panel's three counters: goal 1, goal 2, the score.
     struct Counter {

@@ -61,7 +61,7 @@ void IceHelper::readLevelSettings(VQ::LuaContext& script)
     radius = DEFAULT_RADIUS;
     if (lua_istable(state, table)) {
         // Any limit kind but moves is a timer, as the mode decides.
-        timed = static_cast<int>(tableNumber(state, table, "LevelLimitType", 0.0)) != 0;
+        timed = static_cast<int>(tableNumber(state, table, "LevelLimitType", LEVEL_LIMIT_MOVES)) != LEVEL_LIMIT_MOVES;
         if (timed)
             spreadCounter = static_cast<int>(tableNumber(state, table, "LevelLimit", 0.0)) - SPREAD_PERIOD;
         radius = std::max(1, static_cast<int>(tableNumber(state, table, "radius", DEFAULT_RADIUS)));

@@ -9,7 +9,6 @@
 #include "board/game_field.h"
 #include "board/task_manager.h"
 #include "board/view/field_scene.h"
-#include "flow/game_level.h"
 #include "game_helpers/bonus.h"
 #include "game_helpers/bonus_chip_helper.h"
 #include "game_helpers/helper_sound.h"
@@ -94,7 +93,7 @@ void LevelEndHelper::update(float dt)
     switch (state) {
     case WIN_SCENE: {
         state = WAITING;
-        GameLevel* level = currentGameLevel();
+        HelperLevel* level = currentGameLevel();
         if (level)
             level->setAmbientVolume(0.0f);
         if (field->renderer) {
@@ -148,7 +147,7 @@ void LevelEndHelper::onSceneEffectFinished(SceneEffect*)
     if (state != WAITING)
         return;
     state = SETTLING;
-    if (GameLevel* level = currentGameLevel())
+    if (HelperLevel* level = currentGameLevel())
         level->setAmbientVolume(profile ? profile->musicVolume : 1.0f);
 }
 

@@ -13,8 +13,6 @@
 #include "dialogs/buy_moves_time_window.h"
 #include "dialogs/dialog_window_manager.h"
 #include "fatal_error.h"
-#include "flow/game_level.h"
-#include "flow/game_state_manager.h"
 #include "function.h"
 #include "game_helpers/bonus_gold_helper.h"
 #include "game_helpers/helper_sound.h"
@@ -172,7 +170,7 @@ FlyingLimitHelper::~FlyingLimitHelper()
     releaseHelperSound(flightSound);
     // A flight cut short gives the level and the board back.
     if (inFlight) {
-        if (GameLevel* level = currentGameLevel())
+        if (HelperLevel* level = currentGameLevel())
             level->releaseBusy();
         setBoardRunning(true);
     }
@@ -204,8 +202,8 @@ void FlyingLimitHelper::launchPreview(const std::string& text)
     if (!inFlight) {
         // One raise per flight: an addition joining a flight is lowered with
         // it when it lands.
-        if (GameLevel* level = currentGameLevel())
-            ++level->busyCount;
+        if (HelperLevel* level = currentGameLevel())
+            level->holdBusy();
         inFlight = true;
     }
     if (BonusGoldHelper* panel = currentBonusPanel())
@@ -233,7 +231,7 @@ bool FlyingLimitHelper::updateFlight(float dt)
         setBoardRunning(true);
         setEnabledWithChildren(previewScene.get(), false);
         playPanelMarker("showCounter");
-        if (GameLevel* level = currentGameLevel())
+        if (HelperLevel* level = currentGameLevel())
             level->releaseBusy();
         return true;
     }
@@ -402,8 +400,8 @@ void TimerHelper::update(float dt)
         showCounter(formatLimitTime(std::trunc(countTimer / countDuration * previousTime)));
         return;
     }
-    const GameLevel* level = currentGameLevel();
-    if ((level && level->busyCount >= 1) || (field && field->taskManager && field->taskManager->count != 0))
+    const HelperLevel* level = currentGameLevel();
+    if ((level && level->levelBusyCount() >= 1) || (field && field->taskManager && field->taskManager->count != 0))
         return;
     const float previous = timeLeft;
     timeLeft = std::max(timeLeft - dt, 0.0f);

@@ -8,7 +8,6 @@
 #include "board/chip_manager.h"
 #include "board/game_field.h"
 #include "board/move_hint.h"
-#include "flow/game_level.h"
 #include "game_helpers/bonus.h"
 #include "game_helpers/bonus_chip_helper.h"
 #include "game_helpers/limit_helper.h"
@@ -25,8 +24,8 @@ constexpr float BOOSTER_FALL_PAUSE = 0.3f;
 
 int levelBusy()
 {
-    const GameLevel* level = currentGameLevel();
-    return level ? level->busyCount : 0;
+    const HelperLevel* level = currentGameLevel();
+    return level ? level->levelBusyCount() : 0;
 }
 
 void setBoardFlowing(bool on)
@@ -89,8 +88,8 @@ void PassiveBonus::update(float)
 
 void PassiveBonus::run()
 {
-    if (GameLevel* level = currentGameLevel())
-        ++level->busyCount;
+    if (HelperLevel* level = currentGameLevel())
+        level->holdBusy();
     if (holder)
         holder->blockOthers(this, true);
     started = true;
@@ -104,7 +103,7 @@ void PassiveBonus::onSceneEffectFinished(SceneEffect*)
 {
     effect = nullptr;
     act();
-    if (GameLevel* level = currentGameLevel())
+    if (HelperLevel* level = currentGameLevel())
         level->releaseBusy();
     // The moves booster stops the board's flow as the others do; it is
     // given back by all three, or a lone moves booster would leave the

@@ -7,8 +7,6 @@
 #include "animationeditor/text_scene_node.h"
 #include "board/board_renderer.h"
 #include "board/game_field.h"
-#include "flow/game_level.h"
-#include "flow/game_state_manager.h"
 #include "log_system.h"
 
 int scoreMarkerLimit(const std::string& name)

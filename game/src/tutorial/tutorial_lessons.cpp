@@ -574,7 +574,7 @@ std::string BonusTutorialLesson::coinsFlag() const
 void BonusTutorialLesson::setState(int s)
 {
     if (s == IDLE)
-        step = 0;
+        step = FIRST_WINDOW;
     TutorialLesson::setState(s);
 }
 
@@ -592,7 +592,7 @@ void BonusTutorialLesson::openWindow(const std::string& landscape, const std::st
 
 void BonusTutorialLesson::placeAgain()
 {
-    if (window && (step == 0 || step == 2))
+    if (window && (step == FIRST_WINDOW || step == BOUGHT))
         window->placeArrow(TutorialGame::current().bonusButtonCenter(bonusKind));
 }
 
@@ -634,7 +634,7 @@ void BonusTutorialLesson::onEvent(GameEvent* event)
             openWindow(hor2, ver2, text2);
             if (PlayerProfile* player = game.profile())
                 player->bonusPurchases[static_cast<size_t>(bonusKind)].count = 1;
-            step = 2;
+            step = BOUGHT;
         }
         return;
     }
@@ -658,7 +658,7 @@ bool BonusTutorialLesson::isCellAllowed(const int cell[2]) const
 void BonusTutorialLesson::onWindowClosed()
 {
     TutorialGame& game = TutorialGame::current();
-    if (step == 0) {
+    if (step == FIRST_WINDOW) {
         PlayerProfile* player = game.profile();
         if (player && !player->hasFlag(coinsFlag())) {
             game.setSilver(player->silver + COINS[bonusKind]);
@@ -668,13 +668,13 @@ void BonusTutorialLesson::onWindowClosed()
         TutorialWindow* closed = window;
         window = nullptr;
         delete closed;
-        step = 1;
+        step = FREE_OFFER;
         game.showFreeBonusWindow(bonusKind);
-    } else if (step == 2) {
+    } else if (step == BOUGHT) {
         TutorialWindow* closed = window;
         window = nullptr;
         delete closed;
-        step = 3;
+        step = FINISHED;
         game.activateBonus(bonusKind);
         setState(DONE);
         game.saveProfile();

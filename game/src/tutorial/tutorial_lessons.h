@@ -151,7 +151,8 @@ public:
     std::string coinsFlag() const;
 
     int32_t bonusKind = -1;  // -1: a name the tutorial does not know
-    int32_t step = 0;        // 0 first window, 1 free offer, 2 bought, 3 finished
+    enum Step : int32_t { FIRST_WINDOW = 0, FREE_OFFER = 1, BOUGHT = 2, FINISHED = 3 };
+    Step step = FIRST_WINDOW;
     std::string hor2 = "90";
     std::string ver2 = "90";
     std::string text1;

@@ -4,8 +4,8 @@
 #include "animationeditor/text_scene_node.h"
 #include "color.h"
 #include "fatal_error.h"
-#include "flow/game_state_manager.h"
 #include "function.h"
+#include "meta/workspace.h"
 #include "render_system.h"
 #include "sprite.h"
 #include "sprite_description.h"
@@ -19,14 +19,14 @@ namespace {
 
 VQ::Vector2f sceneSize()
 {
-    const GameStateManager* states = GameStateManager::instancePtr();
-    return states ? states->getSceneSize() : VQ::Vector2f(1726.0f, 970.0f);
+    const Workspace* workspace = gameWorkspace();
+    return workspace ? workspace->getSceneSize() : VQ::Vector2f(1726.0f, 970.0f);
 }
 
 bool portrait()
 {
-    const GameStateManager* states = GameStateManager::instancePtr();
-    return states && states->isPortrait();
+    const Workspace* workspace = gameWorkspace();
+    return workspace && workspace->isPortrait();
 }
 
 }  // namespace

@@ -76,9 +76,9 @@ float unitRandom()
 
 DistortionStrategy& strategyFor(GameFieldRenderer& renderer, int32_t index, int line)
 {
-    if (index == 0)
+    if (index == DISTORTION_EXPLOSION)
         return renderer.explosionStrategy;
-    if (index != 1)
+    if (index != DISTORTION_TORCH)
         VQ::assertFailed("VQ", "Bad distortion strategy specified", "GameFieldRenderer", line);
     return renderer.torchStrategy;
 }
@@ -105,7 +105,7 @@ void spawnTorchDistortions(GameFieldRenderer& renderer, float dt)
         source.x = renderer.camera.position.x + cell * (p.x + jitter);
         source.y = renderer.camera.position.y + cell * (p.y + heightJitter);
         source.duration = source.timeLeft = period;
-        source.strategy = 1;
+        source.strategy = DISTORTION_TORCH;
         renderer.pushDistortionSource(source);
     }
 }

@@ -1,6 +1,5 @@
-#include "flow/localized_format.h"
+#include "meta/localized_format.h"
 
-#include "flow/main_mode.h"
 #include "ui/text_manager.h"
 
 std::string substituteOne(const std::string& format, const std::string& value)
@@ -23,11 +22,4 @@ std::string formatLocalized(const std::string& key, const std::string& value)
 std::string formatLocalized(const std::string& key, int value)
 {
     return formatLocalized(key, std::to_string(value));
-}
-
-std::string levelTitleText(const LevelInfo& level)
-{
-    if (level.titleIsKey && VQ::TextManager::exists())
-        return VQ::wideToAnsi(VQ::TextManager::instance()->text(level.title));
-    return level.title;
 }
