@@ -173,6 +173,42 @@ int reportPanic(lua_State* state)
                  __LINE__);
 }
 
+// A level file is content that players pass around: what it runs must not
+// reach the machine. Scripts get what content is built with (the base
+// functions, strings, tables and maths) and nothing that reaches files or
+// processes (io, os), loads other code or bytecode (the loaders, require,
+// string.dump), changes another function's globals (setfenv, getfenv), or
+// slips the instruction budget: the debug library clears the hook, and a
+// __gc (on newproxy's userdata or a file handle) or a stopped collector runs
+// where no hook does. Coroutines are left out as well: no content uses them.
+// The libraries not opened are not in the registry's loaded table either,
+// so no path leads to them.
+void openDataLibraries(lua_State* state)
+{
+    static const luaL_Reg LIBRARIES[] = {
+        {"", luaopen_base},
+        {LUA_TABLIBNAME, luaopen_table},
+        {LUA_STRLIBNAME, luaopen_string},
+        {LUA_MATHLIBNAME, luaopen_math},
+    };
+    for (const luaL_Reg& library : LIBRARIES) {
+        lua_pushcfunction(state, library.func);
+        lua_pushstring(state, library.name);
+        lua_call(state, 1, 0);
+    }
+    for (const char* name : {"dofile", "loadfile", "load", "loadstring", "require", "module", "setfenv", "getfenv",
+                             "collectgarbage", "newproxy", LUA_COLIBNAME}) {
+        lua_pushnil(state);
+        lua_setglobal(state, name);
+    }
+    // The strings' metatable indexes this same table, so a method call
+    // cannot reach it either.
+    lua_getglobal(state, LUA_STRLIBNAME);
+    lua_pushnil(state);
+    lua_setfield(state, -2, "dump");
+    lua_pop(state, 1);
+}
+
 }  // namespace
 
 void stopScripts(bool stop)
@@ -195,24 +231,9 @@ lua_State* newScriptState()
         return nullptr;
     }
     lua_atpanic(state, reportPanic);
-    luaL_openlibs(state);
-    // The instruction budget must bind every script, and Lua 5.1 runs no
-    // hook inside a __gc metamethod: a looping one would hang a collection
-    // or lua_close for good. So data scripts get no way to make userdata
-    // with __gc (newproxy), to reach the file handles' metatable, or to
-    // clear the hook (the debug library); no shipped script uses these.
-    lua_pushnil(state);
-    lua_setglobal(state, "newproxy");
-    lua_pushnil(state);
-    lua_setglobal(state, "debug");
+    openDataLibraries(state);
     lua_pushcfunction(state, budgetedXpcall);
     lua_setglobal(state, "xpcall");
-    luaL_getmetatable(state, LUA_FILEHANDLE);
-    if (lua_istable(state, -1)) {
-        lua_pushboolean(state, 0);
-        lua_setfield(state, -2, "__metatable");
-    }
-    lua_pop(state, 1);
     lua_pushlightuserdata(state, &gProtectedGetKey);
     lua_pushcfunction(state, getUnprotected);
     lua_rawset(state, LUA_REGISTRYINDEX);

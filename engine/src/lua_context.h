@@ -64,8 +64,9 @@ void stopScripts(bool stop);
 // with Lua's "not enough memory" instead of taking the machine's memory.
 constexpr size_t LUA_MEMORY_LIMIT = size_t(256) << 20;
 
-// A state with the standard libraries whose allocations stop at
-// LUA_MEMORY_LIMIT; closed by closeScriptState.
+// A state for data scripts: the base functions (without the loaders, the
+// environments and the collector), string (without dump), table and math;
+// its allocations stop at LUA_MEMORY_LIMIT. Closed by closeScriptState.
 lua_State* newScriptState();
 void closeScriptState(lua_State* state);
 
@@ -90,7 +91,7 @@ std::string scriptReadError(lua_State* state);
 
 class LuaContext {
 public:
-    // A fresh state with the standard libraries, closed by the destructor.
+    // A fresh newScriptState, closed by the destructor.
     LuaContext();
     // Wraps a state the caller keeps owning.
     explicit LuaContext(lua_State* state);
