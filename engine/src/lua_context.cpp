@@ -9,6 +9,7 @@
 #include "fatal_error.h"
 #include "file_system.h"
 #include "log_system.h"
+#include "script_watchdog.h"
 #include "utils.h"
 
 extern "C" {
@@ -214,6 +215,7 @@ void openDataLibraries(lua_State* state)
 void stopScripts(bool stop)
 {
     gScriptsStopped.store(stop, std::memory_order_relaxed);
+    watchStoppedScripts(stop);
 }
 
 long& luaInstructionBudget()
@@ -274,9 +276,13 @@ bool runScriptText(lua_State* state, const std::vector<char>& text, const std::s
     // The hook stays set once the run is over: a metamethod the script left
     // behind runs on the same budget when a reader reaches it.
     lua_sethook(state, budgetHook, LUA_MASKCOUNT, BUDGET_STEP);
-    int status = luaL_loadbuffer(state, data, std::strlen(data), name.c_str());
-    if (status == 0)
-        status = lua_pcall(state, 0, LUA_MULTRET, 0);
+    int status = 0;
+    {
+        ScriptRunWatch watch(name);
+        status = luaL_loadbuffer(state, data, std::strlen(data), name.c_str());
+        if (status == 0)
+            status = lua_pcall(state, 0, LUA_MULTRET, 0);
+    }
     if (status != 0 && error) {
         const char* message = lua_tostring(state, -1);
         *error = message ? message : "unknown Lua error";
@@ -286,6 +292,17 @@ bool runScriptText(lua_State* state, const std::vector<char>& text, const std::s
 }
 
 namespace {
+
+std::string runningScriptName(lua_State* state)
+{
+    lua_pushlightuserdata(state, &gBudgetNameKey);
+    lua_rawget(state, LUA_REGISTRYINDEX);
+    size_t length = 0;
+    const char* name = lua_tolstring(state, -1, &length);
+    std::string copy = name ? std::string(name, length) : "?";
+    lua_pop(state, 1);
+    return copy;
+}
 
 void protectedGet(lua_State* state, int index, const char* key)
 {
@@ -306,7 +323,12 @@ void protectedGet(lua_State* state, int index, const char* key)
     } else {
         lua_pushlightuserdata(state, const_cast<char*>(key));
     }
-    const int status = lua_pcall(state, keyOnStack ? 3 : 2, 1, 0);
+    const std::string name = runningScriptName(state);
+    int status = 0;
+    {
+        ScriptRunWatch watch(name);
+        status = lua_pcall(state, keyOnStack ? 3 : 2, 1, 0);
+    }
     if (status != 0) {
         void* memory = nullptr;
         if (lua_getallocf(state, &memory) == cappedAlloc) {
@@ -314,12 +336,8 @@ void protectedGet(lua_State* state, int index, const char* key)
             const char* message = lua_tostring(state, -1);
             if (owner->readError.empty()) {
                 owner->readError = message ? message : "unknown Lua error";
-                lua_pushlightuserdata(state, &gBudgetNameKey);
-                lua_rawget(state, LUA_REGISTRYINDEX);
-                const char* name = lua_tostring(state, -1);
-                log(formatString("ERROR: script '%s' failed while it was read: %s", name ? name : "?",
+                log(formatString("ERROR: script '%s' failed while it was read: %s", name.c_str(),
                                  owner->readError.c_str()));
-                lua_pop(state, 1);
             }
         }
         lua_pop(state, 1);

@@ -5,9 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <chrono>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 
 #include "e2e/game_driver_support.h"
+#include "support/x_display.h"
 
 using namespace TestSupport;
 using namespace GameDriverTest;
@@ -34,5 +40,74 @@ TEST(HostileScripts, EscapesLeaveNoTraceAndTheMenuComes)
         const std::string level = std::filesystem::path(file).stem().string() + "_lua";
         EXPECT_TRUE(sandbox.logContains("ERROR: Script '" + level + "' failed: [string \"" + level + "\"]:1: "))
             << level;
+    }
+}
+
+namespace {
+
+// Levels 1 and 2 fail at once, so their lines in the log tell where the
+// start-up is; level 3 is stuck in a pattern that backtracks for far longer
+// than any test runs, inside one library call where no count hook fires.
+const std::map<std::string, std::string> STUCK_AT_LEVEL_3 = {
+    {"levels/level_1.lua", "error('first')"},
+    {"levels/level_2.lua", "error('second')"},
+    {"levels/level_3.lua", "string.find(string.rep('a', 100), '.-.-.-.-.-.-.-.-.-.-b')\nGameField = {}"},
+};
+constexpr const char* BEFORE_STUCK = "ERROR: Script 'level_2_lua' failed";
+
+}  // namespace
+
+TEST(HostileScripts, AScriptStuckInALibraryCallEndsInTheFatalReportNamingIt)
+{
+    GameSandbox sandbox(STUCK_AT_LEVEL_3);
+    const ProcessResult result = runProcess(gamePath(), {}, sandbox.path(), sandbox.env(), 90);
+    ASSERT_TRUE(result.exited) << result.output;
+    EXPECT_EQ(result.exitCode, 255);
+    EXPECT_TRUE(sandbox.logContains("Description:\n  Script 'level_3_lua' ran past its time limit of 10 seconds"))
+        << readFile(sandbox.logPath());
+}
+
+// Closed by a signal or by the window manager while the main thread is
+// stuck, the game ends without waiting for the script, and the saves stay
+// as they were.
+TEST(HostileScripts, ACloseWhileAScriptIsStuckEndsTheGameWithinTwoSeconds)
+{
+    const bool haveX = haveTools({XVFB, XWININFO});
+    for (const int close : {SIGTERM, SIGINT, SIGHUP, 0}) {
+        SCOPED_TRACE(close == 0 ? "the window's close" : strsignal(close));
+        if (close == 0 && !haveX)
+            continue;
+        std::unique_ptr<XServer> server;
+        GameSandbox sandbox(STUCK_AT_LEVEL_3);
+        writeMapProgress(sandbox);
+        if (close == 0) {
+            server = std::make_unique<XServer>("1280x800x24");
+            ASSERT_FALSE(server->display().empty());
+            sandbox.env()["SDL_VIDEODRIVER"] = "x11";
+            sandbox.env()["DISPLAY"] = server->display();
+        }
+        const std::string profile = saveFolder(sandbox) + "profile_0.dat";
+        const std::vector<uint8_t> saved = bytesOf(profile);
+        ChildProcess game;
+        ASSERT_TRUE(sandbox.start(game, gamePath()));
+        ASSERT_TRUE(sandbox.waitForLog(BEFORE_STUCK, game)) << game.wait(1).output;
+        XWindow window;
+        if (close == 0) {
+            window = findWindow(*server, "Lanterra", game);
+            ASSERT_FALSE(window.id.empty());
+        }
+        const auto begin = std::chrono::steady_clock::now();
+        if (close == 0)
+            ASSERT_TRUE(sendWindowClose(*server, window));
+        else
+            game.sendSignal(close);
+        const ProcessResult result = game.wait(60);
+        const auto took = std::chrono::steady_clock::now() - begin;
+        ASSERT_TRUE(result.exited) << result.output;
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_LT(took, std::chrono::seconds(2) * SANITIZER_TIME_FACTOR);
+        EXPECT_TRUE(sandbox.logContains("WARNING: Script 'level_3_lua' still runs 1 s after the game was closed"))
+            << readFile(sandbox.logPath());
+        EXPECT_EQ(bytesOf(profile), saved);
     }
 }

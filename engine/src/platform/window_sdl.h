@@ -4,7 +4,10 @@
 // SDL's events into the window messages the shell's window procedure handles.
 
 #include <cstdint>
+#include <memory>
 #include <string>
+
+#include "platform/close_watcher.h"
 
 struct SDL_Window;
 
@@ -142,6 +145,7 @@ private:
     mutable FrameMetrics mFrameMetrics;
     mutable bool mFramed = false;
     bool mCursorHidden = false;
+    std::unique_ptr<CloseWatcher> mCloseWatcher;
 };
 
 // Appends a message that the next `peekMessage` hands out before any new
