@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "fatal_error.h"
@@ -293,15 +294,16 @@ bool runScriptText(lua_State* state, const std::vector<char>& text, const std::s
 
 namespace {
 
-std::string runningScriptName(lua_State* state)
+// The name of the script whose run the state last began; it stays in the
+// registry, out of the script's reach, until the next run.
+std::string_view runningScriptName(lua_State* state)
 {
     lua_pushlightuserdata(state, &gBudgetNameKey);
     lua_rawget(state, LUA_REGISTRYINDEX);
     size_t length = 0;
-    const char* name = lua_tolstring(state, -1, &length);
-    std::string copy = name ? std::string(name, length) : "?";
+    const char* name = lua_type(state, -1) == LUA_TSTRING ? lua_tolstring(state, -1, &length) : nullptr;
     lua_pop(state, 1);
-    return copy;
+    return name ? std::string_view(name, length) : std::string_view("?");
 }
 
 void protectedGet(lua_State* state, int index, const char* key)
@@ -323,7 +325,7 @@ void protectedGet(lua_State* state, int index, const char* key)
     } else {
         lua_pushlightuserdata(state, const_cast<char*>(key));
     }
-    const std::string name = runningScriptName(state);
+    const std::string_view name = runningScriptName(state);
     int status = 0;
     {
         ScriptRunWatch watch(name);
@@ -336,7 +338,7 @@ void protectedGet(lua_State* state, int index, const char* key)
             const char* message = lua_tostring(state, -1);
             if (owner->readError.empty()) {
                 owner->readError = message ? message : "unknown Lua error";
-                log(formatString("ERROR: script '%s' failed while it was read: %s", name.c_str(),
+                log(formatString("ERROR: script '%.*s' failed while it was read: %s", int(name.size()), name.data(),
                                  owner->readError.c_str()));
             }
         }

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -153,13 +154,13 @@ void watchStoppedScripts(bool stopped)
     gStoppedAt.compare_exchange_strong(running, at);
 }
 
-ScriptRunWatch::ScriptRunWatch(const std::string& name)
+ScriptRunWatch::ScriptRunWatch(std::string_view name)
 {
     RunSlot& slot = threadSlot();
     std::lock_guard<std::mutex> guard(registry().lock);
     if (slot.depth++ == 0) {
         slot.start = Clock::now();
-        slot.name = name;
+        slot.name.assign(name);
     }
 }
 

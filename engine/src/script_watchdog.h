@@ -6,7 +6,7 @@
 // runs every campaign level's script, that would keep the game from its
 // menu for good.
 
-#include <string>
+#include <string_view>
 
 namespace VQ {
 
@@ -41,7 +41,7 @@ void watchStoppedScripts(bool stopped);
 // outermost one is timed.
 class ScriptRunWatch {
 public:
-    explicit ScriptRunWatch(const std::string& name);
+    explicit ScriptRunWatch(std::string_view name);
     ~ScriptRunWatch();
     ScriptRunWatch(const ScriptRunWatch&) = delete;
     ScriptRunWatch& operator=(const ScriptRunWatch&) = delete;
