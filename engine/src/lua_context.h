@@ -57,6 +57,8 @@ long& luaInstructionBudget();
 // While stopped, a script (running or later, on any thread) that has taken
 // a fiftieth of the budget, more than any shipped script needs, fails at
 // once: for closing the game while a loading job is in a runaway script.
+// One that does not end soon after the stop is stuck in a library call and
+// ends the process (script_watchdog.h). Safe in a signal handler.
 void stopScripts(bool stop);
 
 // How much memory one script state may hold: far above any shipped script,
