@@ -8,15 +8,18 @@
 
 #include <string_view>
 
+#include "platform/sanitizer_time.h"
+
 namespace VQ {
 
 // How long one run may take: its chunk, or one read of its tables (which may
 // run a metamethod). Every shipped script runs in milliseconds, and a
-// runaway Lua loop spends its whole instruction budget in well under a
-// second, so only a script stuck where the budget cannot reach it meets
-// this; the rest fail by the budget, which the game handles script by
-// script.
-constexpr int SCRIPT_TIME_LIMIT_MILLISECONDS = 10'000;
+// runaway Lua loop spends its whole instruction budget, or a script its
+// whole memory, in about a second, so only a script stuck where neither
+// reaches it meets this; the rest fail by the budget or the memory limit,
+// which the game handles script by script. Sanitizer builds, whose
+// allocator is much slower, scale it.
+constexpr int SCRIPT_TIME_LIMIT_MILLISECONDS = 10'000 * SANITIZER_TIME_FACTOR;
 
 // The limit in force; lowered by tests and raised by the fuzz targets.
 int scriptTimeLimitMilliseconds();

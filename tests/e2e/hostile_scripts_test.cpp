@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "e2e/game_driver_support.h"
+#include "script_watchdog.h"
 #include "support/x_display.h"
 
 using namespace TestSupport;
@@ -60,10 +61,12 @@ constexpr const char* BEFORE_STUCK = "ERROR: Script 'level_2_lua' failed";
 TEST(HostileScripts, AScriptStuckInALibraryCallEndsInTheFatalReportNamingIt)
 {
     GameSandbox sandbox(STUCK_AT_LEVEL_3);
-    const ProcessResult result = runProcess(gamePath(), {}, sandbox.path(), sandbox.env(), 90);
+    const int limitSeconds = VQ::SCRIPT_TIME_LIMIT_MILLISECONDS / 1000;
+    const ProcessResult result = runProcess(gamePath(), {}, sandbox.path(), sandbox.env(), limitSeconds + 60);
     ASSERT_TRUE(result.exited) << result.output;
     EXPECT_EQ(result.exitCode, 255);
-    EXPECT_TRUE(sandbox.logContains("Description:\n  Script 'level_3_lua' ran past its time limit of 10 seconds"))
+    EXPECT_TRUE(sandbox.logContains("Description:\n  Script 'level_3_lua' ran past its time limit of " +
+                                    std::to_string(limitSeconds) + " seconds"))
         << readFile(sandbox.logPath());
 }
 
@@ -73,9 +76,17 @@ TEST(HostileScripts, AScriptStuckInALibraryCallEndsInTheFatalReportNamingIt)
 TEST(HostileScripts, ACloseWhileAScriptIsStuckEndsTheGameWithinTwoSeconds)
 {
     const bool haveX = haveTools({XVFB, XWININFO});
+    // ThreadSanitizer holds a signal back until the thread it came to calls
+    // into code the sanitizer sees, and the stuck thread runs in Lua's own
+    // library, which it does not: the signal never reaches the game there.
+#if defined(__SANITIZE_THREAD__)
+    const bool signalsArrive = false;
+#else
+    const bool signalsArrive = true;
+#endif
     for (const int close : {SIGTERM, SIGINT, SIGHUP, 0}) {
         SCOPED_TRACE(close == 0 ? "the window's close" : strsignal(close));
-        if (close == 0 && !haveX)
+        if ((close == 0 && !haveX) || (close != 0 && !signalsArrive))
             continue;
         std::unique_ptr<XServer> server;
         GameSandbox sandbox(STUCK_AT_LEVEL_3);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fatal_error.h"
+#include "platform/sanitizer_time.h"
 
 namespace TestSupport {
 
@@ -30,17 +31,9 @@ public:
 // report with line -1 when it raised none.
 VQ::FatalReport catchFatal(const std::function<void()>& body);
 
-// How many times slower a sanitizer build runs the program (the build's own
-// test timeouts count on the same): a test whose time bound is the
-// behaviour itself multiplies the bound by it.
-constexpr int SANITIZER_TIME_FACTOR =
-#if defined(__SANITIZE_THREAD__)
-    10;
-#elif defined(__SANITIZE_ADDRESS__)
-    4;
-#else
-    1;
-#endif
+// A test whose time bound is the behaviour itself multiplies the bound by
+// this in a sanitizer build.
+using VQ::SANITIZER_TIME_FACTOR;
 
 // A fresh folder under the system's temporary folder, removed on destruction.
 class TempDir {
