@@ -10,6 +10,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 
@@ -169,6 +170,57 @@ void CloseWatcher::run()
 void noteEventsRead()
 {
     gEventsReadAt.store(SDL_GetTicks64(), std::memory_order_relaxed);
+}
+
+bool requestFrameExtents(SDL_Window* window)
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    using GetProperty = int (*)(Display*, ::Window, ::Atom, long, long, int, ::Atom, ::Atom*, int*, unsigned long*,
+                                unsigned long*, unsigned char**);
+    using SendEvent = int (*)(Display*, ::Window, int, long, XEvent*);
+    using Flush = int (*)(Display*);
+    using Free = int (*)(void*);
+    SDL_SysWMinfo info;
+    if (!x11Info(window, info))
+        return false;
+    const auto internAtom = xSymbol<InternAtom>("XInternAtom");
+    const auto getProperty = xSymbol<GetProperty>("XGetWindowProperty");
+    const auto sendEvent = xSymbol<SendEvent>("XSendEvent");
+    const auto flush = xSymbol<Flush>("XFlush");
+    const auto xFree = xSymbol<Free>("XFree");
+    if (!internAtom || !getProperty || !sendEvent || !flush || !xFree)
+        return false;
+    Display* display = info.info.x11.display;
+    const ::Window root = DefaultRootWindow(display);
+    const ::Atom request = internAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
+    // Only a window manager that says it answers is asked: without one the
+    // answer would be waited for in vain.
+    ::Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool offered = false;
+    if (getProperty(display, root, internAtom(display, "_NET_SUPPORTED", False), 0, 4096, False, XA_ATOM, &type,
+                    &format, &count, &after, &data) == Success &&
+        data) {
+        const auto* atoms = reinterpret_cast<const ::Atom*>(data);
+        offered = format == 32 && std::find(atoms, atoms + count, request) != atoms + count;
+        xFree(data);
+    }
+    if (!offered)
+        return false;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = info.info.x11.window;
+    event.xclient.message_type = request;
+    event.xclient.format = 32;
+    sendEvent(display, root, False, SubstructureNotifyMask | SubstructureRedirectMask, &event);
+    flush(display);
+    return true;
+#else
+    (void)window;
+    return false;
+#endif
 }
 
 }  // namespace VQ
