@@ -100,7 +100,7 @@ TEST(BoardSimProgram, AGameWithAWaveAndItsEffectsReplaysByteForByte)
 
 // Whole games of every sample level, kept as the program printed them: any
 // change to the board's decisions, their order or the output shows here.
-// Written again, after a change that is meant to alter play, as the README
+// Written again, after a change that is meant to alter play, as docs/driver.md
 // says (board_sim MEDIA LEVEL --seed N < commands.txt > LEVEL_seedN.txt).
 TEST(BoardSimProgram, TranscriptsOfWholeGamesStayByteForByte)
 {

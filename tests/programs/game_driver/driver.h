@@ -5,11 +5,11 @@
 // them between frames. Standard output carries only the driver's lines, each
 // flushed at once; the engine's console log goes to standard error.
 //
-// Usage: game_driver [--seed N] [--now T]
-// The commands are listed in the README ("The game driver"). `node` and
-// `tap` answer only for what a player can see and press now (shown,
-// enabled, in the topmost window that takes input), else "none", so a
-// script cannot press a button of a window that has closed.
+// Usage: game_driver [--seed N] [--now T] [--paced]
+// The commands are listed in docs/driver.md. `node` and `tap` answer only
+// for what a player can see and press now (shown, enabled, in the topmost
+// window that takes input), else "none", so a script cannot press a button
+// of a window that has closed.
 //
 // The parts: main.cpp starts the game on the driven clock; frame_loop.cpp
 // reads commands between frames and runs the steps they queue; commands.cpp

@@ -84,7 +84,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr,
                          "usage: game_driver [--seed N] [--now T] [--paced]\n"
                          "--paced keeps the game's own frame pacing (for timing a real window).\n"
-                         "Commands come one a line on standard input (README, \"The game driver\").\n"
+                         "Commands come one a line on standard input (docs/driver.md).\n"
                          "node NAME and tap NAME answer only for what a player can see and press now:\n"
                          "shown, enabled, in the topmost window that takes input; otherwise \"none\".\n"
                          "text NAME reads any text the player can see.\n");
