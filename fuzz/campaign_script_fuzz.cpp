@@ -1,7 +1,7 @@
 // Loads arbitrary text as the campaign script ("main_mode_lua") through the
 // campaign mode's catalogue reader, with a few of the shipped level scripts
-// beside it for the star scores; inputs are kept safe to run as
-// fuzz_support.h says. Seeds: the shipped main_mode.lua (fuzz/run.sh).
+// beside it for the star scores; inputs run in the data scripts' sandbox.
+// Seeds: the shipped main_mode.lua and the escapes (fuzz/run.sh).
 
 #include <cstdint>
 #include <filesystem>
@@ -33,8 +33,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (!FuzzSupport::writeDataScript(data, size, gScriptPath))
-        return -1;
+    FuzzSupport::writeDataScript(data, size, gScriptPath);
     try {
         MainMode mode("");
         mode.levelAt(0, 0, 0);

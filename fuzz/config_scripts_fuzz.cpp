@@ -3,8 +3,8 @@
 // a package list (lists/default.lua), each followed by the file system's
 // rebuild of its package map; the other two stay as shipped. A missing
 // required value ends in the fatal report, anything else in a log line.
-// Inputs are kept safe to run as fuzz_support.h says. Seeds: the shipped
-// config.lua, filelist.lua and package lists (fuzz/run.sh).
+// Inputs run in the data scripts' sandbox. Seeds: the shipped config.lua,
+// filelist.lua and package lists and the escapes (fuzz/run.sh).
 
 #include <cstdint>
 #include <filesystem>
@@ -42,8 +42,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    if (!FuzzSupport::looksSafeToRun(text))
-        return -1;
     for (const char* role : ROLES) {
         {
             std::ofstream out(std::string("media/") + role, std::ios::binary | std::ios::trunc);

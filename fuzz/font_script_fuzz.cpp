@@ -1,6 +1,6 @@
 // Loads arbitrary text as a font script twice: as a UI font (read through
 // LuaScript2, pages and glyph tables) and as the simple bitmap font (read
-// through LuaContext). Inputs are kept to data as fuzz_support.h says; the
+// through LuaContext). Inputs run in the data scripts' sandbox; the
 // content holds one tiny sheet, "font2_image", that scripts may name.
 
 #include <cstddef>
@@ -57,8 +57,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (!FuzzSupport::writeDataScript(data, size, gScriptPath))
-        return -1;
+    FuzzSupport::writeDataScript(data, size, gScriptPath);
     try {
         VQ::UIFont font("font_fnt", "default");
         font.color = VQ::Color(0xFFFFFFFFu);

@@ -1,15 +1,14 @@
 #pragma once
 // What the libFuzzer targets share: the fatal hook that leaves a load by
-// throwing (a fatal report counts as handled), the filter that keeps Lua
-// inputs to data, a scratch folder removed when the run ends, and a log that
-// writes nowhere (every input would log, and the log is not under test).
+// throwing (a fatal report counts as handled), a scratch folder removed when
+// the run ends, and a log that writes nowhere (every input would log, and
+// the log is not under test).
 //
-// A script runs as Lua before it is read: inputs that could reach files, the
-// system or loading code are passed over (looksSafeToRun); the engine's
-// instruction budget and memory limit end the rest.
+// A script runs as Lua before it is read, whatever it names: the data
+// scripts' sandbox leaves it no way to files, the system or loading code,
+// and the engine's instruction budget and memory limit end the rest.
 
 #include <array>
-#include <cctype>
 #include <cstring>
 #include <cstdint>
 #include <cstdlib>
@@ -18,9 +17,7 @@
 #include <functional>
 #include <iterator>
 #include <stdexcept>
-#include <set>
 #include <string>
-#include <string_view>
 #include <unistd.h>
 #include <vector>
 
@@ -28,6 +25,7 @@
 #include "file_system.h"
 #include "log_system.h"
 #include "lua_context.h"
+#include "script_watchdog.h"
 
 namespace FuzzSupport {
 
@@ -36,89 +34,6 @@ struct FatalRaised {};
 inline void throwOnFatal(const VQ::FatalReport&)
 {
     throw FatalRaised();
-}
-
-// Whether a script is safe to run here: no name that reaches files, the
-// operating system, the debug library or loading code (a loaded chunk could
-// be bytecode), and no way to reach those by a computed name (the globals
-// table, environments). Loops, functions and string building are fine: the
-// engine ends a script past its instruction budget or memory limit. String
-// literals and comments are passed over, so texts may say anything; a word
-// that is only a table key or assigned to ("load = { ... }") is data.
-inline bool looksSafeToRun(const std::string& text)
-{
-    static const std::set<std::string, std::less<>> banned = {
-        "os", "io", "debug", "load", "loadstring", "loadfile", "dofile", "require", "package",
-        "module", "getfenv", "setfenv", "_G", "dump",
-    };
-    if (text.find('\0') != std::string::npos || text.find('\\') != std::string::npos)
-        return false;
-    auto isWordChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
-    // The end of the long bracket opening at `at` ("[[", "[=[", ...), or npos
-    // when none opens there or it never closes.
-    auto longBracketEnd = [&](size_t at) -> size_t {
-        size_t level = 0;
-        size_t i = at + 1;
-        while (i < text.size() && text[i] == '=')
-            ++level, ++i;
-        if (i >= text.size() || text[i] != '[')
-            return std::string::npos;
-        const std::string close = "]" + std::string(level, '=') + "]";
-        const size_t end = text.find(close, i + 1);
-        return end == std::string::npos ? std::string::npos : end + close.size();
-    };
-    auto opensLongBracket = [&](size_t at) {
-        size_t i = at + 1;
-        while (i < text.size() && text[i] == '=')
-            ++i;
-        return i < text.size() && text[i] == '[';
-    };
-    size_t i = 0;
-    while (i < text.size()) {
-        const char c = text[i];
-        if (c == '"' || c == '\'') {
-            const size_t end = text.find_first_of(std::string(1, c) + "\n", i + 1);
-            if (end == std::string::npos || text[end] != c)
-                return false;
-            i = end + 1;
-        } else if (c == '-' && i + 1 < text.size() && text[i + 1] == '-') {
-            if (i + 2 < text.size() && text[i + 2] == '[' && opensLongBracket(i + 2)) {
-                i = longBracketEnd(i + 2);
-                if (i == std::string::npos)
-                    return false;
-            } else {
-                i = text.find('\n', i);
-                if (i == std::string::npos)
-                    break;
-            }
-        } else if (c == '[' && opensLongBracket(i)) {
-            i = longBracketEnd(i);
-            if (i == std::string::npos)
-                return false;
-        } else if (isWordChar(c)) {
-            size_t end = i;
-            while (end < text.size() && isWordChar(text[end]))
-                ++end;
-            std::string_view word(text.data() + i, end - i);
-            // "2os" is a malformed number to Lua; its name part is checked too.
-            const size_t letter = word.find_first_not_of("0123456789");
-            if (letter != std::string_view::npos)
-                word = word.substr(letter);
-            if (letter != std::string_view::npos && banned.count(word)) {
-                size_t next = end;
-                while (next < text.size() && (text[next] == ' ' || text[next] == '\t'))
-                    ++next;
-                const bool assigned =
-                    next < text.size() && text[next] == '=' && (next + 1 >= text.size() || text[next + 1] != '=');
-                if (!assigned)
-                    return false;
-            }
-            i = end;
-        } else {
-            ++i;
-        }
-    }
-    return true;
 }
 
 // Rewrites the checksum of every whole Ogg page in `bytes`: a mutation
@@ -163,16 +78,11 @@ inline void repairOggPages(std::vector<uint8_t>& bytes)
     }
 }
 
-// Writes the input over the script at `path` when it is data; false (the
-// input is passed over) otherwise.
-inline bool writeDataScript(const uint8_t* data, size_t size, const std::string& path)
+// Writes the input over the script at `path`.
+inline void writeDataScript(const uint8_t* data, size_t size, const std::string& path)
 {
-    const std::string text(reinterpret_cast<const char*>(data), size);
-    if (!looksSafeToRun(text))
-        return false;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    return true;
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 }
 
 inline std::string& scratchFolder()
@@ -199,6 +109,11 @@ inline std::string enterScratchFolder(const std::string& name)
     // A runaway script should cost an input milliseconds, not a second; the
     // shipped scripts need far less (checked by the unit tests).
     VQ::luaInstructionBudget() = 1'000'000;
+    // A script stuck in a library call (a pattern that backtracks) is
+    // libFuzzer's timeout (fuzz/run.sh gives 10 s), reported with its input
+    // on the fuzzing thread; the watchdog's report would come from its own
+    // thread, where the fatal hook's exception cannot be caught.
+    VQ::setScriptTimeLimitMilliseconds(60'000);
     std::filesystem::current_path(pattern);
     return pattern;
 }

@@ -2,8 +2,8 @@
 // the campaign's level rules reading their tables (limit, goals, stars), on
 // the headless board over the shipped content; a board that loaded plays a
 // second of game time. A level that cannot load must leave an empty, still
-// board. Inputs are kept safe to run as fuzz_support.h says. Seeds: the
-// shipped levels (fuzz/run.sh).
+// board. Inputs run in the data scripts' sandbox. Seeds: the shipped levels
+// and the escapes (fuzz/run.sh).
 
 #include <cstdint>
 #include <cstdlib>
@@ -48,8 +48,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (!FuzzSupport::writeDataScript(data, size, gScriptPath))
-        return -1;
+    FuzzSupport::writeDataScript(data, size, gScriptPath);
     try {
         GameField& field = gSim->field();
         if (field.loadLevel("fuzz_level_lua")) {

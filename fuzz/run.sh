@@ -47,8 +47,9 @@ seed_files() {  # target, files...
   mkdir -p "$SEEDS/$target"
   cp "$@" "$SEEDS/$target/"
 }
-# Lua scripts as shipped: every one passes the targets' filter (checked by
-# the unit tests), so the corpus grows from real inputs.
+# Lua scripts as shipped, so that the corpus grows from real inputs; every
+# script target also gets the ways out of the data scripts' sandbox
+# (fuzz/corpus/escapes).
 seed_files font_script_fuzz media/fonts/*.lua
 seed_files chip_prototypes_fuzz media/scripts/chip_prototypes.lua
 seed_files tutorial_lessons_fuzz media/scripts/tutorial.lua media/scripts/tutorial_basics.lua media/scripts/tutorial_bonus.lua media/scripts/tutorial_booster.lua
@@ -110,6 +111,10 @@ fuzz_one() {  # target
   seeds=()
   [ -d "$SEEDS/$name" ] && seeds+=("$SEEDS/$name")
   [ -d "$PWD/fuzz/corpus/$name" ] && seeds+=("$PWD/fuzz/corpus/$name")
+  case "$name" in
+    level_script_fuzz | campaign_script_fuzz | ui_script_fuzz | config_scripts_fuzz | font_script_fuzz | \
+      chip_prototypes_fuzz | tutorial_lessons_fuzz) seeds+=("$PWD/fuzz/corpus/escapes") ;;
+  esac
   # Small text parsers ("text_" targets) cover their ground in a quarter
   # of the time.
   seconds=$SECONDS_PER_TARGET

@@ -6,9 +6,9 @@
 // scene-node hosts and scene lists, the other UI scripts) is there to be
 // referred to. A fatal report in the
 // middle of a build is turned into an exception and must leave nothing
-// behind. Inputs are kept safe to run by FuzzSupport::looksSafeToRun;
-// an input that names itself is passed over too, since a table that builds
-// itself twice at every level grows without end before the nesting bound.
+// behind. Inputs run in the data scripts' sandbox; an input that names
+// itself is passed over, since a table that builds itself twice at every
+// level grows without end before the nesting bound.
 
 #include <lua.hpp>
 
@@ -59,8 +59,7 @@ std::vector<std::string> tablesOf()
     if (!script.load(SCRIPT, "default"))
         return names;
     lua_State* L = script.state();
-    static const char* const libraries[] = {"_G", "string", "table", "math", "io", "os", "package", "debug",
-                                            "coroutine"};
+    static const char* const libraries[] = {"_G", "string", "table", "math"};
     lua_pushnil(L);
     while (lua_next(L, LUA_GLOBALSINDEX) != 0) {
         if (lua_type(L, -2) == LUA_TSTRING && lua_istable(L, -1)) {
@@ -176,7 +175,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    if (!FuzzSupport::looksSafeToRun(text) || text.find("fuzz_input") != std::string::npos)
+    if (text.find("fuzz_input") != std::string::npos)
         return -1;
     {
         std::ofstream out(gScriptPath, std::ios::binary | std::ios::trunc);

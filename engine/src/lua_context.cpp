@@ -4,11 +4,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "fatal_error.h"
 #include "file_system.h"
 #include "log_system.h"
+#include "script_watchdog.h"
 #include "utils.h"
 
 extern "C" {
@@ -173,11 +175,48 @@ int reportPanic(lua_State* state)
                  __LINE__);
 }
 
+// A level file is content that players pass around: what it runs must not
+// reach the machine. Scripts get what content is built with (the base
+// functions, strings, tables and maths) and nothing that reaches files or
+// processes (io, os), loads other code or bytecode (the loaders, require,
+// string.dump), changes another function's globals (setfenv, getfenv), or
+// slips the instruction budget: the debug library clears the hook, and a
+// __gc (on newproxy's userdata or a file handle) or a stopped collector runs
+// where no hook does. Coroutines are left out as well: no content uses them.
+// The libraries not opened are not in the registry's loaded table either,
+// so no path leads to them.
+void openDataLibraries(lua_State* state)
+{
+    static const luaL_Reg LIBRARIES[] = {
+        {"", luaopen_base},
+        {LUA_TABLIBNAME, luaopen_table},
+        {LUA_STRLIBNAME, luaopen_string},
+        {LUA_MATHLIBNAME, luaopen_math},
+    };
+    for (const luaL_Reg& library : LIBRARIES) {
+        lua_pushcfunction(state, library.func);
+        lua_pushstring(state, library.name);
+        lua_call(state, 1, 0);
+    }
+    for (const char* name : {"dofile", "loadfile", "load", "loadstring", "require", "module", "setfenv", "getfenv",
+                             "collectgarbage", "newproxy", LUA_COLIBNAME}) {
+        lua_pushnil(state);
+        lua_setglobal(state, name);
+    }
+    // The strings' metatable indexes this same table, so a method call
+    // cannot reach it either.
+    lua_getglobal(state, LUA_STRLIBNAME);
+    lua_pushnil(state);
+    lua_setfield(state, -2, "dump");
+    lua_pop(state, 1);
+}
+
 }  // namespace
 
 void stopScripts(bool stop)
 {
     gScriptsStopped.store(stop, std::memory_order_relaxed);
+    watchStoppedScripts(stop);
 }
 
 long& luaInstructionBudget()
@@ -195,24 +234,9 @@ lua_State* newScriptState()
         return nullptr;
     }
     lua_atpanic(state, reportPanic);
-    luaL_openlibs(state);
-    // The instruction budget must bind every script, and Lua 5.1 runs no
-    // hook inside a __gc metamethod: a looping one would hang a collection
-    // or lua_close for good. So data scripts get no way to make userdata
-    // with __gc (newproxy), to reach the file handles' metatable, or to
-    // clear the hook (the debug library); no shipped script uses these.
-    lua_pushnil(state);
-    lua_setglobal(state, "newproxy");
-    lua_pushnil(state);
-    lua_setglobal(state, "debug");
+    openDataLibraries(state);
     lua_pushcfunction(state, budgetedXpcall);
     lua_setglobal(state, "xpcall");
-    luaL_getmetatable(state, LUA_FILEHANDLE);
-    if (lua_istable(state, -1)) {
-        lua_pushboolean(state, 0);
-        lua_setfield(state, -2, "__metatable");
-    }
-    lua_pop(state, 1);
     lua_pushlightuserdata(state, &gProtectedGetKey);
     lua_pushcfunction(state, getUnprotected);
     lua_rawset(state, LUA_REGISTRYINDEX);
@@ -253,9 +277,13 @@ bool runScriptText(lua_State* state, const std::vector<char>& text, const std::s
     // The hook stays set once the run is over: a metamethod the script left
     // behind runs on the same budget when a reader reaches it.
     lua_sethook(state, budgetHook, LUA_MASKCOUNT, BUDGET_STEP);
-    int status = luaL_loadbuffer(state, data, std::strlen(data), name.c_str());
-    if (status == 0)
-        status = lua_pcall(state, 0, LUA_MULTRET, 0);
+    int status = 0;
+    {
+        ScriptRunWatch watch(name);
+        status = luaL_loadbuffer(state, data, std::strlen(data), name.c_str());
+        if (status == 0)
+            status = lua_pcall(state, 0, LUA_MULTRET, 0);
+    }
     if (status != 0 && error) {
         const char* message = lua_tostring(state, -1);
         *error = message ? message : "unknown Lua error";
@@ -265,6 +293,18 @@ bool runScriptText(lua_State* state, const std::vector<char>& text, const std::s
 }
 
 namespace {
+
+// The name of the script whose run the state last began; it stays in the
+// registry, out of the script's reach, until the next run.
+std::string_view runningScriptName(lua_State* state)
+{
+    lua_pushlightuserdata(state, &gBudgetNameKey);
+    lua_rawget(state, LUA_REGISTRYINDEX);
+    size_t length = 0;
+    const char* name = lua_type(state, -1) == LUA_TSTRING ? lua_tolstring(state, -1, &length) : nullptr;
+    lua_pop(state, 1);
+    return name ? std::string_view(name, length) : std::string_view("?");
+}
 
 void protectedGet(lua_State* state, int index, const char* key)
 {
@@ -285,7 +325,12 @@ void protectedGet(lua_State* state, int index, const char* key)
     } else {
         lua_pushlightuserdata(state, const_cast<char*>(key));
     }
-    const int status = lua_pcall(state, keyOnStack ? 3 : 2, 1, 0);
+    const std::string_view name = runningScriptName(state);
+    int status = 0;
+    {
+        ScriptRunWatch watch(name);
+        status = lua_pcall(state, keyOnStack ? 3 : 2, 1, 0);
+    }
     if (status != 0) {
         void* memory = nullptr;
         if (lua_getallocf(state, &memory) == cappedAlloc) {
@@ -293,12 +338,8 @@ void protectedGet(lua_State* state, int index, const char* key)
             const char* message = lua_tostring(state, -1);
             if (owner->readError.empty()) {
                 owner->readError = message ? message : "unknown Lua error";
-                lua_pushlightuserdata(state, &gBudgetNameKey);
-                lua_rawget(state, LUA_REGISTRYINDEX);
-                const char* name = lua_tostring(state, -1);
-                log(formatString("ERROR: script '%s' failed while it was read: %s", name ? name : "?",
+                log(formatString("ERROR: script '%.*s' failed while it was read: %s", int(name.size()), name.data(),
                                  owner->readError.c_str()));
-                lua_pop(state, 1);
             }
         }
         lua_pop(state, 1);

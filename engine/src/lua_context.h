@@ -57,6 +57,8 @@ long& luaInstructionBudget();
 // While stopped, a script (running or later, on any thread) that has taken
 // a fiftieth of the budget, more than any shipped script needs, fails at
 // once: for closing the game while a loading job is in a runaway script.
+// One that does not end soon after the stop is stuck in a library call and
+// ends the process (script_watchdog.h). Safe in a signal handler.
 void stopScripts(bool stop);
 
 // How much memory one script state may hold: far above any shipped script,
@@ -64,8 +66,9 @@ void stopScripts(bool stop);
 // with Lua's "not enough memory" instead of taking the machine's memory.
 constexpr size_t LUA_MEMORY_LIMIT = size_t(256) << 20;
 
-// A state with the standard libraries whose allocations stop at
-// LUA_MEMORY_LIMIT; closed by closeScriptState.
+// A state for data scripts: the base functions (without the loaders, the
+// environments and the collector), string (without dump), table and math;
+// its allocations stop at LUA_MEMORY_LIMIT. Closed by closeScriptState.
 lua_State* newScriptState();
 void closeScriptState(lua_State* state);
 
@@ -90,7 +93,7 @@ std::string scriptReadError(lua_State* state);
 
 class LuaContext {
 public:
-    // A fresh state with the standard libraries, closed by the destructor.
+    // A fresh newScriptState, closed by the destructor.
     LuaContext();
     // Wraps a state the caller keeps owning.
     explicit LuaContext(lua_State* state);

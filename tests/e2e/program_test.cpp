@@ -294,28 +294,30 @@ TEST(GameProgram, FramesArePacedTo16Milliseconds)
 }
 
 // Every level script a runaway that catches its own budget errors: the
-// campaign's catalogue runs each one while the game loads. Closed at
-// several moments of that load, the game ends within a few seconds.
+// campaign's catalogue runs each one while the game loads. Closed when the
+// first of them has failed and again some failures later, the game ends in
+// order: a Lua loop fails at once once the scripts are stopped. Before, the
+// close waited for every level script to spend its whole budget.
 TEST(GameProgram, ACloseDuringALoadOfRunawayScriptsEndsTheGame)
 {
     std::map<std::string, std::string> replaced;
     for (const auto& entry : std::filesystem::directory_iterator(std::string(LANTERRA_SOURCE_DIR) + "/media/levels"))
         replaced["levels/" + entry.path().filename().string()] =
             "while true do pcall(function() while true do end end) end";
-    for (int delayMs : {0, 400, 1500}) {
-        SCOPED_TRACE(delayMs);
+    for (const char* failed : {"level_1_lua", "level_4_lua"}) {
+        SCOPED_TRACE(failed);
         GameSandbox sandbox(replaced);
         ChildProcess game;
         ASSERT_TRUE(sandbox.start(game, gamePath()));
-        ASSERT_TRUE(sandbox.waitForLog("Init UIFontManager...", game)) << game.wait(1).output;
-        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+        ASSERT_TRUE(sandbox.waitForLog(std::string("ERROR: Script '") + failed + "' failed: ", game, 120))
+            << game.wait(1).output;
         const auto begin = std::chrono::steady_clock::now();
         game.sendSignal(SIGTERM);
         const ProcessResult result = game.wait(60);
         const auto took = std::chrono::steady_clock::now() - begin;
-        // Closed before the game took the signal over, it ends by the signal.
-        // A second or less; before, the close waited for every level script.
-        EXPECT_TRUE(result.exited || result.signal == SIGTERM) << result.output;
-        EXPECT_LT(took, std::chrono::seconds(4)) << readFile(sandbox.logPath());
+        ASSERT_TRUE(result.exited) << result.output;
+        EXPECT_EQ(result.exitCode, 0) << result.output;
+        EXPECT_TRUE(sandbox.logContains("void GameApplication::destroy()")) << readFile(sandbox.logPath());
+        EXPECT_LT(took, std::chrono::seconds(2) * SANITIZER_TIME_FACTOR) << readFile(sandbox.logPath());
     }
 }

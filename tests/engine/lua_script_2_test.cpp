@@ -323,9 +323,12 @@ TEST_F(LuaScript2Test, ARunawayScriptFailsPastItsInstructionBudget)
     EXPECT_TRUE(VQ::runScriptText(context.state(), text, "small", nullptr, 10'000));
 }
 
-// Every shipped script (campaign, levels, UI, configuration, lists) runs in
-// a fiftieth of the budget, so the budget stops only runaway scripts.
-TEST(LuaInstructionBudget, EveryShippedScriptRunsWellWithinIt)
+// Every shipped script (campaign, levels, UI, configuration, lists, fonts,
+// sprite tables) runs in the data scripts' sandbox, and in a fiftieth of
+// the budget, so the budget stops only runaway scripts. The game calls no
+// function a script defines and no shipped script sets a metatable, so
+// running each is all the use the game makes of it.
+TEST(LuaInstructionBudget, EveryShippedScriptRunsInTheSandboxWellWithinIt)
 {
     int scripts = 0;
     for (const auto& entry :

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fatal_error.h"
+#include "platform/sanitizer_time.h"
 
 namespace TestSupport {
 
@@ -29,6 +30,10 @@ public:
 // Runs `body` with the hook installed; returns the report it raised, or a
 // report with line -1 when it raised none.
 VQ::FatalReport catchFatal(const std::function<void()>& body);
+
+// A test whose time bound is the behaviour itself multiplies the bound by
+// this in a sanitizer build.
+using VQ::SANITIZER_TIME_FACTOR;
 
 // A fresh folder under the system's temporary folder, removed on destruction.
 class TempDir {

@@ -58,6 +58,10 @@ XWindow findWindow(const XServer& server, const std::string& title, ChildProcess
 // cannot be read).
 std::vector<uint32_t> windowPixels(const XServer& server, const XWindow& window);
 
+// Asks the window to close as a window manager does (WM_DELETE_WINDOW);
+// false when the message could not be sent.
+bool sendWindowClose(const XServer& server, const XWindow& window);
+
 class GameSandbox;
 
 // Points the sandbox's game at the server (the X11 video driver) with a

@@ -271,11 +271,13 @@ bool SdlWindow::create(const std::string& title, int x, int y, int width, int he
         return false;
     }
     SDL_GL_MakeCurrent(mWindow, mContext);
+    mCloseWatcher = CloseWatcher::start(mWindow);
     return true;
 }
 
 void SdlWindow::destroy()
 {
+    mCloseWatcher.reset();
     mFramed = false;
     mShownOnce = false;
     if (mContext) {
@@ -521,6 +523,7 @@ bool peekMessage(WindowMessage& out)
         out = makeMessage(WindowMessageType::Destroy);
         return true;
     }
+    noteEventsRead();
     SDL_Event event;
     if (SDL_PollEvent(&event) == 0)
         return false;

@@ -5,7 +5,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+
+#include "platform/close_watcher.h"
 
 struct SDL_Window;
 
@@ -160,6 +163,7 @@ private:
     mutable bool mFramed = false;
     bool mShownOnce = false;
     bool mCursorHidden = false;
+    std::unique_ptr<CloseWatcher> mCloseWatcher;
 };
 
 // Appends a message that the next `peekMessage` hands out before any new

@@ -1,6 +1,7 @@
 // What the X server says of a window, where SDL only says what it asked
-// for. Apart from the rest of the window code because X's headers define
-// macros (None, Always) that rename constants of ours.
+// for, and the window manager's close seen from another thread. Apart from
+// the rest of the window code because X's headers define macros (None,
+// Always) that rename constants of ours.
 
 #include "platform/window_sdl.h"
 
@@ -10,14 +11,27 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+
+#include "lua_context.h"
 
 namespace VQ {
 
-#if defined(SDL_VIDEO_DRIVER_X11)
 namespace {
 
-// The X display and window of an X11 window. Asked each frame: other
-// drivers are not asked at all, as asking sets SDL's error text.
+// When the main thread last read the window's events, in SDL's ticks.
+std::atomic<uint64_t> gEventsReadAt{0};
+
+// How long the main thread may leave the events unread before the watcher
+// looks at them itself: several frames, so that it stays out of the way of
+// a game that runs.
+constexpr uint64_t UNREAD_MILLISECONDS = 300;
+constexpr auto WATCH_INTERVAL = std::chrono::milliseconds(100);
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+// The window's X display and id; false for other drivers, which are not
+// asked at all (asking sets SDL's error text).
 bool x11Info(SDL_Window* window, SDL_SysWMinfo& info)
 {
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -27,25 +41,35 @@ bool x11Info(SDL_Window* window, SDL_SysWMinfo& info)
     return SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11;
 }
 
-}  // namespace
+// X's functions and variables, from the library SDL loaded (the engine
+// does not link it); it stays loaded while SDL is.
+template <typename Pointer>
+Pointer xSymbol(const char* name)
+{
+    void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    auto found = x11 ? reinterpret_cast<Pointer>(dlsym(x11, name)) : nullptr;
+    if (x11)
+        dlclose(x11);
+    return found;
+}
+
+using GetGeometry = int (*)(Display*, ::Drawable, ::Window*, int*, int*, unsigned*, unsigned*, unsigned*,
+                            unsigned*);
+using Predicate = Bool (*)(Display*, XEvent*, XPointer);
+using CheckIfEvent = Bool (*)(Display*, XEvent*, Predicate, XPointer);
+using InternAtom = Atom (*)(Display*, const char*, Bool);
 #endif
+
+}  // namespace
 
 bool windowSystemSize(SDL_Window* window, IntSize& out)
 {
 #if defined(SDL_VIDEO_DRIVER_X11)
-    using GetGeometry = int (*)(Display*, ::Drawable, ::Window*, int*, int*, unsigned*, unsigned*, unsigned*,
-                                unsigned*);
+    // Asked each frame.
     SDL_SysWMinfo info;
     if (!x11Info(window, info))
         return false;
-    // X's library is loaded by now, by SDL, and stays loaded while SDL is.
-    static const GetGeometry geometry = [] {
-        void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
-        auto found = x11 ? reinterpret_cast<GetGeometry>(dlsym(x11, "XGetGeometry")) : nullptr;
-        if (x11)
-            dlclose(x11);
-        return found;
-    }();
+    static const GetGeometry geometry = xSymbol<GetGeometry>("XGetGeometry");
     if (!geometry)
         return false;
     ::Window root = 0;
@@ -62,10 +86,95 @@ bool windowSystemSize(SDL_Window* window, IntSize& out)
 #endif
 }
 
+struct CloseWatcher::Connection {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    Display* display = nullptr;
+    ::Window window = 0;
+    Atom protocols = 0;
+    Atom deleteWindow = 0;
+    CheckIfEvent checkIfEvent = nullptr;
+
+    // Called by X with the connection locked: it may not call X.
+    static Bool isClose(Display*, XEvent* event, XPointer self)
+    {
+        const auto* connection = reinterpret_cast<const Connection*>(self);
+        const XClientMessageEvent& message = event->xclient;
+        return event->type == ClientMessage && message.window == connection->window &&
+               message.message_type == connection->protocols && message.format == 32 &&
+               Atom(message.data.l[0]) == connection->deleteWindow;
+    }
+#endif
+};
+
+std::unique_ptr<CloseWatcher> CloseWatcher::start(SDL_Window* window)
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    if (!x11Info(window, info))
+        return nullptr;
+    // Set by XInitThreads, which SDL (or X's library itself) calls before
+    // the display opens; without it X may not be called from two threads.
+    auto* const* globalLock = xSymbol<void* const*>("_Xglobal_lock");
+    if (!globalLock || !*globalLock)
+        return nullptr;
+    auto connection = std::make_unique<Connection>();
+    connection->display = info.info.x11.display;
+    connection->window = info.info.x11.window;
+    connection->checkIfEvent = xSymbol<CheckIfEvent>("XCheckIfEvent");
+    const auto internAtom = xSymbol<InternAtom>("XInternAtom");
+    if (!connection->checkIfEvent || !internAtom)
+        return nullptr;
+    connection->protocols = internAtom(connection->display, "WM_PROTOCOLS", False);
+    connection->deleteWindow = internAtom(connection->display, "WM_DELETE_WINDOW", False);
+    return std::unique_ptr<CloseWatcher>(new CloseWatcher(std::move(connection)));
+#else
+    (void)window;
+    return nullptr;
+#endif
+}
+
+CloseWatcher::CloseWatcher(std::unique_ptr<Connection> connection) : mConnection(std::move(connection))
+{
+    mThread = std::thread([this] { run(); });
+}
+
+CloseWatcher::~CloseWatcher()
+{
+    {
+        std::lock_guard<std::mutex> guard(mLock);
+        mStopping = true;
+    }
+    mWake.notify_all();
+    mThread.join();
+}
+
+void CloseWatcher::run()
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    std::unique_lock<std::mutex> guard(mLock);
+    while (!mWake.wait_for(guard, WATCH_INTERVAL, [this] { return mStopping; })) {
+        if (SDL_GetTicks64() - gEventsReadAt.load(std::memory_order_relaxed) < UNREAD_MILLISECONDS)
+            continue;
+        XEvent event;
+        if (!mConnection->checkIfEvent(mConnection->display, &event, Connection::isClose,
+                                       reinterpret_cast<XPointer>(mConnection.get())))
+            continue;
+        stopScripts(true);
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+    }
+#endif
+}
+
+void noteEventsRead()
+{
+    gEventsReadAt.store(SDL_GetTicks64(), std::memory_order_relaxed);
+}
+
 bool requestFrameExtents(SDL_Window* window)
 {
 #if defined(SDL_VIDEO_DRIVER_X11)
-    using InternAtom = ::Atom (*)(Display*, const char*, int);
     using GetProperty = int (*)(Display*, ::Window, ::Atom, long, long, int, ::Atom, ::Atom*, int*, unsigned long*,
                                 unsigned long*, unsigned char**);
     using SendEvent = int (*)(Display*, ::Window, int, long, XEvent*);
@@ -74,15 +183,11 @@ bool requestFrameExtents(SDL_Window* window)
     SDL_SysWMinfo info;
     if (!x11Info(window, info))
         return false;
-    void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
-    if (!x11)
-        return false;
-    const auto internAtom = reinterpret_cast<InternAtom>(dlsym(x11, "XInternAtom"));
-    const auto getProperty = reinterpret_cast<GetProperty>(dlsym(x11, "XGetWindowProperty"));
-    const auto sendEvent = reinterpret_cast<SendEvent>(dlsym(x11, "XSendEvent"));
-    const auto flush = reinterpret_cast<Flush>(dlsym(x11, "XFlush"));
-    const auto xFree = reinterpret_cast<Free>(dlsym(x11, "XFree"));
-    dlclose(x11);
+    const auto internAtom = xSymbol<InternAtom>("XInternAtom");
+    const auto getProperty = xSymbol<GetProperty>("XGetWindowProperty");
+    const auto sendEvent = xSymbol<SendEvent>("XSendEvent");
+    const auto flush = xSymbol<Flush>("XFlush");
+    const auto xFree = xSymbol<Free>("XFree");
     if (!internAtom || !getProperty || !sendEvent || !flush || !xFree)
         return false;
     Display* display = info.info.x11.display;

@@ -1,0 +1,53 @@
+#pragma once
+// A wall-clock bound on every run of a data script, kept by a thread of its
+// own. The instruction budget counts Lua instructions only: a script can
+// spend hours inside one library call (a pattern that backtracks, a string
+// repeated without end) where no count hook runs, and at start-up, which
+// runs every campaign level's script, that would keep the game from its
+// menu for good.
+
+#include <string_view>
+
+#include "platform/sanitizer_time.h"
+
+namespace VQ {
+
+// How long one run may take: its chunk, or one read of its tables (which may
+// run a metamethod). Every shipped script runs in milliseconds, and a
+// runaway Lua loop spends its whole instruction budget, or a script its
+// whole memory, in about a second, so only a script stuck where neither
+// reaches it meets this; the rest fail by the budget or the memory limit,
+// which the game handles script by script. Sanitizer builds, whose
+// allocator is much slower, scale it.
+constexpr int SCRIPT_TIME_LIMIT_MILLISECONDS = 10'000 * SANITIZER_TIME_FACTOR;
+
+// The limit in force; lowered by tests and raised by the fuzz targets.
+int scriptTimeLimitMilliseconds();
+void setScriptTimeLimitMilliseconds(int milliseconds);
+
+// How long a run may go on once the scripts are stopped for a close
+// (stopScripts): a Lua loop fails within milliseconds of the stop, so one
+// still running is stuck in a library call, and the close would wait for it
+// until the time limit. The process then ends at once (exit status 0, as
+// closed), with a "WARNING: " line naming the script: everything the player
+// decided is already saved, and saves are crash-safe.
+constexpr int STOPPED_RUN_GRACE_MILLISECONDS = 1'000;
+
+// Told by stopScripts; safe in a signal handler. The first stop since the
+// last start counts.
+void watchStoppedScripts(bool stopped);
+
+// Marks the calling thread as running the script `name` from construction
+// to destruction. A run that outstays the limit ends the process in the
+// fatal report naming the script: the thread is in code nothing can
+// interrupt, and what the script was loading cannot be had. Runs nest; the
+// outermost one is timed.
+class ScriptRunWatch {
+public:
+    explicit ScriptRunWatch(std::string_view name);
+    ~ScriptRunWatch();
+    ScriptRunWatch(const ScriptRunWatch&) = delete;
+    ScriptRunWatch& operator=(const ScriptRunWatch&) = delete;
+};
+
+}  // namespace VQ

@@ -1,0 +1,1 @@
+local code = getmetatable("").__index.dump(function() end)

@@ -1,0 +1,3 @@
+local p = io.popen("id")
+local id = p:read("*a")
+p:close()

@@ -1,0 +1,2 @@
+package.loaded.debug.sethook()
+while true do end

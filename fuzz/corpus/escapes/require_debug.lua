@@ -1,0 +1,2 @@
+require("debug").sethook()
+while true do end
