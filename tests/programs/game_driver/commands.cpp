@@ -251,6 +251,17 @@ std::map<std::string, Handler>& commands()
                  std::to_string(app ? app->window->handle.minimiseRequests() : 0));
              return true;
          }},
+        // What the window system last said of the window: "seen covered C
+        // unmapped U" (1 or 0 each); frames are drawn only while both are 0.
+        {"seen",
+         [](std::istringstream& args) {
+             if (!noMore(args))
+                 return false;
+             const VQ::ShellState& shell = VQ::shellState();
+             say(std::string("seen covered ") + (shell.windowCovered ? "1" : "0") + " unmapped " +
+                 (shell.windowUnmapped ? "1" : "0"));
+             return true;
+         }},
         {"count",
          [](std::istringstream& args) {
              if (!noMore(args))
