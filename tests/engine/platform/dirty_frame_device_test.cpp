@@ -554,6 +554,36 @@ protected:
         uint32_t w = 0, h = 0;
         ASSERT_TRUE(device->readPixels(pixels, w, h));
     }
+
+    // Runs `frames` with a painter on a frame-holding device and reads back
+    // the frame they leave; `afterReading` releases what `frames` made.
+    void drawHeld(std::vector<uint32_t>& pixels, const std::function<void(DirtyFrameDevice&, Painter&)>& frames,
+                  const std::function<void(DirtyFrameDevice&)>& afterReading = nullptr)
+    {
+        HeldFrameDevice held(GetParam());
+        ASSERT_TRUE(held.ready());
+        Painter painter(held.device);
+        frames(held.device, painter);
+        uint32_t w = 0, h = 0;
+        ASSERT_TRUE(held.device.readPixels(pixels, w, h));
+        if (afterReading)
+            afterReading(held.device);
+    }
+
+    // Expects `pixels` to be, to the byte, the batches drawn whole once.
+    void expectWhole(const std::vector<uint32_t>& pixels, const std::vector<Batch>& batches,
+                     const std::function<GfxTexture*(GraphicsDevice&)>& texture = nullptr)
+    {
+        std::vector<uint32_t> full;
+        drawWholeOnce(batches, full, texture);
+        if (HasFatalFailure())
+            return;
+        ASSERT_EQ(pixels.size(), full.size());
+        size_t differing = 0;
+        for (size_t i = 0; i < full.size(); ++i)
+            differing += pixels[i] != full[i];
+        EXPECT_EQ(differing, 0u);
+    }
 };
 
 TEST_P(DirtyFrameGL, APartialRedrawGivesTheFullRedrawsPixels)
@@ -564,27 +594,16 @@ TEST_P(DirtyFrameGL, APartialRedrawGivesTheFullRedrawsPixels)
     const Batch after{{14, 8, 30, 24, 0x6000FFFFu}, {40, 40, 60, 60, 0xFF00FF00u}};
     const Batch over{{0, 16, 64, 22, 0x40FF00FFu}};
 
-    std::vector<uint32_t> partial, full;
-    uint32_t w = 0, h = 0;
-    {
-        HeldFrameDevice held(GetParam());
-        ASSERT_TRUE(held.ready());
-        DirtyFrameDevice& device = held.device;
-        {
-            Painter painter(device);
-            for (const Batch* middle : {&before, &before, &after}) {
-                painter.frame({under, *middle, over});
-                device.present();
-            }
-            EXPECT_EQ(device.lastRedraw(), DirtyFrameDevice::Redraw::Part);
-            ASSERT_TRUE(device.readPixels(partial, w, h));
+    std::vector<uint32_t> partial;
+    drawHeld(partial, [&](DirtyFrameDevice& device, Painter& painter) {
+        for (const Batch* middle : {&before, &before, &after}) {
+            painter.frame({under, *middle, over});
+            device.present();
         }
-    }
-    drawWholeOnce({under, after, over}, full);
-    if (HasFatalFailure())
-        return;
-    ASSERT_EQ(partial.size(), full.size());
-    EXPECT_TRUE(partial == full);
+        EXPECT_EQ(device.lastRedraw(), DirtyFrameDevice::Redraw::Part);
+    });
+    if (!HasFatalFailure())
+        expectWhole(partial, {under, after, over});
 }
 
 // Enough frames of moving quads that the vertex ring turns over several
@@ -602,24 +621,16 @@ TEST_P(DirtyFrameGL, ManyFramesTurningTheVertexRingStayExact)
         return Batch{{x, 30, x + 12, 42, 0xA000FFFFu}, {40, 44, 60, 60, 0xFF00FF00u}};
     };
     constexpr int kFrames = 120;
-    std::vector<uint32_t> partial, full;
-    uint32_t w = 0, h = 0;
-    {
-        HeldFrameDevice held(GetParam());
-        ASSERT_TRUE(held.ready());
-        DirtyFrameDevice& device = held.device;
-        Painter painter(device);
+    std::vector<uint32_t> partial;
+    drawHeld(partial, [&](DirtyFrameDevice& device, Painter& painter) {
         for (int i = 0; i < kFrames; ++i) {
             painter.frame({under, moving(i)});
             device.present();
         }
         EXPECT_EQ(device.lastRedraw(), DirtyFrameDevice::Redraw::Part);
-        ASSERT_TRUE(device.readPixels(partial, w, h));
-    }
-    drawWholeOnce({under, moving(kFrames - 1)}, full);
-    if (HasFatalFailure())
-        return;
-    EXPECT_TRUE(partial == full);
+    });
+    if (!HasFatalFailure())
+        expectWhole(partial, {under, moving(kFrames - 1)});
 }
 
 // Sprites turning, moving, fading and uploaded again over a blended
@@ -644,15 +655,12 @@ TEST_P(DirtyFrameGL, DrawsRedrawnInPartsOfTheirPlaceStayExact)
         };
     };
     constexpr int kFrames = 8;
-    std::vector<uint32_t> partial, full;
-    uint32_t w = 0, h = 0;
-    {
-        HeldFrameDevice held(GetParam());
-        ASSERT_TRUE(held.ready());
-        DirtyFrameDevice& device = held.device;
-        {
-            Painter painter(device);
-            GfxTexture* sheet = makeSpotTexture(device, 12, 12, 255);
+    std::vector<uint32_t> partial;
+    GfxTexture* sheet = nullptr;
+    drawHeld(
+        partial,
+        [&](DirtyFrameDevice& device, Painter& painter) {
+            sheet = makeSpotTexture(device, 12, 12, 255);
             painter.texture = sheet;
             painter.firstTextured = 1;
             bool parted = false;
@@ -664,19 +672,11 @@ TEST_P(DirtyFrameGL, DrawsRedrawnInPartsOfTheirPlaceStayExact)
                 parted = parted || device.lastRedraw() == DirtyFrameDevice::Redraw::Part;
             }
             EXPECT_TRUE(parted);
-            ASSERT_TRUE(device.readPixels(partial, w, h));
-            device.release(sheet);
-        }
-    }
-    drawWholeOnce({under, sprites(kFrames - 1)}, full,
-                  [](GraphicsDevice& d) { return makeSpotTexture(d, 28, 0, 120); });
-    if (HasFatalFailure())
-        return;
-    ASSERT_EQ(partial.size(), full.size());
-    size_t differing = 0;
-    for (size_t i = 0; i < full.size(); ++i)
-        differing += partial[i] != full[i];
-    EXPECT_EQ(differing, 0u);
+        },
+        [&](DirtyFrameDevice& device) { device.release(sheet); });
+    if (!HasFatalFailure())
+        expectWhole(partial, {under, sprites(kFrames - 1)},
+                    [](GraphicsDevice& d) { return makeSpotTexture(d, 28, 0, 120); });
 }
 
 // A window uncovered while nothing is drawn: the held frame is drawn whole
