@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test headless.
 # LANTERRA_SANITIZE=1 builds and tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer in a folder of its own.
+# UndefinedBehaviorSanitizer in a folder of its own. LANTERRA_BUILD_ONLY=1
+# stops after the build (CI builds one tree while another's tests run).
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -16,6 +17,7 @@ fi
 
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${EXTRA[@]}"
 cmake --build "$BUILD_DIR"
+[ "${LANTERRA_BUILD_ONLY:-0}" = "1" ] && exit 0
 
 export SDL_VIDEODRIVER=offscreen
 export ALSOFT_DRIVERS=null

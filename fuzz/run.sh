@@ -4,8 +4,12 @@
 # and the project's own fixtures. The targets share one fixed budget,
 # FUZZ_TOTAL_SECONDS (default 260), in equal parts, so that a new target
 # does not make the run longer; FUZZ_SECONDS, when set, gives every target
-# that many seconds instead (long runs by hand). Skipped with a note when
-# clang or its fuzzer runtime is missing.
+# that many seconds instead (long runs by hand). Each target is one process
+# on one core, so FUZZ_JOBS of them (default: the cores) run side by side:
+# every target keeps its seconds, the run's wall time shrinks. Skipped with
+# a note when clang or its fuzzer runtime is missing. FUZZ_BUILD_ONLY=1
+# builds the targets and what seeds them, and runs nothing (CI builds them
+# while other work runs).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,7 +21,10 @@ fi
 BUILD_DIR="$PWD/build-fuzz"
 
 CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLANTERRA_FUZZ=ON > /dev/null
-cmake --build "$BUILD_DIR" --parallel "${FUZZ_BUILD_JOBS:-3}"
+# The targets and the three tools that make seeds; the other tools are the
+# plain build's to check.
+cmake --build "$BUILD_DIR" --parallel "${FUZZ_BUILD_JOBS:-$(nproc)}" --target fuzz_targets image_fixtures vqp_pack video_gen
+[ "${FUZZ_BUILD_ONLY:-0}" = "1" ] && exit 0
 
 # Seeds: the image fixture set, each file to the target of its format.
 SEEDS="$BUILD_DIR/fuzz-seeds"
@@ -93,8 +100,10 @@ targets=("$BUILD_DIR"/fuzz/*_fuzz)
 TOTAL_SECONDS=${FUZZ_TOTAL_SECONDS:-260}
 SECONDS_PER_TARGET=${FUZZ_SECONDS:-$(( TOTAL_SECONDS / ${#targets[@]} ))}
 [ "$SECONDS_PER_TARGET" -ge 1 ] || SECONDS_PER_TARGET=1
-status=0
-for target in "${targets[@]}"; do
+JOBS=${FUZZ_JOBS:-$(nproc)}
+[ "$JOBS" -ge 1 ] || JOBS=1
+fuzz_one() {  # target
+  local target=$1 name corpus seeds seconds
   name=$(basename "$target")
   corpus="$BUILD_DIR/fuzz-corpus/$name"
   mkdir -p "$corpus"
@@ -105,9 +114,30 @@ for target in "${targets[@]}"; do
   # of the time.
   seconds=$SECONDS_PER_TARGET
   case "$name" in text_*) seconds=$(( (SECONDS_PER_TARGET + 3) / 4 )) ;; esac
-  echo "== $name (${seconds}s)"
-  if ! "$target" -max_total_time="$seconds" -rss_limit_mb=3072 -timeout=10 \
-      -artifact_prefix="$BUILD_DIR/fuzz-$name-" "$corpus" "${seeds[@]}" > "$BUILD_DIR/fuzz-$name.log" 2>&1; then
+  echo "${seconds}" > "$BUILD_DIR/fuzz-$name.seconds"
+  local rc=0
+  "$target" -max_total_time="$seconds" -rss_limit_mb=3072 -timeout=10 \
+    -artifact_prefix="$BUILD_DIR/fuzz-$name-" "$corpus" "${seeds[@]}" > "$BUILD_DIR/fuzz-$name.log" 2>&1 || rc=$?
+  echo "$rc" > "$BUILD_DIR/fuzz-$name.status"
+}
+rm -f "$BUILD_DIR"/fuzz-*.status
+running=0
+for target in "${targets[@]}"; do
+  if [ "$running" -ge "$JOBS" ]; then
+    wait -n || true
+    running=$((running - 1))
+  fi
+  fuzz_one "$target" &
+  running=$((running + 1))
+done
+wait || true
+# Reported in the targets' order once all have run, so the output reads
+# the same whatever finished first.
+status=0
+for target in "${targets[@]}"; do
+  name=$(basename "$target")
+  echo "== $name ($(cat "$BUILD_DIR/fuzz-$name.seconds")s)"
+  if [ "$(cat "$BUILD_DIR/fuzz-$name.status" 2>/dev/null || echo 1)" != "0" ]; then
     tail -n 60 "$BUILD_DIR/fuzz-$name.log"
     status=1
   else

@@ -18,7 +18,7 @@ GAME_PACKAGES=(
 TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   lua5.1 vorbis-tools
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev lld
   libfreetype-dev fonts-dejavu-core xvfb
   x11-utils x11-apps xdotool
 )

@@ -16,8 +16,7 @@
 # driver's desktop is always 1024x768, so a full-screen run is made at that
 # size only: at any other size full screen draws the same picture as the
 # window of that size (the game fits its workspace into the client size it
-# is given either way). Xvfb is no stand-in: with no window manager the
-# window never takes the full-screen size.
+# is given either way).
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)

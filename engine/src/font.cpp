@@ -2,6 +2,7 @@
 
 #include "fatal_error.h"
 #include "lua_context.h"
+#include "log_system.h"
 #include "lua_script_2.h"
 #include "sprite.h"
 #include "sprite_manager.h"
@@ -20,6 +21,13 @@ struct Row {
     int32_t code;
     float x, y, w, h;
 };
+
+// The report names the font and what is wrong with it: a player seeing an
+// empty one after a damaged archive could tell nothing.
+[[noreturn]] void fontFailed(const std::string& name, const std::string& what, int line)
+{
+    assertFailed("VQ", "Font '" + name + "' " + what, FILE_TAG, line);
+}
 }  // namespace
 
 Font::~Font()
@@ -40,7 +48,7 @@ void Font::load(const std::string& name)
     std::string error;
     if (!lua.runFile(name, &error)) {
         reportScriptFailure(name, error);
-        assertFailed("VQ", "", FILE_TAG, 29);
+        fontFailed(name, error.empty() ? "is missing or unreadable" : "failed: " + error, 29);
     }
     lua_State* state = lua.state();
     {
@@ -48,7 +56,7 @@ void Font::load(const std::string& name)
         lua.getGlobal("Image");
         // A number passes too: the value is only checked, never used.
         if (lua_type(state, -1) != LUA_TSTRING && lua_type(state, -1) != LUA_TNUMBER)
-            assertFailed("VQ", "", FILE_TAG, 36);
+            fontFailed(name, "has no Image (a string or a number)", 36);
     }
 
     // A reload replaces the sheet sprite rather than leaving the old one
@@ -59,7 +67,7 @@ void Font::load(const std::string& name)
     LuaStackGuard guard(state);
     const LuaStackSlot list = lua.getGlobal("CharList");
     if (!lua_istable(state, list.index()))
-        assertFailed("VQ", "", FILE_TAG, 65);
+        fontFailed(name, "has no table CharList", 65);
     mGlyphs.clear();
     mFirstCode = mLastCode = mRange = 0;
 
@@ -82,7 +90,10 @@ void Font::load(const std::string& name)
     const int64_t last = rows.back().code;
     const int64_t range = last - first + 1;
     if (range < int64_t(rows.size()) || range > MAX_RANGE)
-        assertFailed("VQ", "", FILE_TAG, 76);
+        fontFailed(name,
+                   formatString("lists the codes %d to %d in CharList: not rising, or more than %d codes", int(first),
+                                int(last), int(MAX_RANGE)),
+                   76);
     mFirstCode = int32_t(first);
     mLastCode = int32_t(last);
     mRange = int32_t(range);

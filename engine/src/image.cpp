@@ -37,10 +37,14 @@ int reportDecodeStatus(const DecodeStatus& status, const char* format, const std
 {
     if (status.isOk())
         return 0;
-    if (!status.reason.empty())
-        log(formatString("ERROR: Failed to load %s image '%s': %s", format, name.c_str(), status.reason.c_str()));
+    std::string failure = formatString("Failed to load %s image '%s'", format, name.c_str());
+    if (!status.reason.empty()) {
+        failure += ": " + status.reason;
+        log("ERROR: " + failure);
+    }
+    // The report says which picture, not only which decoder gave up.
     if (status.code == DecodeStatus::FATAL)
-        assertFailed("VQ", "", fileTag, status.line);
+        assertFailed("VQ", failure, fileTag, status.line);
     return 1;
 }
 

@@ -17,8 +17,10 @@ std::unique_ptr<File> openImageFile(const std::string& name, const std::string& 
 {
     std::unique_ptr<File> file(FileSystem::instance()->openFile(package, name));
     if (!file && missingIsFatal) {
-        log(formatString("ERROR: file '%s' not found in package '%s'", name.c_str(), package.c_str()));
-        assertFailed("VQ", "", fileTag, line);
+        const std::string missing =
+            formatString("file '%s' not found in package '%s'", name.c_str(), package.c_str());
+        log("ERROR: " + missing);
+        assertFailed("VQ", missing, fileTag, line);
     }
     return file;
 }

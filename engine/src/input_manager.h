@@ -21,6 +21,8 @@ public:
     // previous := current; current := the keyboard now, with the mouse-button
     // codes 1, 2 and 3 cleared so that the buttons never read as keys.
     void update();
+    // Down in the previous frame and up in this one.
+    bool released(uint8_t key) const { return (previous[key] & 0x80) && !(current[key] & 0x80); }
 
     uint8_t current[256];
     uint8_t previous[256];

@@ -30,6 +30,20 @@ const char* supportText(bool supported)
     return supported ? "SUPPORTED" : "NOT SUPPORTED";
 }
 
+std::string resultName(DeviceResult result)
+{
+    switch (result) {
+    case DeviceResult::OutOfVideoMemory:
+        return "D3DERR_OUTOFVIDEOMEMORY";
+    case DeviceResult::InvalidCall:
+        return "D3DERR_INVALIDCALL";
+    case DeviceResult::OutOfMemory:
+        return "E_OUTOFMEMORY";
+    default:
+        return formatString("%i", static_cast<int32_t>(result));
+    }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -52,9 +66,15 @@ void RenderSystem::createDevice()
             log("ERROR: Failed to create d3d device with D3DCREATE_MIXED_VERTEXPROCESSING, trying "
                 "D3DCREATE_SOFTWARE_VERTEXPROCESSING");
             mSoftwareVertexProcessing = true;
-            if (mDevice->create(mWindowWidth, mWindowHeight, VertexProcessing::Software) != DeviceResult::Ok) {
+            const DeviceResult result = mDevice->create(mWindowWidth, mWindowHeight, VertexProcessing::Software);
+            if (result != DeviceResult::Ok) {
                 mDevice.reset();
-                assertFailed("VQ", "ERROR! Failed to create DirectX device.", FILE_TAG, 104);
+                // The size asked for (a resolution file or a configuration
+                // beyond what the system gives) is the likeliest cause.
+                assertFailed("VQ",
+                             formatString("ERROR! Failed to create DirectX device. (back buffer %u x %u, error code: %s)",
+                                          mWindowWidth, mWindowHeight, resultName(result).c_str()),
+                             FILE_TAG, 104);
             }
         }
     }
@@ -100,20 +120,7 @@ void RenderSystem::releaseFrameTargets()
 static void logResetFailure(DeviceResult result)
 {
     log("Failed to reset dx8 device");
-    switch (result) {
-    case DeviceResult::OutOfVideoMemory:
-        log("error code: D3DERR_OUTOFVIDEOMEMORY");
-        break;
-    case DeviceResult::InvalidCall:
-        log("error code: D3DERR_INVALIDCALL");
-        break;
-    case DeviceResult::OutOfMemory:
-        log("error code: E_OUTOFMEMORY");
-        break;
-    default:
-        log(formatString("error code: %i", static_cast<int32_t>(result)));
-        break;
-    }
+    log("error code: " + resultName(result));
 }
 
 // A render target at the size the last reset allows, with a sprite that

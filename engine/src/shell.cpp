@@ -1,6 +1,8 @@
 #include "shell.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -48,6 +50,32 @@ std::string readLine(const std::string& text, size_t& pos)
     return text.substr(start, pos - start);
 }
 
+// One line of "resolution.txt" as a size: a whole number and nothing else
+// but blanks. Read by atoi, "1e9" was a size of 1 without a word, and a
+// number past int's range undefined.
+bool parseSizeLine(const std::string& line, int& out)
+{
+    const char* begin = line.c_str();
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(begin, &end, 10);
+    if (end == begin || errno == ERANGE || value < INT_MIN || value > INT_MAX)
+        return false;
+    while (*end == ' ' || *end == '\t' || *end == '\r' || *end == '\n')
+        ++end;
+    if (*end != '\0')
+        return false;
+    out = static_cast<int>(value);
+    return true;
+}
+
+std::string withoutLineEnd(std::string line)
+{
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.pop_back();
+    return line;
+}
+
 uint64_t tickCountMilliseconds()
 {
     return performanceCounter() * 1000 / performanceFrequency();
@@ -88,6 +116,9 @@ void activateIfComplete()
         app->onActivate();
 }
 
+// The decorations the windowed size was last fitted with.
+FrameMetrics gFittedWith = DEFAULT_FRAME_METRICS;
+
 }  // namespace
 
 ShellState& shellState()
@@ -126,16 +157,19 @@ WindowSizeResult computeWindowSizeFrom(const WindowSizeInputs& in)
     bool decided = false;
     if (in.resolutionFile) {
         size_t pos = 0;
-        const int first = atoi(readLine(*in.resolutionFile, pos).c_str());
-        const int second = atoi(readLine(*in.resolutionFile, pos).c_str());
+        const std::string lines[2] = {readLine(*in.resolutionFile, pos), readLine(*in.resolutionFile, pos)};
+        int first = 0;
+        int second = 0;
+        const bool numbers = parseSizeLine(lines[0], first) && parseSizeLine(lines[1], second);
         if (configuredWidth > configuredHeight)
             size = {first, second};
         else
             size = {second, first};
         // A zero or negative side would make a window that cannot be seen.
-        if (size.width < 1 || size.height < 1) {
+        if (!numbers || size.width < 1 || size.height < 1) {
             result.resolutionFileIgnored = true;
-            result.ignoredSize = size;
+            result.ignoredLines[0] = withoutLineEnd(lines[0]);
+            result.ignoredLines[1] = withoutLineEnd(lines[1]);
         } else {
             decided = true;
         }
@@ -183,8 +217,8 @@ void computeWindowSize(IntPoint* position, IntSize* renderSize, IntSize* windowS
 
     const WindowSizeResult result = computeWindowSizeFrom(in);
     if (result.resolutionFileIgnored) {
-        log(formatString("WARNING: %s gives the size %i x %i; it is ignored", RESOLUTION_FILE,
-                         result.ignoredSize.width, result.ignoredSize.height));
+        log(formatString("WARNING: %s gives '%s' and '%s', not two whole sizes above 0; it is ignored",
+                         RESOLUTION_FILE, result.ignoredLines[0].c_str(), result.ignoredLines[1].c_str()));
     }
     if (position)
         *position = result.position;
@@ -235,7 +269,10 @@ void resetWindow(bool resetDevice, bool centre)
         // Until the window manager has framed the window its decorations
         // are a guess: once they are known and differ, the size is fitted
         // to the work area again with them, or the window would reach past
-        // the bottom of a screen that is only just large enough.
+        // the bottom of a screen that is only just large enough. A window
+        // manager that tells them before the first show spares the window
+        // that second fitting on screen.
+        window.handle.learnFrameMetrics();
         FrameMetrics fittedWith = window.handle.frameMetrics();
         for (int pass = 0; pass < 2; ++pass) {
             IntPoint position;
@@ -252,6 +289,7 @@ void resetWindow(bool resetDevice, bool centre)
             position = keepInWorkArea(position, windowSize);
             window.handle.setSizeLimits(MIN_TRACK_WIDTH, MIN_TRACK_HEIGHT, renderSize.width, renderSize.height);
             window.handle.setWindowed(position.x, position.y, renderSize.width, renderSize.height);
+            gFittedWith = fittedWith;
             const FrameMetrics framed = window.handle.frameMetrics();
             if (framed.frame == fittedWith.frame && framed.caption == fittedWith.caption)
                 break;
@@ -268,6 +306,7 @@ void resetWindow(bool resetDevice, bool centre)
         // Full screen is the window manager's to grant, and without one the
         // window keeps the size it had: the frame is drawn for the window
         // there is, or it would be cut and the pointer miss what it shows.
+        // (A window not yet shown has the desktop's size already.)
         const IntSize granted = window.handle.clientSize();
         if (granted.width > 0 && granted.height > 0 &&
             (granted.width != renderSize.width || granted.height != renderSize.height)) {
@@ -413,6 +452,37 @@ void createWindow()
     resetWindow(true, true);
 }
 
+// The window first appears with the frame just drawn in it, in the form it
+// has by then (the profile's full screen applied): the start-up's work is
+// done behind it, not over a black window that later jumps to full screen.
+static void showWindowFirst()
+{
+    Application* app = application();
+    MainWindow& window = *app->window;
+    if (window.handle.shownOnce())
+        return;
+    // The frame was drawn only by an initialised, active application.
+    const bool drawn = app->initialised && app->active;
+    window.handle.showFirst([drawn] {
+        RenderSystem* renderSystem = RenderSystem::instancePtr();
+        if (!drawn || !renderSystem || !renderSystem->device())
+            return false;
+        renderSystem->presentAgain();
+        return true;
+    });
+    if (shellState().fullscreen) {
+        // Granted or not, the next frame is drawn for the window there is.
+        const IntSize granted = window.handle.clientSize();
+        if (granted.width > 0 && granted.height > 0)
+            windowSizeChanged(granted.width, granted.height);
+        return;
+    }
+    // Framed now: fitted again when the decorations are not the guessed ones.
+    const FrameMetrics framed = window.handle.frameMetrics();
+    if (framed.frame != gFittedWith.frame || framed.caption != gFittedWith.caption)
+        resetWindow(true, true);
+}
+
 int mainLoop()
 {
     ShellState& shell = shellState();
@@ -452,6 +522,7 @@ int mainLoop()
 
         app->frameUpdate();
         app->frameRender();
+        showWindowFirst();
         if (shell.hooks.afterFrame)
             shell.hooks.afterFrame(++frameNumber);
     }
@@ -467,9 +538,17 @@ int runProgram(const ProgramHooks& hooks)
 
     // Before anything else, so that a second start neither recreates the
     // running copy's log nor starts engine threads it then abandons.
-    gInstance = std::make_unique<SingleInstance>(hooks.instanceName);
+    const std::string lockFolder = hooks.lockFolder ? hooks.lockFolder() : std::string(".");
+    gInstance = std::make_unique<SingleInstance>(hooks.instanceName, lockFolder);
     switch (gInstance->acquire()) {
     case SingleInstance::Result::AlreadyRunning:
+        // Nothing came to the front: without a word the start would seem
+        // to have done nothing at all.
+        if (!gInstance->failure().empty())
+            std::fprintf(stderr,
+                         "WARNING: The game already runs on '%s' and could not be asked to come to the front (%s); "
+                         "this start ends\n",
+                         lockFolder.c_str(), gInstance->failure().c_str());
         gInstance.reset();
         return 0;
     case SingleInstance::Result::Failed:

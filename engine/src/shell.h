@@ -28,6 +28,10 @@ struct MainWindow {
 struct ProgramHooks {
     // Names the single-instance lock.
     const char* instanceName = "";
+    // The folder whose files one running copy owns (the game's saves),
+    // created by the hook: the single-instance lock lives there. The
+    // working folder when null.
+    std::string (*lockFolder)() = nullptr;
     Application* (*createApplication)() = nullptr;
     // Runs after the application exists and before the window does.
     void (*beforeWindow)() = nullptr;
@@ -75,7 +79,8 @@ constexpr unsigned FRAME_MILLISECONDS = 16;
 constexpr unsigned INACTIVE_WAIT_MILLISECONDS = 250;
 
 // The program's entry: the single-instance lock first (a second start asks
-// the first to come to the front and returns 0 having touched nothing),
+// the first to come to the front, or says why it cannot, and returns 0
+// having touched nothing),
 // then the content root, the application, the window, the renderer, the
 // memory manager, the game's start-up and the main loop; ends through
 // Application::quit.
@@ -110,10 +115,10 @@ struct WindowSizeResult {
     IntPoint position;  // the outer top-left corner
     IntSize renderSize;
     IntSize windowSize;
-    // Set when "resolution.txt" was present but gave a size below 1 and was
-    // therefore ignored.
+    // Set when "resolution.txt" was present but did not give two whole
+    // sizes of 1 or more and was therefore ignored; its two lines as given.
     bool resolutionFileIgnored = false;
-    IntSize ignoredSize;
+    std::string ignoredLines[2];
 };
 
 WindowSizeResult computeWindowSizeFrom(const WindowSizeInputs& inputs);

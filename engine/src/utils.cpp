@@ -47,9 +47,10 @@ std::string userDataDirectory(const char* applicationName, const char* companyPa
             mkdir(result.substr(0, pos).c_str(), 0755);
     }
     // Saves under the working folder are easily lost or never found: the
-    // player is told where they went, once a run (every save asks here).
+    // player is told where they went, once a run (every save asks here),
+    // in the log (the single-instance lock asks before there is one).
     static std::atomic<bool> fallbackNamed{false};
-    if (fallback && !fallbackNamed.exchange(true)) {
+    if (fallback && LogSystem::instancePtr() && !fallbackNamed.exchange(true)) {
         std::error_code ignored;
         const std::string absolute = std::filesystem::absolute(result, ignored).lexically_normal().string();
         logIfPossible(formatString("WARNING: Neither XDG_DATA_HOME nor HOME is set; saves go to '%s'",

@@ -136,7 +136,9 @@ bool XmlDataReader::parseBuffer(const std::string& resourceName)
     if (!result) {
         log(formatString("Failed to parse XML file: %s", resourceName.c_str()));
         log(formatString("Error description: %s", result.description()));
-        assertFailed("VQ", "", "xml_data_reader", 161);
+        assertFailed("VQ",
+                     formatString("Failed to parse XML file %s: %s", resourceName.c_str(), result.description()),
+                     "xml_data_reader", 161);
     }
     mCurrent = mDocument.child("root");
     return true;

@@ -1,4 +1,4 @@
--- A chain bomb: every third move it chains two plain chips; 11 moves, won by score.
+-- A chain bomb: every third move it chains two plain chips; 10 moves, won by score.
 -- One letter is the plain chip of that colour, "#" a hole; longer names are
 -- prototypes, or the special chips below with their data. No line is ready
 -- at the start and a swap makes one.
@@ -19,7 +19,7 @@ local special = {
 }
 
 GameField = {
-    LevelLimit = 11,
+    LevelLimit = 10,
     LevelLimitType = 0,
     stars = { 1800, 3700, 4400 },
 

@@ -1,6 +1,8 @@
 -- The campaign: episodes of parts of levels, played in this order. Levels
--- are only ever appended after the ones here, never inserted: the saved
--- progress, the store's unlocks and the tutorial count on the order.
+-- are only ever appended (a level at the end of a part, a part at the end
+-- of the last episode, an episode at the end), never inserted or taken
+-- out: the saved progress, the store's unlocks and the tutorial count on
+-- the order.
 --
 -- A level: "file" (the level script is file .. suffix .. "_lua"), "title"
 -- (shown as written, or a localisation key after "#"; the file name when
@@ -12,11 +14,11 @@
 -- the campaign's first part has no gate. Parts appended later carry the
 -- prices on: 220, 260, then 320 stars.
 -- An episode: its "parts" and its "mapScene".
--- Levels titled by their number in the campaign, from `first` on.
-local function numbered(files, first)
+-- The levels of a part, one a file; their titles are given below.
+local function levelsOf(files)
     local levels = {}
-    for i, file in ipairs(files) do
-        table.insert(levels, { file = file, title = tostring(first + i - 1) })
+    for _, file in ipairs(files) do
+        table.insert(levels, { file = file })
     end
     return levels
 end
@@ -25,38 +27,52 @@ local firstFiles = {}
 for n = 1, 15 do
     table.insert(firstFiles, "level_" .. n)
 end
-local firstPart = numbered(firstFiles, 1)
+local firstPart = levelsOf(firstFiles)
 firstPart[1].back1 = "level_back_1_xml"
-firstPart[1].back2 = "level_field_xml"
+-- The board's frame follows the level's cells: a level with holes at its
+-- edges names the frame tools/level_art made for its shape (it says which
+-- a level wants), and the level after it goes back to the full board's.
+local function framed(levels, frames)
+    for i, level in ipairs(levels) do
+        level.back2 = frames[level.file] or (i == 1 or frames[levels[i - 1].file]) and "level_field_xml" or nil
+    end
+end
+framed(firstPart, {
+    level_3 = "level_field_level_3_xml", level_4 = "level_field_level_3_xml", level_8 = "level_field_level_8_xml",
+    level_9 = "level_field_level_3_xml", level_10 = "level_field_level_3_xml", level_11 = "level_field_level_11_xml",
+    level_14 = "level_field_level_14_xml", level_15 = "level_field_level_15_xml",
+})
 -- The story goes on after the first road's sixth lantern.
 firstPart[6].movieScene = "dialog_2_xml"
 
 -- The level rules: each limit and each goal on a level of its own.
-local rulesPart = numbered({ "rules_moves", "rules_time", "goal_walls", "goal_tiles", "goal_falling",
-    "goal_strong_walls", "rules_no_limit" }, 16)
+local rulesPart = levelsOf({ "rules_moves", "rules_time", "goal_walls", "goal_tiles", "goal_falling",
+    "goal_strong_walls", "rules_no_limit" })
 rulesPart[1].back1 = "level_back_1_xml"
-rulesPart[1].back2 = "level_field_xml"
--- The falling goal's board lacks its outer columns: a frame of seven.
-rulesPart[5].back2 = "level_field_7x9_xml"
-rulesPart[6].back2 = "level_field_xml"
+framed(rulesPart, {
+    rules_time = "level_field_level_3_xml", goal_tiles = "level_field_goal_tiles_xml",
+    goal_falling = "level_field_goal_falling_xml",
+})
 
 -- The living blockers: chain bombs, generators, rising chips and ice.
-local blockersPart = numbered({ "blocker_chain_bomb", "blocker_generator", "blocker_rising", "blocker_ice",
-    "blocker_ice_timed" }, 23)
+local blockersPart = levelsOf({ "blocker_chain_bomb", "blocker_generator", "blocker_rising", "blocker_ice",
+    "blocker_ice_timed" })
 blockersPart[1].back1 = "level_back_1_xml"
-blockersPart[1].back2 = "level_field_xml"
+framed(blockersPart, {})
 
 -- The bonus chips: the fusions and the end-of-level run.
-local bonusPart = numbered({ "bonus_fusion", "bonus_end_run" }, 28)
+local bonusPart = levelsOf({ "bonus_fusion", "bonus_end_run" })
 bonusPart[1].back1 = "level_back_1_xml"
-bonusPart[1].back2 = "level_field_xml"
--- The end-of-level run's small board, framed tight and centred.
-bonusPart[2].back2 = "level_field_5x6_xml"
+-- The end-of-level run's small board is centred as well.
+framed(bonusPart, { bonus_end_run = "level_field_bonus_end_run_xml" })
 
 -- The snowy pass of the second episode, played by night above the harbour.
-local snowPart = numbered({ "snow_1", "snow_2", "snow_3", "snow_4", "snow_5" }, 30)
+local snowPart = levelsOf({ "snow_1", "snow_2", "snow_3", "snow_4", "snow_5" })
 snowPart[1].back1 = "level_back_2_xml"
-snowPart[1].back2 = "level_field_xml"
+framed(snowPart, {
+    snow_1 = "level_field_snow_1_xml", snow_3 = "level_field_level_3_xml", snow_4 = "level_field_snow_4_xml",
+    snow_5 = "level_field_snow_5_xml",
+})
 
 episodes = {
     {
@@ -75,3 +91,16 @@ episodes = {
         },
     },
 }
+
+-- Each level is titled by its place in the campaign, counted through the
+-- episodes and their parts in order: a level added anywhere numbers the
+-- ones after it on.
+local place = 0
+for _, episode in ipairs(episodes) do
+    for _, part in ipairs(episode.parts) do
+        for _, level in ipairs(part.levels) do
+            place = place + 1
+            level.title = tostring(place)
+        end
+    end
+end

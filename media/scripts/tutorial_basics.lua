@@ -7,10 +7,11 @@ lessons = {
             level = "level_1_lua",
             text = "TUTORIAL_SWAP",
             -- The first of the level's ready swaps: red lines up in row 2.
-            -- The hint points from the right at the red gem, its bubble
-            -- beside the pair rather than over the rows below it.
+            -- The hint points from below right at the red gem, its bubble
+            -- over the darkened rows below the pair and inside the board's
+            -- frame: beside the pair it reached past the frame.
             chips = { { x = 3, y = 2 }, { x = 2, y = 2 } },
-            hor = "180", ver = "180",
+            hor = "225", ver = "180",
             maskFile = "tutorial_sprites", maskTable = "MaskPair",
             padding = { 24, 24 },
             offset = { 0, 0 },

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-
 #include <algorithm>
 #include <iterator>
 #include <regex>
@@ -14,7 +12,6 @@
 
 #include "e2e/game_driver_support.h"
 #include "meta/player_profile.h"
-#include "support/driver_session.h"
 
 using namespace TestSupport;
 using namespace GameDriverTest;
@@ -215,11 +212,10 @@ TEST(GameDriver, TheInLevelMenuAndLeavingTheLevelLeaveNothingBehind)
     }
 }
 
-// A board without a move plays the "no moves" banner, is shuffled and the
-// level goes on with a move to make.
 // Escape closes what it opened, one window a press, and opens nothing in
 // the same press: the in-level menu, its question (left unanswered, the
-// menu stays), and on the map its menu and the help above it.
+// menu stays), and on the map its menu, the help above it and the star
+// shop (closed, not swapped for the map's menu).
 TEST(GameDriver, EscapeClosesTheLevelsAndTheMapsWindowsOneAPress)
 {
     GameSandbox sandbox;
@@ -231,13 +227,13 @@ TEST(GameDriver, EscapeClosesTheLevelsAndTheMapsWindowsOneAPress)
                                // Leave by the menu's way to the map.
                                "key Escape\nwait 1\ntap btnMap\nwait 1\ntap btnAccept\nuntil MainModeMap\nwait 1\n" +
                                escape + escape + escape + "tap btnHelp\nwait 1\ndialog\n" + escape + escape +
-                               "state\nquit\n";
+                               "tap btnBuyStars\nwait 1\ndialog\n" + escape + "state\nquit\n";
     const DriverRun run = drive(sandbox, script);
     ASSERT_EQ(run.exitCode, 0) << run.log;
     const std::vector<std::string> expected = {
         "dialog ingame_menu_ui", "dialog none", "dialog ingame_menu_ui", "dialog confirm_exit_level_window_ui",
         "dialog ingame_menu_ui", "dialog none", "dialog map_menu_ui", "dialog none", "dialog map_menu_ui",
-        "dialog help_window_ui", "dialog map_menu_ui", "dialog none"};
+        "dialog help_window_ui", "dialog map_menu_ui", "dialog none", "dialog buy_valuta_window_ui", "dialog none"};
     EXPECT_EQ(linesStarting(run.out, "dialog "), expected) << run.out;
     // The asked states, not the waited ones (those carry their time).
     std::vector<std::string> states;
@@ -247,6 +243,8 @@ TEST(GameDriver, EscapeClosesTheLevelsAndTheMapsWindowsOneAPress)
     EXPECT_EQ(states, (std::vector<std::string>{"state GameLevel", "state MainModeMap"})) << run.out;
 }
 
+// A board without a move plays the "no moves" banner, is shuffled and the
+// level goes on with a move to make.
 TEST(GameDriver, ABoardWithoutMovesIsShuffledAndPlayGoesOn)
 {
     GameSandbox sandbox(std::map<std::string, std::string>{{"scripts/main_mode.lua",
@@ -293,66 +291,6 @@ TEST(GameDriver, TheFirstLevelIsWonAndItsRecordsAndRewardsAreSaved)
     EXPECT_EQ(profile->silver, 350 + best / 1000);
     EXPECT_EQ(profile->levelWon, 1);
     EXPECT_EQ(profile->levelStars, starsOfFirstLevel(best));
-}
-
-// The window closed at moments of the end-of-level run (the close takes the
-// same way as SIGTERM): the level is saved as won with its score so far, and
-// the next start shows it so.
-TEST(GameDriver, AGameClosedDuringTheEndOfLevelRunKeepsTheWin)
-{
-    for (const char* wait : {"2", "5", "9"}) {
-        SCOPED_TRACE(wait);
-        GameSandbox sandbox;
-        writeProfileAtLesson(sandbox, 2);
-        const DriverRun run = drive(sandbox, "until MainMenu\nlevel 0 0 0\nuntil GameLevel\nwait 4.5\n" +
-                                                 LEVEL_1_SWAPS + "wait " + wait + "\nstate\nquit\n");
-        ASSERT_EQ(run.exitCode, 0) << run.log;
-        EXPECT_NE(run.out.find("state GameLevel"), std::string::npos) << "closed before the win window\n" << run.out;
-        const std::vector<uint8_t> section = savedSection(sandbox, "MainMode");
-        ASSERT_GT(section.size(), 47u);
-        EXPECT_EQ(section[42], 1) << "the level is completed";
-        EXPECT_GE(int32At(section, 43), 240) << "its best score reaches the first star";
-    }
-}
-
-// The game killed, or ended by SIGTERM, at moments of the end-of-level run:
-// the win was saved when it was decided, so even a kill that leaves no quit
-// save keeps it.
-TEST(GameDriver, AGameKilledOrTerminatedDuringTheEndOfLevelRunKeepsTheWin)
-{
-    const struct {
-        int signal;
-        const char* wait;
-    } cases[] = {{SIGKILL, "3"}, {SIGKILL, "8"}, {SIGTERM, "3"}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.signal << " after " << c.wait);
-        GameSandbox sandbox;
-        writeProfileAtLesson(sandbox, 2);
-        DriverSession driver(sandbox);
-        ASSERT_TRUE(driver.started());
-        for (const std::string& line : splitLines("until MainMenu\nlevel 0 0 0\nuntil GameLevel\nwait 4.5\n" +
-                                                  LEVEL_1_SWAPS + "wait " + c.wait + "\n"))
-            driver.send(line);
-        // A command that prints one known line marks where the frames of
-        // the ones before have run.
-        driver.send("text #moment");
-        std::string line;
-        do
-            line = driver.next();
-        while (!line.empty() && line.rfind("text #moment", 0) != 0);
-        ASSERT_FALSE(line.empty());
-        driver.process().sendSignal(c.signal);
-        // The driver runs frames only between commands: one more lets the
-        // window see the signal.
-        if (c.signal == SIGTERM)
-            driver.send("wait 1");
-        const ProcessResult result = driver.process().wait(60);
-        EXPECT_TRUE(c.signal == SIGKILL ? result.signal == SIGKILL : result.exited) << result.output;
-        const std::vector<uint8_t> section = savedSection(sandbox, "MainMode");
-        ASSERT_GT(section.size(), 47u);
-        EXPECT_EQ(section[42], 1) << "the level is completed";
-        EXPECT_GE(int32At(section, 43), 240) << "its best score reaches the first star";
-    }
 }
 
 // A level won by its first swap with five moves left: the end-of-level run

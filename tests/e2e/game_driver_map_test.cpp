@@ -80,8 +80,10 @@ TEST(GameDriver, TheMapIsDraggedFlungWheeledAndSpringsBackIntoItsLimits)
     writeMapProgress(sandbox);
     const std::string script =
         TO_MAP +
-        // A slow drag moves the map under the pointer and stops with it.
-        "node #level_5\npress 700 520\nmove 700 560\nmove 700 600\nnode #level_5\nrelease 700 600\nwait 1\n"
+        // A slow drag moves the map under the pointer and stops with it;
+        // it starts on open ground (a press just under a medallion is the
+        // medallion's: its friends' portraits stand there).
+        "node #level_5\npress 450 520\nmove 450 560\nmove 450 600\nnode #level_5\nrelease 450 600\nwait 1\n"
         "node #level_5\n"
         // A fast one glides on after the release.
         "press 700 300\nmove 700 400\nrelease 700 500\nnode #level_5\nwait 2\nnode #level_5\n"

@@ -1,6 +1,6 @@
 // The main menu's windows driven headless: the question before the game
-// ends, the options reaching the saved profile, the held reset, and "play"
-// through the intro to the map.
+// ends, Escape over the menu's windows, the options reaching the saved
+// profile, the held reset, and "play" through the intro to the map.
 
 #include <gtest/gtest.h>
 
@@ -35,6 +35,23 @@ TEST(GameDriver, EscapeInTheMainMenuAsksBeforeTheGameEnds)
     // The game ended inside the frame: the driver never printed the state.
     EXPECT_TRUE(run.out.find("state MainMenu\n", run.out.find("tap btnAccept")) == std::string::npos) << run.out;
     expectInOrder(sandbox.logLines(), {"void GameApplication::destroy()"});
+}
+
+// Escape over the menu's own windows closes them as their close buttons do
+// and asks nothing: the quit question comes only from the bare menu.
+TEST(GameDriver, EscapeClosesTheOptionsAndTheLoginWithoutAskingToQuit)
+{
+    GameSandbox sandbox;
+    const std::string escape = "key Escape\nwait 1\ndialog\n";
+    const DriverRun run = drive(sandbox, "until MainMenu\ntap btnOptions\nwait 1\ndialog\n" + escape +
+                                             "call connectFacebook\nwait 3\ndialog\n" + escape + escape + escape +
+                                             "state\nquit\n");
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    const std::vector<std::string> expected = {"dialog options_window_ui", "dialog none",
+                                               "dialog facebook_message_wnd_ui", "dialog none",
+                                               "dialog exit_question_window_ui", "dialog none"};
+    EXPECT_EQ(linesStarting(run.out, "dialog "), expected) << run.out;
+    EXPECT_TRUE(run.out.ends_with("state MainMenu\n")) << run.out;
 }
 
 TEST(GameDriver, TheOptionsSliderAndCursorBoxReachTheSavedProfile)

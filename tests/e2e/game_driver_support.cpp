@@ -7,6 +7,8 @@
 #include <regex>
 #include <sstream>
 
+#include "support/save_fixture.h"
+
 using namespace TestSupport;
 
 namespace GameDriverTest {
@@ -139,16 +141,11 @@ std::vector<uint8_t> savedSection(const GameSandbox& sandbox, const std::string&
 
 SaveFixtures::MainModeValues firstPartWon(int won, int32_t score)
 {
-    SaveFixtures::MainModeValues campaign;
+    SaveFixtures::MainModeValues campaign = SaveFixtures::unplayedCampaign(shippedCampaignShape());
     campaign.hasProgress = 1;
     campaign.levelIndex = won;
-    std::vector<SaveFixtures::PartValues> first;
-    for (int levels : {15, 7, 5, 2})
-        first.push_back({1, std::vector<SaveFixtures::LevelValues>(size_t(levels))});
-    first[0].locked = 0;
     for (int i = 0; i < won; ++i)
-        first[0].levels[size_t(i)] = {1, score};
-    campaign.episodes = {first, {{1, std::vector<SaveFixtures::LevelValues>(5)}}};
+        campaign.episodes[0][0].levels[size_t(i)] = {1, score};
     return campaign;
 }
 

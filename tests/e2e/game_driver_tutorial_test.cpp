@@ -46,7 +46,7 @@ TEST(GameDriver, TheFirstLevelTeachesTheSwapAndTheMoves)
 {
     GameSandbox sandbox;
     const DriverRun first = drive(sandbox, "until MainMenu\nlevel 0 0 0\nuntil GameLevel\nwait 4.5\nshot swap.png\n"
-                                           "board\nswap 6 3 7 3\nwait 1.5\nboard\nswap 2 2 3 2\nwait 2\n"
+                                           "node bubbleFace\nboard\nswap 6 3 7 3\nwait 1.5\nboard\nswap 2 2 3 2\nwait 2\n"
                                            "shot moves.png\nboard\nswap 6 3 7 3\nwait 1.5\nboard\ntap btnClose\n"
                                            "wait 1\nswap 6 3 7 3\nwait 2\nboard\nshot played.png\nquit\n");
     ASSERT_EQ(first.exitCode, 0) << first.log;
@@ -62,10 +62,17 @@ TEST(GameDriver, TheFirstLevelTeachesTheSwapAndTheMoves)
     ASSERT_TRUE(moves.read(sandbox.file("moves.png")));
     ASSERT_TRUE(played.read(sandbox.file("played.png")));
     // The pair (2, 2) and (3, 2) stays lit, the rest of the board is dark;
-    // the lantern-gold arrow stands beside the pair, at its right.
+    // the lantern-gold arrow points up at the pair from its lower right, and
+    // the hint's bubble stands inside the board's frame (x 703 to 1483, y 95
+    // to 875), whatever part of the workspace a screen shows.
     EXPECT_GT(brightness(swap, 893, 205, 1053, 285), 0.8f * brightness(played, 893, 205, 1053, 285));
     EXPECT_LT(brightness(swap, 1213, 525, 1293, 765), 0.7f * brightness(played, 1213, 525, 1293, 765));
-    EXPECT_GT(share(swap, 1075, 236, 1120, 256, amber), 0.3f);
+    EXPECT_GT(share(swap, 1052, 284, 1070, 302, amber), 0.3f);
+    const std::array<float, 4> bubble = nodeRect(first.out, "bubbleFace");
+    EXPECT_GE(bubble[0], 703.0f);
+    EXPECT_GE(bubble[1], 95.0f);
+    EXPECT_LE(bubble[0] + bubble[2], 1483.0f);
+    EXPECT_LE(bubble[1] + bubble[3], 875.0f);
     // The moves hint's bubble beside the counter.
     EXPECT_GT(share(moves, 620, 245, 720, 275, parchment), 0.6f);
     EXPECT_LT(share(played, 620, 245, 720, 275, parchment), 0.2f);

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -73,25 +76,40 @@ TEST(GameProgram, StartsAndEndsInOrderOnTermInterruptAndHangup)
     }
 }
 
-TEST(GameProgram, SecondStartRaisesTheFirstAndLeavesItsLogAlone)
+// Two copies on one save folder would each save over the other's progress,
+// whatever working and runtime folders they were started with (a desktop
+// and an ssh login, a cron job): the second one raises the first and ends
+// before its menu, leaving the first one's log and its half-written save
+// alone.
+TEST(GameProgram, SecondStartOnTheSavesRaisesTheFirstAndLeavesItsLogAndSavesAlone)
 {
     GameSandbox sandbox;
     ChildProcess first;
     ASSERT_TRUE(sandbox.start(first, gamePath()));
     ASSERT_TRUE(sandbox.waitForLog(RUNNING_LINE, first)) << first.wait(1).output;
     const std::string logBefore = readFile(sandbox.logPath());
+    const std::string halfWritten = saveFolder(sandbox) + "profile_0.dat.tmp-" + std::to_string(first.pid());
+    writeFile(halfWritten, "half a save");
 
-    const auto begin = std::chrono::steady_clock::now();
-    const ProcessResult second = runProcess(gamePath(), {}, sandbox.path(), sandbox.env(), 10);
-    const auto took = std::chrono::steady_clock::now() - begin;
-    EXPECT_TRUE(second.exited);
-    EXPECT_EQ(second.exitCode, 0);
-    // About a tenth of a second on an idle machine; the bound only catches
-    // a second start that waits for the first one to end.
-    EXPECT_LT(took, std::chrono::seconds(8));
-
-    EXPECT_TRUE(first.running());
-    EXPECT_EQ(readFile(sandbox.logPath()).rfind(logBefore, 0), 0u) << "the running game's log was rewritten";
+    GameSandbox elsewhere;  // its own working and runtime folders
+    elsewhere.env()["XDG_DATA_HOME"] = sandbox.env()["XDG_DATA_HOME"];
+    elsewhere.env()["TMPDIR"] = elsewhere.path();
+    for (GameSandbox* second : {&sandbox, &elsewhere}) {
+        SCOPED_TRACE(second->path());
+        const auto begin = std::chrono::steady_clock::now();
+        const ProcessResult result = runProcess(gamePath(), {}, second->path(), second->env(), 15);
+        const auto took = std::chrono::steady_clock::now() - begin;
+        EXPECT_TRUE(result.exited) << result.output;
+        EXPECT_EQ(result.exitCode, 0) << result.output;
+        EXPECT_EQ(result.output, "");
+        // About a tenth of a second on an idle machine; the bound only
+        // catches a second start that waits for the first one to end.
+        EXPECT_LT(took, std::chrono::seconds(8));
+        EXPECT_TRUE(first.running());
+        EXPECT_EQ(readFile(sandbox.logPath()).rfind(logBefore, 0), 0u) << "the running game's log was rewritten";
+        EXPECT_TRUE(std::filesystem::exists(halfWritten));
+    }
+    EXPECT_FALSE(std::filesystem::exists(elsewhere.logPath())) << readFile(elsewhere.logPath());
 
     first.sendSignal(SIGTERM);
     const ProcessResult result = first.wait();
@@ -99,17 +117,39 @@ TEST(GameProgram, SecondStartRaisesTheFirstAndLeavesItsLogAlone)
     EXPECT_EQ(result.exitCode, 0);
 }
 
+// The lock held by a copy this machine cannot reach (another machine
+// sharing the folder): the start says why it does nothing and ends.
+TEST(GameProgram, ASecondStartThatCannotReachTheRunningCopySaysSo)
+{
+    GameSandbox sandbox;
+    std::filesystem::create_directories(saveFolder(sandbox));
+    const int held = open((saveFolder(sandbox) + "Lanterra.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+    const ProcessResult result = runProcess(gamePath(), {}, sandbox.path(), sandbox.env(), 30);
+    close(held);
+    ASSERT_TRUE(result.exited) << result.output;
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_NE(result.output.find("WARNING: The game already runs on '" + saveFolder(sandbox) +
+                                 "' and could not be asked to come to the front (no copy on this machine answers); "
+                                 "this start ends"),
+              std::string::npos)
+        << result.output;
+    EXPECT_FALSE(std::filesystem::exists(sandbox.logPath()));
+}
+
 // Without its lock the game cannot keep a second copy from saving over the
 // first one's progress: it says why and does not start.
 TEST(GameProgram, ALockThatCannotBeTakenStopsTheStart)
 {
     GameSandbox sandbox;
-    std::filesystem::create_directories(sandbox.file("runtime/Lanterra.lock"));
+    const std::string lock = saveFolder(sandbox) + "Lanterra.lock";
+    std::filesystem::create_directories(lock);
     const ProcessResult result = runProcess(gamePath(), {}, sandbox.path(), sandbox.env(), 30);
     ASSERT_TRUE(result.exited) << result.output;
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(result.output.find("ERROR: The game cannot make sure it runs only once (cannot open the lock file '" +
-                                 sandbox.file("runtime/Lanterra.lock") + "': Is a directory); it does not start"),
+                                 lock + "': Is a directory); it does not start"),
               std::string::npos)
         << result.output;
     EXPECT_FALSE(std::filesystem::exists(sandbox.logPath()));
@@ -173,11 +213,14 @@ TEST(GameProgram, FailedStartEndsInTheFatalReport)
         const char* report;  // description, file and line as the log shows them
         bool startedGame;
         const char* logLine = "";  // logged before the report
+        const char* resolutionFile = nullptr;
     };
     // Start-up decodes its pictures beside its other work: a damaged one is
     // still reported in the same words, and a missing one still stops it.
     const std::string damagedPicture =
         readFile(std::string(LANTERRA_SOURCE_DIR) + "/media/images/loading_sky.png").substr(0, 40);
+    const std::string damagedChips =
+        readFile(std::string(LANTERRA_SOURCE_DIR) + "/media/images/chips.png").substr(0, 300);
     const std::string shipped = std::string(LANTERRA_SOURCE_DIR) + "/media/";
     std::string nanResolution = readFile(shipped + "config.lua");
     nanResolution.replace(nanResolution.find("resolution = { 1726"), 19, "resolution = { 0/0 ");
@@ -205,15 +248,28 @@ TEST(GameProgram, FailedStartEndsInTheFatalReport)
         {"no small font", {{"lists/default.lua", listWithout("small_font_fnt")}}, "offscreen",
          "Description:\n  Missing resource: small_font_fnt\n\nFile:\n  game_application", true},
         {"a damaged picture", {{"images/loading_sky.png", damagedPicture}}, "offscreen",
-         "File:\n  png_image\n\nLine:\n  143", true,
-         "ERROR: Failed to load PNG image 'loading_sky_png': libpng could not decode the file"},
+         "Description:\n  Failed to load PNG image 'loading_sky_png': libpng could not decode the file\n\nFile:\n  "
+         "png_image\n\nLine:\n  143",
+         true, "ERROR: Failed to load PNG image 'loading_sky_png': libpng could not decode the file"},
+        {"damaged chips", {{"images/chips.png", damagedChips}}, "offscreen",
+         "Description:\n  Failed to load PNG image 'chips_png': libpng could not decode the file\n\nFile:\n  png_image\n\n"
+         "Line:\n  143",
+         true, "ERROR: Failed to load PNG image 'chips_png': libpng could not decode the file"},
         {"a missing picture", {{"lists/default.lua", listWithout("loading_sky_png")}}, "offscreen",
-         "File:\n  png_image\n\nLine:\n  57", true, "ERROR: file 'loading_sky_png' not found in package 'default'"},
+         "Description:\n  file 'loading_sky_png' not found in package 'default'\n\nFile:\n  png_image\n\nLine:\n  57",
+         true, "ERROR: file 'loading_sky_png' not found in package 'default'"},
+        {"no system font", {{"lists/default.lua", listWithout("system_font_fnt")}}, "offscreen",
+         "Description:\n  Font 'system_font_fnt' is missing or unreadable\n\nFile:\n  font\n\nLine:\n  29", false},
+        {"a size no device can have", {}, "offscreen",
+         "Description:\n  ERROR! Failed to create DirectX device. (back buffer 100000 x 100000, error code: ", true, "",
+         "100000\n100000\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GameSandbox sandbox(c.replaced);
         sandbox.env()["SDL_VIDEODRIVER"] = c.videoDriver;
+        if (c.resolutionFile)
+            writeFile(sandbox.file("resolution.txt"), c.resolutionFile);
         const ProcessResult result = runProcess(gamePath(), {}, sandbox.path(), sandbox.env(), 30);
         ASSERT_TRUE(result.exited) << result.output;
         EXPECT_EQ(result.exitCode, 255);

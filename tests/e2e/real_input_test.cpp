@@ -115,10 +115,12 @@ TEST(RealInput, QuickTapsAndHeldClicksCountAtEveryCornerOfAButtonAndAKeyTapCount
     }
 }
 
-// Full screen on a bare X server, where no window manager grants it and the
-// window keeps its windowed size: the frame is drawn for that window, so a
-// click on what shows as Play's centre (on the window as the X server has
-// it) starts the game.
+// Full screen asked on a bare X server, where no window manager grants it
+// and the window keeps its windowed size: the frame is drawn for that
+// window, so a click on what shows as Play's centre (on the window as the X
+// server has it) starts the game. (A game started in full screen is given
+// the desktop's size before it first shows; the box ticked later asks a
+// window already there.)
 TEST(RealInput, AClickOnPlayWorksWhenFullScreenIsNotGranted)
 {
     if (!haveTools({XVFB, XWININFO, XDOTOOL, XWD}))
@@ -128,13 +130,18 @@ TEST(RealInput, AClickOnPlayWorksWhenFullScreenIsNotGranted)
         XServer server(screen + "x24");
         ASSERT_FALSE(server.display().empty());
         GameSandbox sandbox;
-        showGameOn(sandbox, server, true);
+        showGameOn(sandbox, server, false);
         DriverSession driver(sandbox);
         ASSERT_TRUE(driver.reachMainMenu());
+        driver.ask("tap btnOptions");
+        driver.send("wait 1");
+        driver.ask("tap checkFullScreen");
+        driver.ask("tap btnAccept");
         driver.send("wait 1");
         driver.sync();
         const XWindow window = findWindow(server, "Lanterra", driver.process());
         ASSERT_FALSE(window.id.empty());
+        EXPECT_LT(window.width, std::stoi(screen)) << "full screen granted";
         Box box;
         ASSERT_TRUE(parseNode(driver.ask("node btnStart"), box));
         const Box shown = onScreen(window, box);

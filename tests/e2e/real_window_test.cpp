@@ -1,5 +1,6 @@
 // The game's window on a real X server (Xvfb), as the window manager and the
-// player see it: nothing of the desktop under it before its first frame, a
+// player see it: nothing of the desktop under it before its first frame, no
+// window on screen before that frame and none at a size it then leaves, a
 // windowed form that fits the screen with size limits the window manager
 // can use.
 
@@ -7,12 +8,14 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <regex>
 #include <string>
 #include <thread>
+#include <tuple>
 
 #include "support/driver_session.h"
 #include "support/game_sandbox.h"
@@ -46,6 +49,46 @@ SizeHints sizeHints(const XServer& server, const XWindow& window)
     return hints;
 }
 
+// Starts the window program of the tests on the server, in `dir`.
+bool startWindowProgram(ChildProcess& program, const XServer& server, const TempDir& dir,
+                        const std::vector<std::string>& args)
+{
+    return program.start(testProgramPath("first_show_window"), args, dir.path(),
+                         {{"DISPLAY", server.display()}, {"SDL_VIDEODRIVER", "x11"}});
+}
+
+// Whether the file `name` appears in `dir` while the program runs (at most
+// 20 s).
+bool waitForFile(const TempDir& dir, ChildProcess& program, const std::string& name)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (readFile(dir.file(name)).empty() && std::chrono::steady_clock::now() < deadline && program.running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return !readFile(dir.file(name)).empty();
+}
+
+// Where the window's client area is on the screen, and its size.
+std::tuple<int, int, int, int> placeOf(const XWindow& window)
+{
+    return {window.x, window.y, window.width, window.height};
+}
+
+size_t pixelsOf(const std::vector<uint32_t>& pixels, uint32_t value)
+{
+    return size_t(std::count(pixels.begin(), pixels.end(), value));
+}
+
+// The window's pixels that are not the frame's.
+size_t pixelsDiffering(const std::vector<uint32_t>& pixels, const Picture& frame)
+{
+    size_t differ = 0;
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        const uint8_t* p = &frame.rgb[i * 3];
+        differ += pixels[i] != ((uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2]);
+    }
+    return differ;
+}
+
 // How many of the window's pixels differ from the frame saved as PNG; -1
 // when the two cannot be compared.
 long differingPixels(const XServer& server, const XWindow& window, const std::string& frameFile)
@@ -54,12 +97,7 @@ long differingPixels(const XServer& server, const XWindow& window, const std::st
     const std::vector<uint32_t> pixels = windowPixels(server, window);
     if (!frame.read(frameFile) || pixels.size() != size_t(frame.width) * frame.height)
         return -1;
-    long differ = 0;
-    for (size_t i = 0; i < pixels.size(); ++i) {
-        const uint8_t* p = &frame.rgb[i * 3];
-        differ += pixels[i] != ((uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2]);
-    }
-    return differ;
+    return long(pixelsDiffering(pixels, frame));
 }
 
 // The game in its windowed form on a 1280 x 800 server of its own (the
@@ -97,12 +135,8 @@ TEST(RealWindow, TheFirstShowIsBlackNotTheDesktopUnderIt)
     ASSERT_FALSE(server.display().empty());
     TempDir dir;
     ChildProcess program;
-    ASSERT_TRUE(program.start(testProgramPath("first_show_window"), {"320", "200"}, dir.path(),
-                              {{"DISPLAY", server.display()}, {"SDL_VIDEODRIVER", "x11"}}));
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (readFile(dir.file("shown.txt")).empty() && std::chrono::steady_clock::now() < deadline &&
-           program.running())
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(startWindowProgram(program, server, dir, {"320", "200"}));
+    waitForFile(dir, program, "shown.txt");
     const XWindow window = findWindow(server, "First show", program);
     ASSERT_FALSE(window.id.empty()) << program.wait(1).output;
     EXPECT_EQ(window.width, 320);
@@ -111,12 +145,73 @@ TEST(RealWindow, TheFirstShowIsBlackNotTheDesktopUnderIt)
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const std::vector<uint32_t> pixels = windowPixels(server, window);
     ASSERT_EQ(pixels.size(), 320u * 200u);
-    size_t lit = 0;
-    for (uint32_t pixel : pixels)
-        lit += pixel != 0;
-    EXPECT_EQ(lit, 0u) << "of " << pixels.size() << " pixels";
+    EXPECT_EQ(pixelsOf(pixels, 0), pixels.size());
     program.sendSignal(SIGTERM);
     EXPECT_TRUE(program.wait().exited);
+}
+
+// The window stays off the screen while its form is set (windowed first,
+// then full screen, as a new player's start goes), and is first mapped with
+// its picture already in it and at the size full screen gives: nothing of
+// the desktop, no black stage, no windowed size that then grows.
+TEST(RealWindow, TheWindowIsFirstMappedWithItsPictureInItsFinalForm)
+{
+    if (!haveTools({XVFB, XWININFO, XWD}))
+        GTEST_SKIP() << "Xvfb, xwininfo or xwd is not installed";
+    XServer server("800x600x24", {"-retro"});
+    ASSERT_FALSE(server.display().empty());
+    TempDir dir;
+    ChildProcess program;
+    ASSERT_TRUE(startWindowProgram(program, server, dir, {"320", "200", "--full", "--picture"}));
+    ASSERT_TRUE(waitForFile(dir, program, "formed.txt")) << program.wait(1).output;
+    const XWindow formed = findWindow(server, "First show", program);
+    ASSERT_FALSE(formed.id.empty());
+    EXPECT_FALSE(formed.viewable) << "mapped before its first picture";
+
+    writeFile(dir.file("go.txt"), "go\n");
+    ASSERT_TRUE(waitForFile(dir, program, "shown.txt")) << program.wait(1).output;
+    const XWindow shown = findWindow(server, "First show", program);
+    EXPECT_TRUE(shown.viewable);
+    EXPECT_EQ(placeOf(shown), std::make_tuple(0, 0, 800, 600));
+    const std::vector<uint32_t> pixels = windowPixels(server, shown);
+    ASSERT_EQ(pixels.size(), size_t(shown.width) * size_t(shown.height));
+    EXPECT_EQ(pixelsOf(pixels, 0xE0A030u), pixels.size());
+    program.sendSignal(SIGTERM);
+    EXPECT_TRUE(program.wait().exited);
+}
+
+// The game's window appears with the game's first frame: the driver holds
+// the game after its first frame until told more, and by then the window is
+// on screen, covering it as the new player's full screen asks, with that
+// frame in it; it keeps that place and size.
+TEST(RealWindow, TheGameAppearsWithItsFirstFrameAtTheSizeItKeeps)
+{
+    if (!haveTools({XVFB, XWININFO, XWD}))
+        GTEST_SKIP() << "Xvfb, xwininfo or xwd is not installed";
+    XServer server("1024x768x24", {"-retro"});
+    ASSERT_FALSE(server.display().empty());
+    GameSandbox sandbox;
+    showGameOn(sandbox, server, true);
+    DriverSession driver(sandbox);
+    driver.sync();
+    const XWindow first = findWindow(server, "Lanterra", driver.process());
+    ASSERT_FALSE(first.id.empty());
+    EXPECT_TRUE(first.viewable);
+    EXPECT_EQ(placeOf(first), std::make_tuple(0, 0, 1024, 768));
+    const std::vector<uint32_t> pixels = windowPixels(server, first);
+    driver.send("shot " + sandbox.file("first.png"));
+    driver.sync();
+    Picture frame;
+    ASSERT_TRUE(frame.read(sandbox.file("first.png")));
+    ASSERT_EQ(pixels.size(), size_t(frame.width) * frame.height);
+    EXPECT_EQ(pixelsDiffering(pixels, frame), 0u) << "of " << pixels.size() << " pixels";
+
+    ASSERT_TRUE(driver.reachMainMenu());
+    const XWindow later = findWindow(server, "Lanterra", driver.process());
+    EXPECT_EQ(later.id, first.id);
+    EXPECT_EQ(placeOf(later), placeOf(first));
+    const ProcessResult result = driver.quit();
+    EXPECT_TRUE(result.exited && result.exitCode == 0) << result.output;
 }
 
 TEST(RealWindow, TheWindowedFormFitsTheScreenWithinLimitsTheWindowManagerCanUse)
@@ -259,8 +354,7 @@ TEST(RealWindow, ACoveredWindowIsNotDrawnAndShowsItsWholeFrameWhenUncovered)
         SCOPED_TRACE(c.height);
         TempDir dir;
         ChildProcess other;
-        ASSERT_TRUE(other.start(testProgramPath("first_show_window"), {"1280", c.height}, dir.path(),
-                                {{"DISPLAY", game.server.display()}, {"SDL_VIDEODRIVER", "x11"}}));
+        ASSERT_TRUE(startWindowProgram(other, game.server, dir, {"1280", c.height}));
         ASSERT_FALSE(findWindow(game.server, "First show", other).id.empty());
         // The other window took the focus as it came up: the game gets it
         // back, still under the other one.

@@ -5,9 +5,12 @@
 
 #include <signal.h>
 
+#include <algorithm>
+
 #include "meta/player_profile.h"
 #include "save_fixtures_core.h"
 #include "support/game_sandbox.h"
+#include "support/save_fixture.h"
 
 using namespace TestSupport;
 
@@ -55,4 +58,33 @@ TEST(GameSaves, TheProfileIsLoadedAndSavedBack)
     EXPECT_EQ(profile->silver, 999);
     EXPECT_EQ(profile->launchCount, 5);
     EXPECT_EQ(profile->createdAt, SaveFixtures::FIXED_NOW);
+}
+
+// A player's save of the shipped campaign (its first part won, the second
+// begun) after the next version appends a level to the first part: the
+// game reads the progress and writes it back in the campaign's new shape,
+// the added level not played.
+TEST(GameSaves, AShippedCampaignsSaveKeepsItsProgressAfterALevelIsAddedToTheFirstPart)
+{
+    const std::string grown = shippedCampaignWithALevelAdded();
+    ASSERT_FALSE(grown.empty());
+    GameSandbox sandbox({{"scripts/main_mode.lua", grown}});
+    SaveFixtures::MainModeValues campaign = SaveFixtures::unplayedCampaign(shippedCampaignShape());
+    std::vector<SaveFixtures::PartValues>& parts = campaign.episodes[0];
+    for (size_t l = 0; l < parts[0].levels.size(); ++l)
+        parts[0].levels[l] = {1, int32_t(1000 + l)};
+    parts[1].locked = 0;
+    parts[1].levels[0] = {1, 3000};
+    campaign.hasProgress = 1;
+    campaign.partIndex = 1;
+    campaign.levelIndex = 1;
+    writeProfile(sandbox, SaveFixtures::freshProfile(), campaign);
+
+    runOnce(sandbox);
+    EXPECT_FALSE(sandbox.logContains("WARNING: Save section 'MainMode'"));
+    parts[0].levels.push_back({});
+    const std::vector<uint8_t> file = bytesOf(saveFolder(sandbox) + "profile_0.dat");
+    const std::vector<uint8_t> section = SaveFixtures::mainModeSection(12, campaign).bytes();
+    EXPECT_NE(std::search(file.begin(), file.end(), section.begin(), section.end()), file.end())
+        << "the progress, in the new shape";
 }

@@ -84,21 +84,28 @@ TEST_F(FontTest, ScaleSpacesGlyphsWithoutResizingThem)
     EXPECT_EQ(font.sprite()->texture(), texture("font2_image"));
 }
 
+// Each report names the font and what is wrong with it.
 TEST_F(FontTest, MalformedScriptsAreFatal)
 {
     struct Case {
         const char* name;
         std::string text;
         int line;
+        std::string description;
     };
+    const std::string notRising = "' lists the codes ";
+    const std::string rest = " in CharList: not rising, or more than 65536 codes";
     const std::vector<Case> cases = {
-        {"broken_fnt", "CharList = {", 29},
-        {"no_image_fnt", "CharList = { { 65, 0, 0, 8, 8 } }", 36},
-        {"table_image_fnt", "Image = {}\nCharList = { { 65, 0, 0, 8, 8 } }", 36},
-        {"no_list_fnt", "Image = 3\nCharList = 5", 65},
-        {"descending_fnt", charList({66, 65}), 76},
-        {"repeated_fnt", charList({65, 65}), 76},
-        {"huge_range_fnt", charList({0, 1000000000}), 76},
+        {"broken_fnt", "CharList = {", 29,
+         "Font 'broken_fnt' failed: [string \"broken_fnt\"]:1: unexpected symbol near '<eof>'"},
+        {"no_image_fnt", "CharList = { { 65, 0, 0, 8, 8 } }", 36,
+         "Font 'no_image_fnt' has no Image (a string or a number)"},
+        {"table_image_fnt", "Image = {}\nCharList = { { 65, 0, 0, 8, 8 } }", 36,
+         "Font 'table_image_fnt' has no Image (a string or a number)"},
+        {"no_list_fnt", "Image = 3\nCharList = 5", 65, "Font 'no_list_fnt' has no table CharList"},
+        {"descending_fnt", charList({66, 65}), 76, "Font 'descending_fnt" + notRising + "66 to 65" + rest},
+        {"repeated_fnt", charList({65, 65}), 76, "Font 'repeated_fnt" + notRising + "65 to 65" + rest},
+        {"huge_range_fnt", charList({0, 1000000000}), 76, "Font 'huge_range_fnt" + notRising + "0 to 1000000000" + rest},
     };
     for (const Case& c : cases)
         addLua(c.name, c.text);
@@ -109,11 +116,13 @@ TEST_F(FontTest, MalformedScriptsAreFatal)
         const VQ::FatalReport report = catchFatal([&] { font.load(c.name); });
         EXPECT_EQ(report.file, "font");
         EXPECT_EQ(report.line, c.line);
-        EXPECT_EQ(report.description, "");
+        EXPECT_EQ(report.description, c.description);
     }
-    // A missing script is reported the same way.
+    // A missing script (a damaged archive loses it) is named too.
     Font font;
-    EXPECT_EQ(catchFatal([&] { font.load("no_such_fnt"); }).line, 29);
+    const VQ::FatalReport missing = catchFatal([&] { font.load("no_such_fnt"); });
+    EXPECT_EQ(missing.line, 29);
+    EXPECT_EQ(missing.description, "Font 'no_such_fnt' is missing or unreadable");
 }
 
 TEST_F(FontTest, RowsThatAreNotFiveNumbersArePassedOverAndTheSpriteIsGivenBack)

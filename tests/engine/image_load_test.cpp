@@ -52,23 +52,26 @@ TEST_F(ImageLoadTest, MissingFilesAreFatalExceptForTheOptionalPngProbe)
     EXPECT_FALSE(VQ::PngImage::probe("nothing_png", "default"));
     EXPECT_EQ(countLogLines("ERROR: file 'nothing_png' not found in package 'default'"), 0);
 
+    const std::string missing = "file 'nothing_png' not found in package 'default'";
     const struct {
         const char* what;
         std::function<void()> call;
         const char* file;
         int line;
+        std::string description;
     } cases[] = {
-        {"png check", [] { VQ::PngImage::check("nothing_png", "default"); }, "png_image", 57},
-        {"png load", [] { VQ::PngImage().load("nothing_png", "default"); }, "png_image", 48},
-        {"vqt load", [] { VQ::VQTImage().load("nothing_png", "default"); }, "vqt_image", 85},
-        {"jpeg load", [] { VQ::JpegImage().load("nothing_png", "default"); }, "jpeg_image", 95},
-        {"jpeg without its alpha image", [] { VQ::JpegImage().load("lonely_image", "default"); }, "jpeg_image", 95},
+        {"png check", [] { VQ::PngImage::check("nothing_png", "default"); }, "png_image", 57, missing},
+        {"png load", [] { VQ::PngImage().load("nothing_png", "default"); }, "png_image", 48, missing},
+        {"vqt load", [] { VQ::VQTImage().load("nothing_png", "default"); }, "vqt_image", 85, missing},
+        {"jpeg load", [] { VQ::JpegImage().load("nothing_png", "default"); }, "jpeg_image", 95, missing},
+        {"jpeg without its alpha image", [] { VQ::JpegImage().load("lonely_image", "default"); }, "jpeg_image", 95,
+         "file 'lonely_a' not found in package 'default'"},
     };
     for (const auto& c : cases) {
         const VQ::FatalReport report = catchFatal(c.call);
         EXPECT_EQ(report.file, c.file) << c.what;
         EXPECT_EQ(report.line, c.line) << c.what;
-        EXPECT_EQ(report.description, "") << c.what;
+        EXPECT_EQ(report.description, c.description) << c.what;
     }
     EXPECT_EQ(countLogLines("ERROR: file 'nothing_png' not found in package 'default'"), 4);
     EXPECT_EQ(countLogLines("ERROR: file 'lonely_a' not found in package 'default'"), 1);

@@ -143,7 +143,9 @@ TEST_F(RenderFrameTest, DeviceCreationFallsBackAndStopsAfterTheThirdFailure)
 
     VQ::FatalReport report =
         catchFatal([&] { restartEngine([](RecordingGraphicsDevice& device) { device.failCreations(3); }); });
-    EXPECT_EQ(report.description, "ERROR! Failed to create DirectX device.");
+    // The size asked for and the device's answer follow the fixed text.
+    EXPECT_EQ(report.description,
+              "ERROR! Failed to create DirectX device. (back buffer 1024 x 768, error code: -2147467259)");
     EXPECT_EQ(report.line, 104);
 
     // No display mode: no device can be made, and that is said at once.

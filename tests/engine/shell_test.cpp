@@ -55,6 +55,15 @@ TEST(ComputeWindowSize, WindowedSizesTable)
          1726, 970},
         {"resolution.txt negative is ignored", withFile(inputs(1726, 970, 1, {0, 0, 1920, 1040}), "-800\n600"),
          1726, 970},
+        {"resolution.txt with blanks", withFile(inputs(1726, 970, 1, {0, 0, 1920, 1040}), " 800 \t\r\n+600 "), 800,
+         600},
+        // Not whole numbers: once taken as far as their digits went.
+        {"resolution.txt in exponent form is ignored", withFile(inputs(1726, 970, 1, {0, 0, 1920, 1040}), "1e9\n1\n"),
+         1726, 970},
+        {"resolution.txt with a fraction is ignored", withFile(inputs(1726, 970, 1, {0, 0, 1920, 1040}), "800.5\n600"),
+         1726, 970},
+        {"resolution.txt past int is ignored",
+         withFile(inputs(1726, 970, 1, {0, 0, 1920, 1040}), "99999999999999999999\n600"), 1726, 970},
     };
     for (const Case& c : cases) {
         const WindowSizeResult result = computeWindowSizeFrom(c.in);
@@ -65,6 +74,10 @@ TEST(ComputeWindowSize, WindowedSizesTable)
         const bool badFile = std::string(c.name).find("ignored") != std::string::npos;
         EXPECT_EQ(result.resolutionFileIgnored, badFile) << c.name;
     }
+    // The warning quotes the lines as the file gives them.
+    const WindowSizeResult ignored = computeWindowSizeFrom(withFile(inputs(1726, 970, 1, {0, 0, 1920, 1040}), "1e9\r\n1"));
+    EXPECT_EQ(ignored.ignoredLines[0], "1e9");
+    EXPECT_EQ(ignored.ignoredLines[1], "1");
 }
 
 TEST(ComputeWindowSize, CentresTheClientAreaInTheWorkArea)

@@ -215,7 +215,7 @@ TEST_F(XmlDataReaderTest, MalformedXmlIsFatalAfterTwoLogLines)
         catchFatal([&] { mReader.loadFromMemory("broken_sxml", text.data(), text.size()); });
     EXPECT_EQ(report.file, "xml_data_reader");
     EXPECT_EQ(report.line, 161);
-    EXPECT_EQ(report.description, "");
+    EXPECT_EQ(report.description, "Failed to parse XML file broken_sxml: Start-end tags mismatch");
     const auto lines = logLines();
     ASSERT_GE(lines.size(), before + 2);
     EXPECT_EQ(lines[before], "Failed to parse XML file: broken_sxml");

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,42 @@ TEST_F(BlockersTest, AChainBombCountsThreeMovesThenChainsTwoPlainChipsAndCountsA
     EXPECT_GT(chained[5], chained[4]);
     EXPECT_EQ(field().levelBusyCount(), 0);
     EXPECT_TRUE(field().gravityEnabled && field().spawnEnabled);
+}
+
+// The sorted cells of the chips with a layer of `type`.
+std::vector<std::pair<int, int>> cellsWith(GameField& board, int type)
+{
+    std::vector<std::pair<int, int>> cells;
+    for (const auto& chip : board.chipManager->chips)
+        if (!chip->released && chip->hasBehavior(type))
+            cells.emplace_back(int(chip->x), int(chip->y));
+    std::sort(cells.begin(), cells.end());
+    return cells;
+}
+
+// The chains' and the moss's places come from the game's one random
+// sequence: the same seed replays them, whatever the C library's own
+// sequence holds.
+TEST_F(BlockersTest, ChainsAndMossLandWhereTheGamesSeedPutsThem)
+{
+    for (const auto& [level, type] : {std::pair{"blocker_chain_bomb_lua", BEHAVIOR_CHAIN},
+                                      std::pair{"blocker_generator_lua", BEHAVIOR_STUFF_CHIP}}) {
+        SCOPED_TRACE(level);
+        std::vector<std::vector<std::pair<int, int>>> runs;
+        for (unsigned other : {1u, 2u, 3u}) {
+            std::srand(other);
+            play(level, 5);
+            for (int i = 0; i < 3; ++i) {
+                ASSERT_TRUE(move());
+                mSim->step(1.0f);
+                settle();
+            }
+            runs.push_back(cellsWith(field(), type));
+            ASSERT_FALSE(runs.back().empty());
+        }
+        EXPECT_EQ(runs[1], runs[0]);
+        EXPECT_EQ(runs[2], runs[0]);
+    }
 }
 
 TEST_F(BlockersTest, AChainBombWithOnePlainChipLeftChainsThatChipOnce)

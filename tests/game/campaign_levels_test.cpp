@@ -102,14 +102,12 @@ TEST_F(CampaignLevelsTest, EveryLevelLoadsStartsWithoutALineSettlesAndHasAMove)
         EXPECT_EQ(first[i]->file, "level_" + std::to_string(i + 1));
         EXPECT_EQ(first[i]->title, std::to_string(i + 1));
         EXPECT_FALSE(first[i]->titleIsKey);
+        // Each level's frame is the one of its cells (BoardFrames).
         EXPECT_EQ(first[i]->back1, "level_back_1_xml");
-        EXPECT_EQ(first[i]->back2, "level_field_xml");
     }
     // The second episode's pass has the harbour by night behind it.
-    for (const auto& level : campaign.episodes[1]->parts.at(0)->levels) {
+    for (const auto& level : campaign.episodes[1]->parts.at(0)->levels)
         EXPECT_EQ(level->back1, "level_back_2_xml") << level->file;
-        EXPECT_EQ(level->back2, "level_field_xml") << level->file;
-    }
 
     std::vector<std::pair<std::string, std::vector<int>>> levels;
     for (const auto& episode : campaign.episodes)

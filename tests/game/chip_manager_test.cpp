@@ -265,9 +265,12 @@ TEST_F(ChipManagerTest, MalformedScriptsStopWithTheFatalReport)
     const Case cases[] = {
         {"no script", nullptr, "Failed to load chip prototypes file", 106},
         {"a syntax error", "ChipPrototypes = {", "Failed to load chip prototypes file", 106},
-        {"no ChipPrototypes", "Prototypes = {}", "", 108},
-        {"an element that is not a table", "ChipPrototypes = { 5 }", "", 111},
-        {"a prototype without Behavior", "ChipPrototypes = { { Name = 'X' } }", "", 117},
+        {"no ChipPrototypes", "Prototypes = {}", "Chip prototypes file chip_prototypes_lua has no ChipPrototypes table",
+         108},
+        {"an element that is not a table", "ChipPrototypes = { 5 }",
+         "Chip prototypes file chip_prototypes_lua: ChipPrototypes holds an entry that is not a table", 111},
+        {"a prototype without Behavior", "ChipPrototypes = { { Name = 'X' } }",
+         "Chip prototypes file chip_prototypes_lua: a prototype has no Behavior table", 117},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "animationeditor/vector_stream.h"
@@ -458,19 +461,53 @@ TEST_F(GamePropertiesTest, ASaveFileThatIsANamedPipeIsNotReadAndDoesNotHoldTheSt
     }
 }
 
-// Saves killed half-way leave "<file>.tmp-<pid>"; the next start removes
-// them (and nothing else) and logs each.
-TEST_F(GamePropertiesTest, TemporaryFilesOfUnfinishedSavesAreRemovedAtStart)
+namespace {
+
+// The id of a process that has ended.
+pid_t endedProcess()
 {
-    writeSaveBytes("profile_0.dat.tmp-1234", {1});
-    writeSaveBytes("facebook_data.dat.tmp-99", {1});
-    writeSaveBytes("notes.tmp-x", {1});
-    writeSaveBytes("tmp-5", {1});
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
+}  // namespace
+
+// Saves killed half-way leave "<file>.tmp-<pid>"; the next start removes
+// those whose writer is surely gone (no such process here, and quiet for
+// an hour, as a writer on another machine sharing the folder would not
+// be), and nothing else, and logs each.
+TEST_F(GamePropertiesTest, TemporaryFilesOfUnfinishedSavesAreRemovedAtStartOnlyWhenTheirWriterIsGone)
+{
+    const std::string ended = std::to_string(endedProcess());
+    const std::string live = std::to_string(getpid());
+    const struct {
+        std::string name;
+        bool old;
+        bool removed;
+    } cases[] = {
+        {"profile_0.dat.tmp-" + ended, true, true},
+        {"facebook_data.dat.tmp-" + ended, true, true},
+        {"profile_0.dat.tmp-" + live, true, false},  // a running copy's save
+        {"last_profile.dat.tmp-" + ended, false, false},  // written a moment ago, maybe elsewhere
+        {"notes.tmp-x", true, false},
+        {"tmp-5", true, false},
+        {"profile_0.dat.tmp-0", true, false},
+        {"profile_0.dat.tmp-99999999999", true, false},
+    };
+    for (const auto& c : cases) {
+        writeSaveBytes(c.name, {1});
+        if (c.old)
+            std::filesystem::last_write_time(savePath(c.name),
+                                             std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
+    }
     GameProperties properties;
-    EXPECT_FALSE(std::filesystem::exists(savePath("profile_0.dat.tmp-1234")));
-    EXPECT_FALSE(std::filesystem::exists(savePath("facebook_data.dat.tmp-99")));
-    EXPECT_TRUE(std::filesystem::exists(savePath("notes.tmp-x")));
-    EXPECT_TRUE(std::filesystem::exists(savePath("tmp-5")));
-    EXPECT_TRUE(logContains("WARNING: Removed '" + savePath("profile_0.dat.tmp-1234") +
-                            "', left by a save that did not finish"));
+    for (const auto& c : cases) {
+        EXPECT_EQ(std::filesystem::exists(savePath(c.name)), !c.removed) << c.name;
+        EXPECT_EQ(logContains("WARNING: Removed '" + savePath(c.name) + "', left by a save that did not finish"),
+                  c.removed)
+            << c.name;
+    }
 }

@@ -561,6 +561,33 @@ TEST_F(MovieStateTest, AClickMovesOnAndAPartThatEndsByItselfPassesOn)
     EXPECT_EQ(mMovie.currentPart, 1);
 }
 
+// The intro's one flame: from its second part to its third, a player sees a
+// single lantern at every frame, not one fading out while another fades in.
+TEST_F(MovieStateTest, TheIntroShowsOneLanternAsItsPartsCrossFade)
+{
+    start();
+    play("dialog_1_xml");
+    const auto lanternsShown = [&] {
+        std::vector<AE::ISceneNode*> nodes;
+        mMovie.scene->collectNodes(nodes);
+        int shown = 0;
+        for (const AE::ISceneNode* node : nodes)
+            shown += node->tableName == "Lantern" && node->enabled && node->getWorldColor().a > 2 ? 1 : 0;
+        return shown;
+    };
+    clickRelease();
+    for (int i = 0; i < 40; ++i)
+        mMovie.update(0.05f);
+    ASSERT_EQ(mMovie.currentPart, 1);
+    EXPECT_EQ(lanternsShown(), 1);
+    clickRelease();
+    ASSERT_EQ(mMovie.currentPart, 2);
+    for (int i = 0; i < 40; ++i) {
+        mMovie.update(0.05f);
+        EXPECT_EQ(lanternsShown(), 1) << "at " << (i + 1) * 0.05f << " s into the third part";
+    }
+}
+
 TEST_F(MovieStateTest, APartNotYetRunShowsItsEndFramesWhenClickedPast)
 {
     addXml("two_xml", movieScene({{"#part:1", "0-5"}, {"#part:2", "5-10"}}));

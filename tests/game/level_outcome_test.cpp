@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <ostream>
 
 #include "animationeditor/vector_stream.h"
 #include "flow/game_state.h"
@@ -76,6 +77,22 @@ protected:
     std::unique_ptr<MainMode> mMode;
 };
 
+// The won level's record and the rewards, as saved.
+struct Saved {
+    bool completed;
+    int best;
+    int lives;
+    int stars;
+    int silver;
+    bool operator==(const Saved&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Saved& saved)
+{
+    return out << "completed " << saved.completed << ", best " << saved.best << ", lives " << saved.lives
+               << ", stars " << saved.stars << ", silver " << saved.silver;
+}
+
 }  // namespace
 
 TEST_F(LevelOutcomeTest, AWinKeepsTheBestScoreCountsOnlyTheStarsGainedAndPaysASilverAThousand)
@@ -131,16 +148,15 @@ TEST_F(LevelOutcomeTest, AWinKeepsTheBestScoreCountsOnlyTheStarsGainedAndPaysASi
     EXPECT_EQ(saved->silver, 100);
 }
 
-// A game closed or killed during the end-of-level run keeps the win: the
-// level's completion and best score are saved when the win is decided, and
-// the rewards at the run's end still count the stars the win gained.
-TEST_F(LevelOutcomeTest, AWinIsSavedWhenDecidedAndPaidWhenTheRunEnds)
+// A game closed or killed during the end-of-level run keeps the win and its
+// rewards: the decided win pays and saves at once all that its score gives,
+// and the run's points pay what they add as they come, each reward once.
+TEST_F(LevelOutcomeTest, AWinIsPaidWhenDecidedAndTheRunsPointsAsTheyCome)
 {
     MainMode* mode = mMode.get();
     LevelInfo& level = *at(0);
-    LevelInfo& next = *at(1);
     mProperties->modes[MainMode::SECTION] = std::move(mMode);
-    const auto savedLevel = [&] {
+    const auto saved = [&] {
         std::vector<uint8_t> payload(SaveFile::MAX_PAYLOAD_BYTES);
         payload.resize(size_t(std::max(SaveFile::read("profile_0.dat", payload.data(), payload.size()), 0)));
         AE::VectorStream stream(payload);
@@ -150,32 +166,36 @@ TEST_F(LevelOutcomeTest, AWinIsSavedWhenDecidedAndPaidWhenTheRunEnds)
         AE::VectorStream section(sections[MainMode::SECTION]);
         reread.load(section);
         const LevelInfo* level = reread.episodes[0]->parts[0]->levels[0].get();
-        return std::make_pair(level->completed, level->bestScore);
+        const std::unique_ptr<PlayerProfile> profile = profileIn(saveBytes("profile_0.dat"));
+        return Saved{level->completed, level->bestScore, reread.lives, profile ? profile->levelStars : -1,
+                     profile ? profile->silver : -1};
     };
+    // A replay of a one-star level (star scores 1000, 2000, 2500).
     level.bestScore = 1500;
     level.completed = true;
     mode->replay = true;
     mode->levelStarted = true;
+    mode->lives = 2;
     profile().levelStars = 5;
     profile().silver = 100;
 
-    mode->recordDecidedWin(2200);
-    EXPECT_EQ(savedLevel(), std::make_pair(true, 2200));
-    EXPECT_EQ(profile().silver, 100) << "the rewards wait for the run's end";
+    mode->recordDecidedWin(1700);
+    EXPECT_EQ(saved(), (Saved{true, 1700, 3, 5, 101}));
+    // Points that reach no new reward are not saved on their own.
+    EXPECT_FALSE(mode->payWin(1900));
+    EXPECT_EQ(saved().best, 1700);
+    EXPECT_TRUE(mode->payWin(2200));
+    EXPECT_EQ(saved(), (Saved{true, 2200, 3, 6, 102}));
+    EXPECT_TRUE(mode->payWin(2600));
+    EXPECT_EQ(saved(), (Saved{true, 2600, 3, 7, 102}));
 
-    // The run added points: one star to three gains two.
+    // The run's end pays nothing again, and shows the whole win.
     mode->recordWin(2600);
-    EXPECT_EQ(level.bestScore, 2600);
-    EXPECT_EQ(profile().levelStars, 7);
-    EXPECT_EQ(profile().silver, 102);
-    EXPECT_EQ(savedLevel(), std::make_pair(true, 2600));
-
-    // A first win is saved as completed too.
-    mode->currentLevel = &next;
-    mode->replay = false;
-    mode->recordDecidedWin(900);
-    EXPECT_EQ(next.completed, true);
-    mode->recordWin(900);
+    EXPECT_EQ(saved(), (Saved{true, 2600, 3, 7, 102}));
+    EXPECT_EQ(mode->silverReward, 2);
+    EXPECT_EQ(mMap.pendingStars, 2);
+    EXPECT_FALSE(mode->levelStarted);
+    EXPECT_FALSE(mode->payWin(5000)) << "nothing is pending once the win is paid";
     EXPECT_EQ(profile().levelStars, 7);
 }
 

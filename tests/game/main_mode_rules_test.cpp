@@ -235,6 +235,38 @@ TEST_F(MainModeRulesTest, ThePanelsTakeTheirAnchorsDepthsAsPrioritiesAndTheListF
     EXPECT_FLOAT_EQ(campaign.progress->scene->posY, score.y);
 }
 
+// The score bar's stars stand whole above its flask, between it and the goal
+// panel above: over the flask's edge they read as part of it.
+TEST_F(MainModeRulesTest, TheScoreBarsStarsStandClearAboveItsFlask)
+{
+    MainMode& campaign = play("LevelLimit = 20");
+    level().loadFieldScene("level_field_xml");
+    campaign.layoutLevelUi(false);
+    AE::ISceneNode& bar = *campaign.progress->scene;
+    AE::ISceneNode& goals = *campaign.goals->scene;
+    AE::ISceneNode::update(&bar, 0.0f);
+    AE::ISceneNode::update(&goals, 0.0f);
+    // World top and bottom of a child of the panel's root, unscaled (an
+    // unearned star is scaled to nothing).
+    const auto span = [](AE::ISceneNode* node) {
+        const float top = node->parent->worldMatrix.m21 + node->posY;
+        return std::pair{top, top + node->getSize().y};
+    };
+    AE::ISceneNode* flask = bar.findNode("frame");
+    AE::ISceneNode* panel = goals.findNode("panel");
+    ASSERT_TRUE(flask && panel);
+    const float flaskTop = span(flask).first;
+    const float panelBottom = span(panel).second;
+    for (const char* name : {"slot1", "slot2", "slot3", "star1", "star2", "star3"}) {
+        SCOPED_TRACE(name);
+        AE::ISceneNode* star = bar.findNode(name);
+        ASSERT_NE(star, nullptr);
+        const auto [top, bottom] = span(star);
+        EXPECT_LE(bottom, flaskTop);
+        EXPECT_GE(top, panelBottom);
+    }
+}
+
 TEST_F(MainModeRulesTest, LeavingTheLevelDeletesTheComponentsAndEachLeavesTheLevelsList)
 {
     MainMode& campaign = play("LevelLimit = 20");

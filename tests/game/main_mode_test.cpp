@@ -9,6 +9,8 @@
 
 #include "animationeditor/vector_stream.h"
 #include "flow/main_mode.h"
+#include "flow/main_mode_map_state.h"
+#include "meta/game_time.h"
 #include "flow/mode_factory.h"
 #include "meta/platform_config.h"
 #include "meta/remote_storage.h"
@@ -41,13 +43,19 @@ protected:
     // A catalogue of `episodes` x `parts` x `levels` without level scripts.
     void useGrid(int episodes, int parts, int levels)
     {
+        useShape(SaveFixtures::CampaignShape(size_t(episodes), std::vector<int>(size_t(parts), levels)));
+    }
+    // A catalogue of these level counts (per episode, per part) without
+    // level scripts.
+    void useShape(const SaveFixtures::CampaignShape& shape)
+    {
         std::string text = "{";
-        for (int e = 0; e < episodes; ++e) {
+        for (size_t e = 0; e < shape.size(); ++e) {
             text += "{ mapScene = 'map_" + std::to_string(e) + "', parts = {";
-            for (int p = 0; p < parts; ++p) {
+            for (size_t p = 0; p < shape[e].size(); ++p) {
                 text += "{ openMarker = 'open_" + std::to_string(p) + "', gatePrice = " + std::to_string(10 * p) +
                         ", levels = {";
-                for (int l = 0; l < levels; ++l)
+                for (int l = 0; l < shape[e][p]; ++l)
                     text += "{ file = 'e" + std::to_string(e) + "p" + std::to_string(p) + "l" + std::to_string(l) + "' },";
                 text += "} },";
             }
@@ -280,7 +288,7 @@ TEST_F(MainModeTest, ASectionLeftUnreadIsSavedBackUntilNewProgressIsMade)
         if (emptyCatalogue)
             addScript("main_mode_lua", "main_mode.lua", "episodes = 5\n");
         else
-            useGrid(2, 3, 5);
+            useGrid(2, 3, 3);
         MainMode mode("");
         load(mode, section);
         EXPECT_EQ(saved(mode), section);
@@ -296,29 +304,38 @@ TEST_F(MainModeTest, ASectionLeftUnreadIsSavedBackUntilNewProgressIsMade)
 TEST_F(MainModeTest, LoadedValuesOutOfRangeAreHeld)
 {
     useGrid(1, 1, 2);
+    // The heart shop adds its wait to the last life change.
     const struct {
         int32_t lives, extraMoves, best;
+        int64_t lifeChange;
         int32_t heldLives, heldMoves, heldBest;
+        int64_t heldLifeChange;
     } cases[] = {
-        {1000, INT32_MAX, -7, MainMode::MAX_LIVES, MainMode::MAX_EXTRA_MOVES, 0},
-        {-5, -1000, 12, 0, 0, 12},
-        {3, 4, INT32_MAX, 3, 4, INT32_MAX},
+        {1000, INT32_MAX, -7, INT64_MAX, MainMode::MAX_LIVES, MainMode::MAX_EXTRA_MOVES, 0, LATEST_SAVED_TIME},
+        {-5, -1000, 12, INT64_MIN, 0, 0, 12, EARLIEST_SAVED_TIME},
+        {3, 4, INT32_MAX, 1600000000, 3, 4, INT32_MAX, 1600000000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lives);
         MainModeValues values = SaveFixtures::mainModeValues(1, 1, 2);
         values.lives = c.lives;
         values.extraMoves = c.extraMoves;
+        values.lastLifeChange = c.lifeChange;
         values.episodes[0][0].levels[1].bestScore = c.best;
         MainMode mode("");
         const int before = warnings();
         load(mode, SaveFixtures::mainModeSection(12, values).bytes());
         EXPECT_EQ(mode.lives, c.heldLives);
         EXPECT_EQ(mode.extraMoves, c.heldMoves);
+        EXPECT_EQ(mode.lastLifeChange, c.heldLifeChange);
         EXPECT_EQ(mode.episodes[0]->parts[0]->levels[1]->bestScore, c.heldBest);
-        EXPECT_EQ(warnings() - before, (c.lives != c.heldLives) + (c.extraMoves != c.heldMoves) + (c.best != c.heldBest));
+        EXPECT_EQ(warnings() - before, (c.lives != c.heldLives) + (c.extraMoves != c.heldMoves) +
+                                           (c.best != c.heldBest) + (c.lifeChange != c.heldLifeChange));
     }
     EXPECT_EQ(countLogLines("WARNING: Save section 'MainMode': lives 1000 is out of range; 5 is used"), 1);
+    EXPECT_EQ(countLogLines("WARNING: Save section 'MainMode': last life change 9223372036854775807 is out of range; "
+                            "253402300799 is used"),
+              1);
 }
 
 TEST_F(MainModeTest, ResetAndPositionWalkThePartsInOrder)
@@ -548,29 +565,33 @@ TEST_F(MainModeTest, ASectionThatDoesNotFitTheCatalogue)
     EXPECT_EQ(valuesOf(surplus), values);
 }
 
-// The section stores no level count per part: parts and episodes appended
-// to the campaign leave every saved record in place, while a part that
-// gained or lost levels would shift every record after it.
-TEST_F(MainModeTest, ASectionWrittenBeforeTheCampaignChangedIsReadOnlyWhenItsRecordsStillFit)
+// The section stores no level count per part. A campaign grows at the ends
+// of its parts, episodes and itself: a section written before reads as it
+// was, each saved record on its level, the levels added since not played.
+// A campaign whose parts lost levels cannot hold the records: not read.
+TEST_F(MainModeTest, ASectionWrittenBeforeTheCampaignGrewReadsAsItWasWithTheNewLevelsNotPlayed)
 {
     const MainModeValues values = SaveFixtures::mainModeValues(2, 3, 4);
+    const std::vector<int> four = {4, 4, 4};
     const struct {
         const char* change;
-        int episodes, parts, levels;
+        SaveFixtures::CampaignShape shape;
         bool read;
     } cases[] = {
-        {"an episode appended", 3, 3, 4, true},
-        {"a part appended to each episode", 2, 4, 4, true},
-        {"a level more in every part", 2, 3, 5, false},
-        {"a level less in every part", 2, 3, 3, false},
+        {"an episode appended", {four, four, four}, true},
+        {"a part appended to the last episode", {four, {4, 4, 4, 4}}, true},
+        {"a level appended to the first part", {{5, 4, 4}, four}, true},
+        {"a level appended to every part", {{5, 5, 5}, {5, 5, 5}}, true},
+        {"levels appended to a middle part, and a part", {{4, 6, 4}, {4, 4, 4, 1}}, true},
+        {"a level fewer in every part", {{3, 3, 3}, {3, 3, 3}}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.change);
-        useGrid(c.episodes, c.parts, c.levels);
-        MainMode mode("");
-        const MainModeValues before = valuesOf(mode);
+        useShape(c.shape);
+        const MainModeValues before = valuesOf(MainMode(""));
         const int warned = warnings();
-        for (const int32_t version : {12, 11}) {
+        // The current layout and the two older ones (the first episode only).
+        for (const int32_t version : {12, 11, 10}) {
             SCOPED_TRACE(version);
             MainMode loaded("");
             load(loaded, SaveFixtures::mainModeSection(version, values).bytes());
@@ -578,19 +599,119 @@ TEST_F(MainModeTest, ASectionWrittenBeforeTheCampaignChangedIsReadOnlyWhenItsRec
                 EXPECT_EQ(valuesOf(loaded), before);
                 continue;
             }
-            EXPECT_EQ(loaded.lives, values.lives);
             EXPECT_EQ(loaded.partIndex, values.partIndex);
-            // A part appended to the first episode locks the second one
-            // behind it (lock normalisation), so only the first is compared.
-            const size_t compared = version == 12 && c.parts == 3 ? 2 : 1;
-            for (size_t e = 0; e < compared; ++e)
-                for (size_t p = 0; p < 3; ++p)
-                    for (size_t l = 0; l < 4; ++l)
-                        EXPECT_EQ(loaded.episodes[e]->parts[p]->levels[l]->bestScore,
-                                  values.episodes[e][p].levels[l].bestScore)
-                            << e << " " << p << " " << l;
+            const size_t episodes = version == 12 ? 2 : 1;
+            for (size_t e = 0; e < episodes; ++e)
+                for (size_t p = 0; p < 3; ++p) {
+                    const PartInfo& part = *loaded.episodes[e]->parts[p];
+                    EXPECT_EQ(part.locked, bool(values.episodes[e][p].locked)) << e << " " << p;
+                    for (size_t l = 0; l < part.levels.size(); ++l) {
+                        const SaveFixtures::LevelValues saved =
+                            l < 4 ? values.episodes[e][p].levels[l] : SaveFixtures::LevelValues{};
+                        EXPECT_EQ(part.levels[l]->completed, bool(saved.completed)) << e << " " << p << " " << l;
+                        EXPECT_EQ(part.levels[l]->bestScore, saved.bestScore) << e << " " << p << " " << l;
+                    }
+                }
         }
         // One refusal a version, nothing else to warn of.
-        EXPECT_EQ(warnings() - warned, c.read ? 0 : 2);
+        EXPECT_EQ(warnings() - warned, c.read ? 0 : 3);
+    }
+}
+
+// A save of the shipped campaign, its first part won (the second begun, or
+// its gate still shut), read after a level is appended to the first part:
+// every level keeps its record and its look on the map (its stars, open or
+// locked), the new one stands open after the part's last, the player's
+// place moves to it, and the titles number the levels by their place.
+TEST_F(MainModeTest, ASaveOfTheShippedCampaignReadsAsItWasAfterALevelIsAddedToItsFirstPart)
+{
+    const std::string shipped = shippedCampaignScript();
+    const std::string grown = shippedCampaignWithALevelAdded();
+    ASSERT_FALSE(grown.empty()) << "the campaign titles its levels at its end";
+
+    for (const bool secondBegun : {true, false}) {
+        SCOPED_TRACE(secondBegun ? "the second part begun" : "the second part's gate shut");
+        MainModeValues values = SaveFixtures::unplayedCampaign(shippedCampaignShape());
+        ASSERT_GE(values.episodes.size(), 1u);
+        ASSERT_GE(values.episodes[0].size(), 2u);
+        std::vector<SaveFixtures::PartValues>& parts = values.episodes[0];
+        // One, two and three stars by turns (no level script: 500, 1000, 2000).
+        for (size_t l = 0; l < parts[0].levels.size(); ++l)
+            parts[0].levels[l] = {1, int32_t(600 + 700 * (l % 3))};
+        values.hasProgress = 1;
+        values.partIndex = 1;
+        if (secondBegun) {
+            parts[1].locked = 0;
+            parts[1].levels[0] = {1, 2500};
+            values.levelIndex = 1;
+        }
+        const Bytes section = SaveFixtures::mainModeSection(12, values).bytes();
+        addScript("main_mode_lua", "main_mode.lua", shipped);
+        MainMode today("");
+        load(today, section);
+        ASSERT_EQ(valuesOf(today), values) << "the save fits the shipped campaign";
+
+        addScript("main_mode_lua", "main_mode.lua", grown);
+        MainMode mode("");
+        const int warned = warnings();
+        load(mode, section);
+        EXPECT_EQ(warnings(), warned);
+        const size_t firstPart = parts[0].levels.size();
+        ASSERT_EQ(mode.episodes[0]->parts[0]->levels.size(), firstPart + 1);
+        for (size_t e = 0; e < today.episodes.size(); ++e)
+            for (size_t p = 0; p < today.episodes[e]->parts.size(); ++p) {
+                const PartInfo& before = *today.episodes[e]->parts[p];
+                const PartInfo& after = *mode.episodes[e]->parts[p];
+                EXPECT_EQ(after.locked, before.locked) << e << " " << p;
+                for (size_t l = 0; l < before.levels.size(); ++l) {
+                    EXPECT_EQ(after.levels[l]->completed, before.levels[l]->completed) << e << " " << p << " " << l;
+                    EXPECT_EQ(after.levels[l]->bestScore, before.levels[l]->bestScore) << e << " " << p << " " << l;
+                    EXPECT_EQ(levelLook(after, l), levelLook(before, l)) << e << " " << p << " " << l;
+                }
+            }
+        const PartInfo& first = *mode.episodes[0]->parts[0];
+        EXPECT_FALSE(first.levels.back()->completed);
+        EXPECT_EQ(first.levels.back()->bestScore, 0);
+        EXPECT_EQ(levelLook(first, firstPart), LEVEL_OPEN);
+        EXPECT_EQ(first.levels.back()->title, std::to_string(firstPart + 1));
+        EXPECT_EQ(mode.episodes[0]->parts[1]->levels[0]->title, std::to_string(firstPart + 2));
+        mode.updatePosition();
+        EXPECT_EQ(std::make_tuple(mode.episodeIndex, mode.partIndex, mode.levelIndex),
+                  std::make_tuple(0, 0, int(firstPart)));
+    }
+}
+
+// A stranger's section whose records lie on the campaign in two ways that
+// give different progress, or in none, is not read: the player's progress
+// stays as it was and the section is written back as it came.
+TEST_F(MainModeTest, ASectionWhoseRecordsLieOnTheCampaignInTwoWaysOrNoneIsNotRead)
+{
+    // Six parts, the first of two levels.
+    useShape({{2, 1, 1, 1, 1, 1}});
+    // An old layout with no part count: bytes 00 01 01 00 00 00 are the
+    // first part with one level completed (score 1), or six parts without
+    // levels, the second and third locked.
+    MainModeValues oneLevel;
+    oneLevel.episodes = {{{0, {{1, 1}}}}};
+    // A lock byte of 7 in a part shorter than today's.
+    MainModeValues badLock = SaveFixtures::unplayedCampaign({{1, 1, 1, 1, 1, 1}});
+    badLock.episodes[0][0].locked = 7;
+    // More parts listed than the campaign holds, each shorter.
+    MainModeValues tooMany = SaveFixtures::unplayedCampaign({{1, 0, 0, 0, 0, 0, 0}});
+    const struct {
+        const char* section;
+        int32_t version;
+        MainModeValues values;
+    } cases[] = {{"two readings", 10, oneLevel}, {"a lock of 7", 12, badLock}, {"seven parts", 12, tooMany}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.section);
+        const Bytes section = SaveFixtures::mainModeSection(c.version, c.values).bytes();
+        MainMode mode("");
+        const MainModeValues before = valuesOf(mode);
+        const int warned = warnings();
+        load(mode, section);
+        EXPECT_EQ(valuesOf(mode), before);
+        EXPECT_EQ(warnings() - warned, 1);
+        EXPECT_EQ(saved(mode), section);
     }
 }

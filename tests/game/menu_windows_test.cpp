@@ -15,11 +15,13 @@
 #include "dialogs/everyday_bonus_window.h"
 #include "dialogs/help_window.h"
 #include "dialogs/ingame_menu_window.h"
+#include "dialogs/nomoves_level_window.h"
 #include "dialogs/options_window.h"
 #include "dialogs/reset_question_window.h"
 #include "flow/game_state_manager.h"
 #include "flow/main_menu.h"
 #include "flow/main_mode.h"
+#include "flow/main_mode_map_state.h"
 #include "meta/game_properties.h"
 #include "meta/game_time.h"
 #include "meta/platform_config.h"
@@ -85,10 +87,10 @@ TEST_F(MenuWindowsTest, LeavingTheLevelAsksFirstAndOnlyAnAcceptedQuestionGivesZe
 
 // Escape takes back the topmost window only, one a press, each by its own
 // way back: the help closes, the question is left unanswered, the menu
-// closes as its close button does; a window without a way back keeps it.
+// closes as its close button does; a window without a way back keeps the
+// press and stays.
 TEST_F(MenuWindowsTest, EscapeTakesBackTheTopmostWindowByItsOwnWayBack)
 {
-    EXPECT_FALSE(DialogWindowManager::takeBackTopWindow());
     IngameMenuWindow menu;
     profile().setSoundVolume(0.6f);
     menu.open();
@@ -96,7 +98,7 @@ TEST_F(MenuWindowsTest, EscapeTakesBackTheTopmostWindowByItsOwnWayBack)
     menu.onScroll(menu.sliders.sound.get(), 0.2f);
     menu.showHelp();
     finishShow(*menu.help);
-    EXPECT_TRUE(DialogWindowManager::takeBackTopWindow());
+    releaseEscape();
     EXPECT_EQ(menu.help->state, DialogWindow::HIDING);
     EXPECT_EQ(menu.state, DialogWindow::SHOWN);
     finishHide(*menu.help);
@@ -104,27 +106,27 @@ TEST_F(MenuWindowsTest, EscapeTakesBackTheTopmostWindowByItsOwnWayBack)
     menu.goToMap();
     ConfirmWindow& question = *menu.exitQuestion;
     finishShow(question);
-    EXPECT_TRUE(DialogWindowManager::takeBackTopWindow());
+    releaseEscape();
     EXPECT_EQ(question.state, DialogWindow::HIDING);
     EXPECT_EQ(question.result, ConfirmWindow::REJECTED);
     // A second press while the question still hides leaves the menu be.
-    EXPECT_TRUE(DialogWindowManager::takeBackTopWindow());
+    releaseEscape();
     finishHide(question);
     EXPECT_EQ(menu.state, DialogWindow::SHOWN);
 
-    EXPECT_TRUE(DialogWindowManager::takeBackTopWindow());
+    releaseEscape();
     EXPECT_EQ(menu.state, DialogWindow::HIDING);
     EXPECT_EQ(menu.result, 1);
     EXPECT_FLOAT_EQ(profile().soundVolume, 0.6f);
     finishHide(menu);
 
-    EverydayBonusWindow gifts;
-    gifts.show(false);
-    finishShow(gifts);
-    EXPECT_FALSE(DialogWindowManager::takeBackTopWindow());
-    EXPECT_EQ(gifts.state, DialogWindow::SHOWN);
-    gifts.hide();
-    finishHide(gifts);
+    NomovesLevelWindow offer;
+    offer.show(false);
+    finishShow(offer);
+    releaseEscape();
+    EXPECT_EQ(offer.state, DialogWindow::SHOWN);
+    offer.endLevel();
+    finishHide(offer);
 }
 
 TEST_F(MenuWindowsTest, ASliderIgnoresTheMouseWhileTheHelpIsAboveItsMenu)
@@ -168,6 +170,22 @@ TEST_F(MenuWindowsTest, TheEverydayGiftsAreTheStoresFiveDays)
     }
 }
 
+// The map pays the gift of the day when its window closes, held as every
+// other payment is, so that no later addition overflows.
+TEST_F(MenuWindowsTest, TheEverydayGiftsSilverIsHeldWithinTheProfilesRange)
+{
+    MainMode mode("");
+    MainModeMapState map(&mode);
+    ASSERT_NE(map.everydayBonus, nullptr);
+    for (const auto& [before, after] :
+         {std::pair{100, 150}, std::pair{PlayerProfile::MAX_AMOUNT - 10, PlayerProfile::MAX_AMOUNT}}) {
+        profile().silver = before;
+        profile().everydayBonusDay = 1;  // 50 silver
+        map.onHidden(map.everydayBonus.get());
+        EXPECT_EQ(profile().silver, after) << before;
+    }
+}
+
 TEST_F(MenuWindowsTest, EveryBuildOfTheMainMenuRegistersItsCommandsAndUnloadRemovesThemAll)
 {
     const char* commands[] = {"exit", "activateMode", "showOptions", "connectFacebook", "showPartner"};
@@ -190,26 +208,52 @@ TEST_F(MenuWindowsTest, EscapeAsksTheQuitQuestionAndTakesItBackUnanswered)
     MainMenu menu;
     menu.initialize();
     ConfirmWindow& question = *menu.exitQuestion;
-    VQ::KeyboardDevice& keyboard = *mInput->keyboard();
-    const auto releaseEscape = [&] {
-        keyboard.previous[VQ::VirtualKey::ESCAPE] = 0x80;
-        keyboard.current[VQ::VirtualKey::ESCAPE] = 0;
-        menu.update(0.0f);
-        keyboard.previous[VQ::VirtualKey::ESCAPE] = 0;
-    };
     for (int round = 0; round < 2; ++round) {
-        releaseEscape();
+        releaseEscape(&menu);
         EXPECT_EQ(mManager->topWindow(), &question) << round;
         finishShow(question);
-        releaseEscape();
+        releaseEscape(&menu);
         EXPECT_EQ(question.state, DialogWindow::HIDING) << round;
         EXPECT_EQ(question.result, ConfirmWindow::REJECTED) << round;
+        EXPECT_EQ(mManager->pendingWindow, nullptr) << round;
         finishHide(question);
     }
     // Only a held Escape let go counts, not one still down.
-    keyboard.current[VQ::VirtualKey::ESCAPE] = 0x80;
+    mInput->keyboard()->current[VQ::VirtualKey::ESCAPE] = 0x80;
+    mManager->update(0.0f);
     menu.update(0.0f);
     EXPECT_EQ(question.state, DialogWindow::HIDDEN);
+    menu.unload();
+    mManager->update(0.0f);
+}
+
+// A window over the main menu takes the press whatever it is: Options
+// closes as its close button does, and neither it nor a window without a
+// way back lets the quit question open over or after it.
+TEST_F(MenuWindowsTest, EscapeOverAWindowOfTheMainMenuNeverAsksTheQuitQuestion)
+{
+    MainMenu menu;
+    menu.initialize();
+    OptionsWindow options;
+    profile().setMusicVolume(0.8f);
+    options.open();
+    mManager->update(0.0f);
+    finishShow(options);
+    options.onScroll(options.sliders.music.get(), 0.3f);
+    releaseEscape(&menu);
+    EXPECT_EQ(options.state, DialogWindow::HIDING);
+    EXPECT_FLOAT_EQ(profile().musicVolume, 0.8f);
+    finishHide(options);
+
+    NomovesLevelWindow noWayBack;
+    noWayBack.show(false);
+    finishShow(noWayBack);
+    releaseEscape(&menu);
+    EXPECT_EQ(noWayBack.state, DialogWindow::SHOWN);
+    noWayBack.endLevel();
+    finishHide(noWayBack);
+    EXPECT_EQ(menu.exitQuestion->state, DialogWindow::HIDDEN);
+    EXPECT_EQ(mManager->pendingWindow, nullptr);
     menu.unload();
     mManager->update(0.0f);
 }

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "meta/game_properties.h"
+#include "meta/game_time.h"
 #include "meta/progress_saver.h"
 #include "save_fixtures_core.h"
 #include "support/save_fixture.h"
@@ -289,6 +290,19 @@ TEST_F(PlayerProfileTest, ValuesOutOfRangeAreHeldOnLoad)
     }
     EXPECT_EQ(countLogLines("WARNING: Save file section 'profile': silver 2147483647 is out of range; 999999999 is "
                             "used"),
+              1);
+
+    // Times before 1970 or past the year 9999: the days counted from them
+    // would overflow.
+    ProfileValues values = SaveFixtures::freshProfile();
+    values.createdAt = INT64_MIN;
+    values.bonusDayStart = INT64_MAX;
+    PlayerProfile profile;
+    EXPECT_TRUE(loadSection(profile, SaveFixtures::profileSection(10, values).bytes()));
+    EXPECT_EQ(profile.createdAt, EARLIEST_SAVED_TIME);
+    EXPECT_EQ(profile.bonusDayStart, LATEST_SAVED_TIME);
+    EXPECT_EQ(countLogLines("WARNING: Save file section 'profile': creation time -9223372036854775808 is out of "
+                            "range; 0 is used"),
               1);
 }
 

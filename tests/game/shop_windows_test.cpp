@@ -234,6 +234,14 @@ TEST_F(ShopWindowsTest, TheHeartShopCountsDownSellsAHeartAndClosesOnceOneIsThere
     finishShow(heart);
     heart.update(0.0f);
     EXPECT_EQ(textOf(heart.timeText), "03:20");
+    // A change stamped past now (a clock set back, an edited save) waits
+    // one life at most; a long-past one not at all.
+    for (const auto& [stamp, text] : {std::pair{INT64_MAX, "20:00"}, std::pair{NOW + 5000, "20:00"},
+                                      std::pair{INT64_MIN, "00:00"}, std::pair{NOW - 1000, "03:20"}}) {
+        mode.lastLifeChange = stamp;
+        heart.update(0.0f);
+        EXPECT_EQ(textOf(heart.timeText), text) << stamp;
+    }
     EXPECT_TRUE(heart.timeText->enabled);
     EXPECT_TRUE(heart.buyButton->enabled);
     EXPECT_TRUE(heart.buyButton->parent->visible);
@@ -336,6 +344,41 @@ TEST_F(ShopWindowsTest, ARowShowsItsIconPriceAndSale)
         EXPECT_EQ(item.scene->findNode("#btnIcon")->enabled, c.priceKind >= 1 && c.priceKind <= 3) << what;
         EXPECT_EQ(item.scene->findNode("#action")->enabled, c.multiplier > 1) << what;
         EXPECT_EQ(textOf(item.scene->findNode("#action_amount")), std::to_string(4 * c.multiplier)) << what;
+    }
+}
+
+// The note of a short purse, in either currency, stands on its ribbon inside
+// the row, its font at least at its own size: squeezed into a corner it was
+// shrunk to a scrawl over the pack's picture and cut by the row's edge.
+TEST_F(ShopWindowsTest, ARowsShortNoteStandsWholeOnItsRibbonInsideTheRow)
+{
+    for (const int priceKind : {1, 2}) {
+        SCOPED_TRACE(priceKind);
+        StoreOffer offer;
+        offer.rewardKind = 3;
+        offer.amount = 20;
+        offer.price = 100000.0f;
+        offer.priceKind = priceKind;
+        VQ::UISceneListItem item("valuta_purchase_item_xml", "item:0");
+        ValutaPurchaseItem row(&item, 3, 1, mShop.get(), offer);
+        AE::ISceneNode::update(item.scene, 0.0f);
+        auto* note = dynamic_cast<AE::TextSceneNode*>(item.scene->findNode("#short"));
+        AE::ISceneNode* plate = item.scene->findNode("shortPlate");
+        ASSERT_TRUE(note && plate);
+        ASSERT_FALSE(note->displayText.empty());
+        // In the row's own units: its scene is 400 x 96.
+        EXPECT_GE(note->drawMatrix.m11 / item.scene->worldMatrix.m11, 1.0f) << "drawn no smaller than the font";
+        const float left = note->posX, top = note->posY;
+        const float right = left + note->layoutArea.x * note->scaleX;
+        const float bottom = top + note->textArea.y * note->scaleY;
+        EXPECT_GE(left, plate->posX);
+        EXPECT_GE(top, plate->posY);
+        EXPECT_LE(right, plate->posX + plate->getSize().x * plate->scaleX);
+        EXPECT_LE(bottom, plate->posY + plate->getSize().y * plate->scaleY);
+        EXPECT_GE(plate->posX, 0.0f);
+        EXPECT_GE(plate->posY, 0.0f);
+        EXPECT_LE(plate->posX + plate->getSize().x * plate->scaleX, 400.0f);
+        EXPECT_LE(plate->posY + plate->getSize().y * plate->scaleY, 96.0f);
     }
 }
 

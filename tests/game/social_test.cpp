@@ -29,6 +29,7 @@
 #include "meta/remote_storage.h"
 #include "meta/save_file.h"
 #include "meta/store.h"
+#include "random.h"
 #include "sprite.h"
 #include "sprite_manager.h"
 #include "support/game_windows_fixture.h"
@@ -388,6 +389,27 @@ TEST_F(SocialTest, TheHelpWindowOffersTheOneAskableFriendAndPreparesItsId)
     window.askForMoves();
     EXPECT_EQ(window.preparedIds, "1");
     EXPECT_EQ(window.preparedParams, makeRequestParams("takeSteps"));
+}
+
+// Whom the window offers comes from the game's one random sequence, not
+// the C library's.
+TEST_F(SocialTest, TheHelpWindowPicksItsFriendsFromTheGamesSequence)
+{
+    mSocial->openSession();
+    for (SocialUser* user : mSocial->friends)
+        user->askable = 1;
+    std::vector<std::vector<SocialUser*>> offered;
+    for (unsigned other : {1u, 2u}) {
+        std::srand(other);
+        VQ::srand(7);
+        HelpRandomFriendsWnd window;
+        window.open();
+        offered.emplace_back();
+        for (VQ::UISceneListItem* item : window.list->items)
+            offered.back().push_back(dynamic_cast<HelpItem*>(item)->user);
+    }
+    ASSERT_GT(offered[0].size(), 1u);
+    EXPECT_EQ(offered[1], offered[0]);
 }
 
 TEST_F(SocialTest, APlayersCardShowsNoHeartOrCheckAndTakesNoClick)

@@ -10,13 +10,16 @@
 
 #include "dialogs/dialog_window.h"
 #include "dialogs/dialog_window_manager.h"
+#include "flow/game_state.h"
 #include "flow/game_state_manager.h"
+#include "input_manager.h"
 #include "meta/game_properties.h"
 #include "meta/platform_config.h"
 #include "meta/player_profile.h"
 #include "meta/progress_saver.h"
 #include "meta/remote_storage.h"
 #include "meta/store.h"
+#include "platform/input_sdl.h"
 #include "support/ui_scene_fixture.h"
 #include "tutorial/tutorial_registry.h"
 
@@ -59,6 +62,18 @@ protected:
     PlayerProfile& profile() { return *mProperties->profile(); }
     static void finishShow(DialogWindow& w) { w.onMarkerFinished(w.showMarker); }
     static void finishHide(DialogWindow& w) { w.onMarkerFinished(w.hideMarker); }
+    // Escape let go in this frame, taken in the game's frame order: the
+    // window manager's update, then the state's, when one is given.
+    void releaseEscape(IGameState* state = nullptr)
+    {
+        VQ::KeyboardDevice& keyboard = *mInput->keyboard();
+        keyboard.previous[VQ::VirtualKey::ESCAPE] = 0x80;
+        keyboard.current[VQ::VirtualKey::ESCAPE] = 0;
+        mManager->update(0.0f);
+        if (state)
+            state->update(0.0f);
+        keyboard.previous[VQ::VirtualKey::ESCAPE] = 0;
+    }
 
     std::string mOldDataHome;
     std::unique_ptr<PlatformConfig> mPlatform;

@@ -14,15 +14,16 @@ namespace TestSupport {
 struct Picture {
     uint32_t width = 0;
     uint32_t height = 0;
+    // Three bytes a pixel, or four when read with its alpha.
     std::vector<uint8_t> rgb;
 
-    bool read(const std::string& path)
+    bool read(const std::string& path, bool withAlpha = false)
     {
         png_image image{};
         image.version = PNG_IMAGE_VERSION;
         if (!png_image_begin_read_from_file(&image, path.c_str()))
             return false;
-        image.format = PNG_FORMAT_RGB;
+        image.format = withAlpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
         width = image.width;
         height = image.height;
         rgb.assign(PNG_IMAGE_SIZE(image), 0);

@@ -1,5 +1,7 @@
 #include "support/save_fixture.h"
 
+#include <lua.hpp>
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -176,6 +178,60 @@ bool loadSection(PlayerProfile& profile, std::vector<uint8_t> bytes)
 {
     AE::VectorStream stream(bytes);
     return profile.load(stream);
+}
+
+SaveFixtures::CampaignShape campaignShapeOf(const std::string& script)
+{
+    SaveFixtures::CampaignShape shape;
+    lua_State* lua = luaL_newstate();
+    luaL_openlibs(lua);
+    // The length of each element's table `field`, in order, the element
+    // left on the stack for `each`.
+    const auto forEach = [lua](const char* field, const auto& each) {
+        lua_getfield(lua, -1, field);
+        for (int i = 1; lua_istable(lua, -1); ++i) {
+            lua_rawgeti(lua, -1, i);
+            if (!lua_istable(lua, -1)) {
+                lua_pop(lua, 1);
+                break;
+            }
+            each();
+            lua_pop(lua, 1);
+        }
+        lua_pop(lua, 1);
+    };
+    if (luaL_dostring(lua, script.c_str()) == 0) {
+        lua_pushvalue(lua, LUA_GLOBALSINDEX);
+        forEach("episodes", [&] {
+            shape.emplace_back();
+            forEach("parts", [&] {
+                lua_getfield(lua, -1, "levels");
+                shape.back().push_back(lua_istable(lua, -1) ? int(lua_objlen(lua, -1)) : 0);
+                lua_pop(lua, 1);
+            });
+        });
+    }
+    lua_close(lua);
+    return shape;
+}
+
+std::string shippedCampaignScript()
+{
+    return readFile(std::string(LANTERRA_SOURCE_DIR) + "/media/scripts/main_mode.lua");
+}
+
+std::string shippedCampaignWithALevelAdded()
+{
+    std::string script = shippedCampaignScript();
+    const size_t titled = script.find("local place = 0");
+    if (titled == std::string::npos)
+        return "";
+    return script.insert(titled, "table.insert(episodes[1].parts[1].levels, { file = 'level_added' })\n");
+}
+
+SaveFixtures::CampaignShape shippedCampaignShape()
+{
+    return campaignShapeOf(shippedCampaignScript());
 }
 
 }  // namespace TestSupport

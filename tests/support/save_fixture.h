@@ -58,6 +58,17 @@ private:
 // The bytes of tests/fixtures/saves/<name>.
 std::vector<uint8_t> saveFixture(const std::string& name);
 
+// The level counts of a campaign script's "episodes" (run as plain Lua),
+// and of the shipped campaign: fixtures of the shipped campaign follow it
+// as it grows.
+SaveFixtures::CampaignShape campaignShapeOf(const std::string& script);
+SaveFixtures::CampaignShape shippedCampaignShape();
+// The shipped campaign's script text, and the same with one level
+// ("level_added") appended to its first part, before the levels are
+// titled ("" when the script no longer titles them at its end).
+std::string shippedCampaignScript();
+std::string shippedCampaignWithALevelAdded();
+
 // A profile's saved fields in the fixtures' terms (the current form: 3
 // booster entries, 4 bonus counts, flags in key order), and back.
 SaveFixtures::ProfileValues valuesOf(const PlayerProfile& profile);

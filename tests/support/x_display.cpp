@@ -87,6 +87,8 @@ XWindow findWindow(const XServer& server, const std::string& title, ChildProcess
                 value("Absolute upper-left Y:", window.y);
                 value("Width:", window.width);
                 value("Height:", window.height);
+                if (field.find("Map State: IsViewable") != std::string::npos)
+                    window.viewable = true;
             }
             return window;
         }

@@ -47,6 +47,7 @@ struct XWindow {
     int y = 0;
     int width = 0;
     int height = 0;
+    bool viewable = false;  // mapped, with every window above it
 };
 
 // The top-level window named `title`, waiting for it to appear while

@@ -126,9 +126,10 @@ TEST(BoardSimProgram, TranscriptsOfWholeGamesStayByteForByte)
 
 // A level that is missing or whose script fails: said on the standard
 // error, the commands run on a board that ignores them, and the status is 1.
-TEST(BoardSimProgram, ALevelThatFailsToLoadIgnoresItsCommandsAndEndsWithOne)
+// The sample content under `dir`/media without its archives (which are
+// asked first), for a test to change its loose files.
+void copyLooseContent(const TempDir& dir)
 {
-    TempDir dir;
     namespace fs = std::filesystem;
     const fs::path source = fs::path(LANTERRA_SOURCE_DIR) / "media";
     for (const auto& entry : fs::recursive_directory_iterator(source)) {
@@ -138,6 +139,12 @@ TEST(BoardSimProgram, ALevelThatFailsToLoadIgnoresItsCommandsAndEndsWithOne)
         else if (entry.path().filename().string().rfind("data.", 0) != 0)
             fs::copy_file(entry.path(), target);
     }
+}
+
+TEST(BoardSimProgram, ALevelThatFailsToLoadIgnoresItsCommandsAndEndsWithOne)
+{
+    TempDir dir;
+    copyLooseContent(dir);
     writeFile(dir.file("media/levels/test_no_moves.lua"), "error('broken')\n");
 
     const std::string commands = "click 0 1\nswap 0 1 1 1\nsettle\nquit\n";
@@ -268,6 +275,28 @@ TEST(BoardSimRules, AMovesLevelCountsItsMovesDownToTheLimit)
     EXPECT_EQ(indexOf(lines, "limit reached"), indexOf(lines, "limit changed 1 0") + 1);
     EXPECT_TRUE(hasLine(lines, "limit moves 0 pending 0 warning 1"));
     EXPECT_EQ(run.output, readFile(RULES_FIXTURES + "rules_moves_lua_seed3.txt"));
+}
+
+// Star scores a level script gives beyond int (or not a number at all) are
+// held as the game holds them: the score goal is the first one.
+TEST(BoardSimRules, StarScoresBeyondIntAreHeldAsTheGameHoldsThem)
+{
+    TempDir dir;
+    copyLooseContent(dir);
+    const std::string level = readFile(dir.file("media/levels/rules_moves.lua"));
+    const std::string shipped = "stars = { 2850, 4250, 5250 }";
+    ASSERT_NE(level.find(shipped), std::string::npos);
+    const std::pair<const char*, const char*> cases[] = {
+        {"4.4e46", "goal 2 4 0/2147483647"}, {"-4.4e46", "goal 2 4 0/-2147483648"}, {"0/0", "goal 2 4 0/0"}};
+    for (const auto& [first, goal] : cases) {
+        SCOPED_TRACE(first);
+        std::string changed = level;
+        changed.replace(changed.find(shipped), shipped.size(), std::string("stars = { ") + first + ", 4250, 5250 }");
+        writeFile(dir.file("media/levels/rules_moves.lua"), changed);
+        const SimRun run = runBoardSim(dir, "media rules_moves_lua --seed 3 --rules", "rules\nquit\n");
+        ASSERT_EQ(run.exitCode, 0);
+        EXPECT_TRUE(hasLine(splitLines(run.output), goal)) << run.output;
+    }
 }
 
 // The timer waits for the first move, then runs and says so once.

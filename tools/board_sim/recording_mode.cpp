@@ -8,6 +8,7 @@
 #include "board/chip_selector.h"
 #include "board/game_field.h"
 #include "lua_context.h"
+#include "lua_script_2.h"
 
 namespace {
 
@@ -51,7 +52,8 @@ void readStars(VQ::LuaContext& script, int stars[3])
         if (!lua_istable(state, -1))
             continue;
         lua_rawgeti(state, -1, i + 1);
-        stars[i] = lua_isnumber(state, -1) ? static_cast<int>(lua_tonumber(state, -1)) : 0;
+        // A script may give any number: held to int as the game holds it.
+        stars[i] = lua_isnumber(state, -1) ? VQ::luaNumberToInt(lua_tonumber(state, -1)) : 0;
         lua_pop(state, 1);
     }
 }

@@ -403,7 +403,7 @@ def campaign_levels(media):
     m = re.search(r'for n = 1, (\d+) do\s+table.insert\(firstFiles, "(\w+)" \.\. n\)', text)
     if m:
         levels += [f"{m.group(2)}{n}" for n in range(1, int(m.group(1)) + 1)]
-    for block in re.findall(r"numbered\(\{([^}]*)\}", text):
+    for block in re.findall(r"levelsOf\(\{([^}]*)\}", text):
         levels += re.findall(r'"(\w+)"', block)
     return levels
 

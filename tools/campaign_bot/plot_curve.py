@@ -139,7 +139,7 @@ def campaign_parts(media):
     """The campaign's parts as (name, level count), read from main_mode.lua."""
     text = open(os.path.join(media, "scripts", "main_mode.lua"), encoding="utf-8").read()
     first = int(re.search(r"for n = 1, (\d+) do", text).group(1))
-    counts = [first] + [len(re.findall(r'"(\w+)"', block)) for block in re.findall(r"numbered\(\{([^}]*)\}", text)]
+    counts = [first] + [len(re.findall(r'"(\w+)"', block)) for block in re.findall(r"levelsOf\(\{([^}]*)\}", text)]
     names = ["first road", "rules", "blockers", "bonus", "snow"]
     return [(names[i] if i < len(names) else f"part {i + 1}", n) for i, n in enumerate(counts)]
 

@@ -1,7 +1,8 @@
 // Writes the level screen's content: the two painted backgrounds (a
 // lantern-lit meadow at dusk with drifting fireflies, a harbour at night
-// with swaying lights), the carved wooden frame around the 9 x 9 board with
-// its layout anchors, the round menu button of the level interface, the
+// with swaying lights), the carved wooden frame around the board with its
+// layout anchors (one frame for each shape of board the campaign's levels
+// have, along the outline of its cells), the round menu button of the level interface, the
 // move warning banner and the five result-effect scenes.
 //
 //     level_art <media folder>
@@ -31,15 +32,24 @@ bool writeText(const std::string& path, const std::string& text)
     return true;
 }
 
-// Every board frame: its picture and its scene.
+// A frame for every shape of board the campaign has: its picture and its
+// scene. A level whose field scene is not the one of its shape is named,
+// with the scene it wants.
 bool writeFrames(const std::string& media)
 {
-    for (const FrameShape& shape : FRAME_SHAPES) {
-        const std::string suffix = *shape.name ? std::string("_") + shape.name : std::string();
-        if (!paintFrame(shape).save(media + "/images/level_frame" + suffix + ".png") ||
-            !writeText(media + "/scenes/level_field" + suffix + ".xml", fieldScene(shape)))
+    std::vector<CampaignLevel> levels;
+    if (!readCampaign(media, levels))
+        return false;
+    const std::vector<FrameShape> shapes = frameShapes(levels);
+    for (const FrameShape& shape : shapes)
+        if (!paintFrame(shape).save(media + "/images/" + shape.pictureName() + ".png") ||
+            !writeText(media + "/scenes/" + shape.sceneName() + ".xml", fieldScene(shape)))
             return false;
-    }
+    for (const CampaignLevel& level : levels)
+        for (const FrameShape& shape : shapes)
+            if (shape == level.shape && level.back2 != shape.sceneName() + "_xml")
+                std::printf("level_art: level '%s' has back2 '%s'; its cells' frame is '%s_xml'\n",
+                            level.file.c_str(), level.back2.c_str(), shape.sceneName().c_str());
     return true;
 }
 

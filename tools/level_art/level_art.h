@@ -25,25 +25,44 @@ constexpr int BOARD_X = 733;  // the first play row's top-left corner
 constexpr int BOARD_Y = (WORKSPACE_HEIGHT - BOARD) / 2;
 constexpr float BOARD_CENTRE_X = BOARD_X + BOARD / 2.0f;
 
-// A board frame: the block of cells a level has (columns from 0, rows from
-// 1, as the level scripts count them), framed tight, so that no well of
-// missing cells shows inside the frame. `drop` moves the whole board down,
-// in units, to centre a short board on the screen. The first shape is the
-// full board of "level_field_xml"; the others are "level_field_<name>_xml"
-// with the picture "level_frame_<name>_png".
+// A board frame: the cells a level has, framed along their outline, so
+// that no well of missing cells shows inside the frame. `cells[r][c]` is the
+// cell of column c and play row r + 1 (the level scripts count rows from 1).
+// `drop` moves the whole board down, in units, to centre a board whose
+// rows leave more room below than above. The full board is
+// "level_field_xml" with the picture "level_frame_png"; any other shape is
+// named after the first campaign level that has it: "level_field_<file>_xml"
+// with "level_frame_<file>_png".
 struct FrameShape {
-    const char* name;
-    int left, top, columns, rows;
-    float drop;
+    std::string name;  // empty for the full board
+    bool cells[CELLS][CELLS] = {};
+    float drop = 0.0f;
+
+    // Column c, play row r (from 1); false off the board.
+    bool has(int c, int r) const { return c >= 0 && c < CELLS && r >= 1 && r <= CELLS && cells[r - 1][c]; }
+    // The block the cells span: first column and row, and how many of each.
+    int left() const;
+    int top() const;
+    int columns() const;
+    int rows() const;
+    bool operator==(const FrameShape& other) const;
+    std::string sceneName() const { return name.empty() ? "level_field" : "level_field_" + name; }
+    std::string pictureName() const { return name.empty() ? "level_frame" : "level_frame_" + name; }
 };
-const FrameShape FRAME_SHAPES[] = {
-    {"", 0, 1, CELLS, CELLS, 0.0f},
-    // Five columns and six rows in the middle; the half row it lacks at
-    // the bottom goes above and below alike.
-    {"5x6", 2, 2, 5, 6, CELL / 2.0f},
-    // Seven columns: the outer two are holes from top to bottom.
-    {"7x9", 1, 1, 7, CELLS, 0.0f},
+
+// What the frames are made from: every campaign level's cells, read from
+// scripts/main_mode.lua and the level scripts as the game reads them.
+struct CampaignLevel {
+    std::string file;
+    std::string back2;  // as the campaign resolves it (carried over within a part)
+    FrameShape shape;
 };
+// False, with the reason on the standard error, when a script cannot be run.
+bool readCampaign(const std::string& media, std::vector<CampaignLevel>& levels);
+// The full board first, then each other shape once, named after its first
+// level.
+std::vector<FrameShape> frameShapes(const std::vector<CampaignLevel>& levels);
+
 // The backgrounds are painted at half size and drawn twice as large.
 constexpr int BACK_WIDTH = WORKSPACE_WIDTH / 2 + 1;
 constexpr int BACK_HEIGHT = WORKSPACE_HEIGHT / 2 + 1;

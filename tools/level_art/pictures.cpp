@@ -233,57 +233,152 @@ Canvas paintHarbour()
 
 // The carved frame: dark wood with a bevel, brass corner caps and an inset
 // well behind the cells, sized to the shape's block of cells.
+namespace {
+
+// The frame's outer edge follows the cells and the holes that lie between
+// two cells in a row or a column: wood fills such a hole rather than leave
+// a slit the background shows through.
+FrameShape outlineOf(const FrameShape& shape)
+{
+    FrameShape outline = shape;
+    for (int r = 1; r <= CELLS; ++r)
+        for (int c = 0; c < CELLS; ++c)
+            if ((shape.has(c - 1, r) && shape.has(c + 1, r)) || (shape.has(c, r - 1) && shape.has(c, r + 1)))
+                outline.cells[r - 1][c] = true;
+    return outline;
+}
+
+// Signed distance (negative inside) from a board point, in units from the
+// first play row's top-left corner, to the edge of the shape's cells: exact
+// up to two cells from the edge, which is as far as the frame reaches.
+float cellsDistance(const FrameShape& shape, float x, float y)
+{
+    const int cx = int(std::floor(x / float(CELL)));
+    const int cy = int(std::floor(y / float(CELL))) + 1;
+    const bool inside = shape.has(cx, cy);
+    float best = 2.0f * float(CELL);
+    for (int r = cy - 2; r <= cy + 2; ++r)
+        for (int c = cx - 2; c <= cx + 2; ++c) {
+            if (shape.has(c, r) == inside)
+                continue;
+            const float dx = std::max({float(c * CELL) - x, x - float((c + 1) * CELL), 0.0f});
+            const float dy = std::max({float((r - 1) * CELL) - y, y - float(r * CELL), 0.0f});
+            best = std::min(best, std::hypot(dx, dy));
+        }
+    return inside ? -best : best;
+}
+
+// A corner where the outline turns outward: the board point and the
+// direction (each of x and y +1 or -1) into its one cell.
+struct Corner {
+    float x, y;
+    float ix, iy;
+};
+
+std::vector<Corner> convexCorners(const FrameShape& shape)
+{
+    std::vector<Corner> corners;
+    for (int j = 1; j <= CELLS + 1; ++j)
+        for (int i = 0; i <= CELLS; ++i) {
+            // The cells around the point at column edge i, the top of row j.
+            const bool around[4] = {shape.has(i - 1, j - 1), shape.has(i, j - 1), shape.has(i - 1, j), shape.has(i, j)};
+            int count = 0, which = 0;
+            for (int k = 0; k < 4; ++k)
+                if (around[k]) {
+                    ++count;
+                    which = k;
+                }
+            if (count == 1)
+                corners.push_back({float(i * CELL), float((j - 1) * CELL), which % 2 == 1 ? 1.0f : -1.0f,
+                                   which >= 2 ? 1.0f : -1.0f});
+        }
+    return corners;
+}
+
+// The well reaches this far past the cells, its outward corners rounded.
+constexpr float WELL_OVERHANG = 2.0f;
+constexpr float WELL_ROUNDING = 8.0f;
+
+float wellDistance(const FrameShape& shape, const std::vector<Corner>& corners, float x, float y)
+{
+    float d = cellsDistance(shape, x, y) - WELL_OVERHANG;
+    for (const Corner& k : corners) {
+        // Outward of the rounding's centre, the edge is the arc about it.
+        const float ox = (k.x + (WELL_ROUNDING - WELL_OVERHANG) * k.ix - x) * k.ix;
+        const float oy = (k.y + (WELL_ROUNDING - WELL_OVERHANG) * k.iy - y) * k.iy;
+        if (ox >= 0.0f && oy >= 0.0f && ox < float(FRAME_BORDER) && oy < float(FRAME_BORDER))
+            d = std::max(d, std::hypot(ox, oy) - WELL_ROUNDING);
+    }
+    return d;
+}
+
+}  // namespace
+
 Canvas paintFrame(const FrameShape& shape)
 {
-    const int width = shape.columns * CELL + 2 * FRAME_BORDER;
-    const int height = shape.rows * CELL + 2 * FRAME_BORDER;
+    const int width = shape.columns() * CELL + 2 * FRAME_BORDER;
+    const int height = shape.rows() * CELL + 2 * FRAME_BORDER;
     Canvas c(width, height);
-    const float cx = float(width) / 2.0f;
-    const float cy = float(height) / 2.0f;
-    c.shade(0, 0, width, height, [&](float x, float y, Rgb& col, float& a) {
-        const float outer = boxDistance(x, y, cx, cy, cx - 1, cy - 1, 22);
-        const float inner = boxDistance(x, y, cx, cy, float(shape.columns * CELL) / 2.0f + 2,
-                                        float(shape.rows * CELL) / 2.0f + 2, 8);
+    // The picture's top-left corner on the board.
+    const float originX = float(shape.left() * CELL - FRAME_BORDER);
+    const float originY = float((shape.top() - 1) * CELL - FRAME_BORDER);
+    const FrameShape outline = outlineOf(shape);
+    const std::vector<Corner> wellCorners = convexCorners(shape);
+    // The outer edge keeps a pixel clear of the picture's border.
+    auto outerAt = [&](float x, float y) { return cellsDistance(outline, x, y) - float(FRAME_BORDER - 1); };
+    auto innerAt = [&](float x, float y) { return wellDistance(shape, wellCorners, x, y); };
+    auto depthAt = [&](float x, float y) { return std::min(-outerAt(x, y), innerAt(x, y)); };
+    c.shade(0, 0, width, height, [&](float px, float py, Rgb& col, float& a) {
+        const float x = px + originX, y = py + originY;
+        const float outer = outerAt(x, y);
         a = coverage(outer);
         if (a <= 0.0f)
             return false;
-        if (inner < 0.0f) {
-            // The well: deep indigo, darker at its rim.
-            col = mix(hex(0x1B1A3A), hex(0x0E0D22), std::clamp((inner + 30.0f) / 30.0f, 0.0f, 1.0f));
+        const float inner = innerAt(x, y);
+        // The well: deep indigo, darker at its rim.
+        const Rgb well = mix(hex(0x1B1A3A), hex(0x0E0D22), std::clamp((inner + 30.0f) / 30.0f, 0.0f, 1.0f));
+        const float inWell = coverage(inner);
+        if (inWell >= 1.0f) {
+            col = well;
             a *= 0.92f;
             return true;
         }
-        // Wood grain along the frame's side: the top and bottom sides are
-        // those nearer a horizontal edge.
-        const bool horizontal = std::min(y, float(height) - y) < std::min(x, float(width) - x);
-        const float along = horizontal ? x : y;
-        const float across = horizontal ? y : x;
+        // The wood's grain runs along its side: across the way its depth
+        // grows. The light comes from the top left: a bevel whose depth
+        // grows down or right faces it.
+        const float depth = std::min(-outer, inner);
+        const float gx = depthAt(x + 1.0f, y) - depthAt(x - 1.0f, y);
+        const float gy = depthAt(x, y + 1.0f) - depthAt(x, y - 1.0f);
+        const bool horizontal = std::fabs(gy) > std::fabs(gx);
+        const float along = horizontal ? px : py;
+        const float across = horizontal ? py : px;
         const float grain = 0.5f + 0.5f * std::sin(across * 0.9f + 3.0f * std::sin(along * 0.021f + across * 0.13f));
         col = mix(WOOD_DARK, WOOD, 0.35f + 0.45f * grain);
-        // Bevel: light from the top left.
-        const float depth = std::min(-outer, inner);
         const float bevel = std::clamp(depth / 10.0f, 0.0f, 1.0f);
-        const float light = (x / float(width) + y / float(height)) < 1.0f ? 1.18f : 0.82f;
+        const float facing = (gx + gy) / std::max(std::hypot(gx, gy), 1e-4f);
+        const float light = 1.0f + 0.18f * std::clamp(facing * 3.0f, -1.0f, 1.0f);
         col = scale(col, 0.7f + 0.3f * bevel * light);
         // A brass trim line in the middle of the border.
-        const float mid = std::fabs(depth - FRAME_BORDER / 2.0f + 2.0f);
-        if (mid < 1.6f)
+        if (std::fabs(depth - FRAME_BORDER / 2.0f + 2.0f) < 1.6f)
             col = mix(col, BRASS, 0.85f);
         if (-outer < 2.0f || inner < 2.0f)
             col = scale(col, 0.4f);
+        col = mix(col, well, inWell);
+        a *= 1.0f - 0.08f * inWell;
         return true;
     });
-    // Brass caps at the corners.
-    const float w = float(width), h = float(height);
-    const float caps[4][2] = {{22, 22}, {w - 22, 22}, {22, h - 22}, {w - 22, h - 22}};
-    for (const auto& cap : caps)
-        c.shade(int(cap[0] - 18), int(cap[1] - 18), 36, 36, [&](float x, float y, Rgb& col, float& a) {
-            const float d = std::hypot(x - cap[0], y - cap[1]) - 15.0f;
+    // Brass caps on the outline's outward corners.
+    for (const Corner& k : convexCorners(outline)) {
+        const float capX = k.x - 8.0f * k.ix - originX;
+        const float capY = k.y - 8.0f * k.iy - originY;
+        c.shade(int(capX - 18), int(capY - 18), 36, 36, [&](float x, float y, Rgb& col, float& a) {
+            const float d = std::hypot(x - capX, y - capY) - 15.0f;
             a = coverage(d);
-            const float shine = std::clamp(1.0f - std::hypot(x - cap[0] + 5, y - cap[1] + 5) / 14.0f, 0.0f, 1.0f);
+            const float shine = std::clamp(1.0f - std::hypot(x - capX + 5, y - capY + 5) / 14.0f, 0.0f, 1.0f);
             col = d > -2.2f ? scale(BRASS, 0.4f) : mix(BRASS, GOLD, shine);
             return a > 0.0f;
         });
+    }
     return c;
 }
 

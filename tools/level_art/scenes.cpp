@@ -250,10 +250,10 @@ std::string fieldScene(const FrameShape& shape)
     // The shake: a few quick, shrinking jolts (72 frames a second).
     shaker.keys = {{0, 0, 0, 1, 1, 0},   {3, -9, 4, 1, 1, 0},  {6, 8, -5, 1, 1, 0}, {9, -6, 3, 1, 1, 0},
                    {12, 4, -2, 1, 1, 0}, {15, -2, 1, 1, 1, 0}, {18, 0, 0, 1, 1, 0}};
-    const std::string picture = *shape.name ? std::string("level_frame_") + shape.name + "_png" : "level_frame_png";
     const float boardY = float(BOARD_Y) + shape.drop;
-    shaker.children.push_back(sprite("frame", picture, "default", float(BOARD_X + shape.left * CELL - FRAME_BORDER),
-                                     boardY + float((shape.top - 1) * CELL - FRAME_BORDER), 2));
+    shaker.children.push_back(sprite("frame", shape.pictureName() + "_png", "default",
+                                     float(BOARD_X + shape.left() * CELL - FRAME_BORDER),
+                                     boardY + float((shape.top() - 1) * CELL - FRAME_BORDER), 2));
     shaker.children.push_back(group("#game_field", BOARD_X, boardY));
     root.children.push_back(shaker);
     // The panels' scenes and the limit's root carry their own offsets
@@ -279,11 +279,10 @@ std::string fieldScene(const FrameShape& shape)
         v.z = a.vz;
         root.children.push_back(v);
     }
-    const std::string framed = *shape.name ? "the " + std::to_string(shape.columns) + " x " +
-                                                 std::to_string(shape.rows) + " block of cells from column " +
-                                                 std::to_string(shape.left) + ", row " + std::to_string(shape.top) +
-                                                 ", of a board of 80-pixel cells"
-                                           : std::string("the 9 x 9 board of 80-pixel cells");
+    const std::string framed = shape.name.empty()
+                                   ? std::string("the 9 x 9 board of 80-pixel cells")
+                                   : "the cells of the board of level '" + shape.name + "' (and of every level of its "
+                                     "shape), along their outline, on a board of 80-pixel cells";
     return scene("The level's board scene: a carved wooden frame around " + framed +
                      ". "
                      "'#game_field' is the first play row's top-left corner and moves with '#shaker' while a shake "

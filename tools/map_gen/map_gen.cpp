@@ -17,6 +17,8 @@ extern "C" {
 #include <lualib.h>
 }
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -97,6 +99,146 @@ std::string stem(const std::string& resource)
 {
     const size_t cut = resource.rfind("_xml");
     return cut == std::string::npos ? resource : resource.substr(0, cut);
+}
+
+// --- Where things stand ---
+
+// A box about a point (x to the right, y down).
+struct Box {
+    float left, top, right, bottom;
+
+    Box at(MapPath::Point p) const { return {left + p.x, top + p.y, right + p.x, bottom + p.y}; }
+};
+
+// The distance between two boxes, 0 where they meet.
+float gap(const Box& a, const Box& b)
+{
+    const float dx = std::max({a.left - b.right, b.left - a.right, 0.0f});
+    const float dy = std::max({a.top - b.bottom, b.top - a.bottom, 0.0f});
+    return std::hypot(dx, dy);
+}
+
+// What stands at a place: a medallion's disc (as its box, radius 64 and its
+// outline) and the three stars won over it, or a gate (the pieces
+// level_scene.xml and blocker_scene.xml draw); the disc or the gate first.
+std::vector<Box> footprint(bool gate)
+{
+    if (gate)
+        return {{-96, -150, 96, 26}};
+    return {{-66, -66, 66, 66}, {-66, -82, -26, -42}, {-20, -96, 20, -56}, {26, -82, 66, -42}};
+}
+
+// The lantern-bearer standing at a level (player_scene.xml at the
+// medallion's "#user", 100 right and 64 down).
+const Box FIGURE{56, -60, 152, 68};
+
+// A lamp's head and its post, and a cottage of the painted valley.
+const Box LAMP_HEAD{-13, -97, 13, -60};
+const Box LAMP_POST{-4, -60, 4, 1};
+const Box COTTAGE{-42, -34, 42, 34};
+
+// How far a lamp at `spot` stands from the nearest of `obstacles`; a corner
+// of a box by a disc's box counts from the disc's rim.
+float lampClearance(MapPath::Point spot, const std::vector<Box>& obstacles)
+{
+    float clearance = 1e9f;
+    for (const Box& o : obstacles)
+        for (const Box& part : {LAMP_HEAD, LAMP_POST})
+            clearance = std::min(clearance, gap(part.at(spot), o));
+    return clearance;
+}
+
+// A new player first sees a map at the foot of its valley: the camera puts
+// the first level in the middle of the workspace's width, held inside the
+// valley, and the view is the workspace's height. The map's top panel
+// (tools/ui_gen) covers x 543 to 1183 of the workspace down to 110. A level
+// across the view's top edge, or under the panel, is cut or hidden. (Only
+// the discs count: a level not yet won shows no stars over it.)
+constexpr float WORKSPACE_WIDTH = 1726.0f;
+constexpr float WORKSPACE_HEIGHT = 970.0f;
+constexpr Box TOP_PANEL{543.0f - 4.0f, 0.0f, 1183.0f + 4.0f, 110.0f + 4.0f};
+
+bool clearOfFirstViewEdges(const MapPath::Valley& v, const std::vector<MapPath::Point>& places,
+                           const std::vector<bool>& gates)
+{
+    const float top = float(v.height) - WORKSPACE_HEIGHT;
+    const float left = std::clamp(places.front().x - WORKSPACE_WIDTH / 2.0f, 0.0f,
+                                  std::max(0.0f, float(v.width) - WORKSPACE_WIDTH));
+    const Box panel = TOP_PANEL.at({left, top});
+    for (size_t i = 0; i < places.size(); ++i) {
+        const Box b = footprint(gates[i]).front().at(places[i]);
+        const bool acrossTop = b.top < top && b.bottom > top;
+        const bool acrossFoot = b.top < float(v.height) && b.bottom > float(v.height);
+        if (acrossTop || acrossFoot || gap(b, panel) <= 0.0f)
+            return false;
+    }
+    return true;
+}
+
+// The places' indices on the sampled road: spread evenly from near the
+// road's start to near its end, the start moved up the road as little as it
+// takes for the first view's edges and panel to cut no place.
+std::vector<size_t> choosePlaces(const MapPath::Valley& v, const std::vector<MapPath::Point>& road,
+                                 const std::vector<bool>& gates)
+{
+    constexpr float FROM = 0.03f, TO = 0.95f, STEP = 0.0005f;
+    constexpr int TRIES = 100;
+    for (int k = 0; k < TRIES; ++k) {
+        const std::vector<size_t> indices = MapPath::placeIndices(road, int(gates.size()), FROM + STEP * float(k), TO);
+        std::vector<MapPath::Point> places;
+        for (const size_t i : indices)
+            places.push_back(road[i]);
+        if (clearOfFirstViewEdges(v, places, gates))
+            return indices;
+    }
+    std::fprintf(stderr, "map_gen: no spread of the places keeps the first view's edges clear\n");
+    return MapPath::placeIndices(road, int(gates.size()), FROM, TO);
+}
+
+// A lamp beside the road between the places at road indices `from` and
+// `to`: the spot nearest their middle, on the right of the screen where it
+// can be, whose post keeps clear of every place's medallion or gate, of the
+// lantern-bearer wherever it may stand and of the cottages, and stands off
+// the road.
+MapPath::Point lampSpot(const std::vector<MapPath::Point>& road, size_t from, size_t to,
+                        const std::vector<Box>& obstacles)
+{
+    // The painted road is 46 either side of its middle: the post's foot
+    // stands beyond that.
+    constexpr float CLEARANCE = 4.0f, OFF_ROAD = 52.0f;
+    MapPath::Point best = road[(from + to) / 2];
+    float bestClearance = -1e9f;
+    for (int step = 0; step <= 14; ++step) {
+        // From the middle outward: 0.5, 0.44, 0.56, 0.38, ...
+        const float along = 0.5f + 0.06f * float((step + 1) / 2) * (step % 2 == 0 ? 1.0f : -1.0f);
+        const size_t i = std::clamp(from + size_t(float(to - from) * along), size_t(1), road.size() - 2);
+        const float dx = road[i + 1].x - road[i - 1].x, dy = road[i + 1].y - road[i - 1].y;
+        const float length = std::max(std::hypot(dx, dy), 1e-3f);
+        float nx = -dy / length, ny = dx / length;
+        if (nx < 0.0f) {
+            nx = -nx;
+            ny = -ny;
+        }
+        for (const float side : {1.0f, -1.0f})
+            for (const float off : {58.0f, 72.0f, 88.0f, 104.0f, 120.0f, 136.0f, 152.0f, 168.0f}) {
+                const MapPath::Point spot{road[i].x + side * nx * off, road[i].y + side * ny * off};
+                float roadGap = 1e9f;
+                for (const MapPath::Point& r : road)
+                    roadGap = std::min(roadGap, std::hypot(r.x - spot.x, r.y - spot.y));
+                if (roadGap < OFF_ROAD)
+                    continue;
+                const float clearance = lampClearance(spot, obstacles);
+                if (clearance >= CLEARANCE)
+                    return spot;
+                if (clearance > bestClearance) {
+                    bestClearance = clearance;
+                    best = spot;
+                }
+            }
+    }
+    std::fprintf(stderr, "map_gen: the lamp by the road at %.0f, %.0f stands %.1f from a medallion, gate, figure or cottage\n",
+                 best.x, best.y, bestClearance);
+    return best;
 }
 
 // A lamp by the road: its flame fades in over 12 frames when a marker lights it.
@@ -186,14 +328,31 @@ bool writeMap(const std::string& media, const std::vector<Episode>& episodes, si
     }
     if (!last)
         slots.push_back({"#blocker:" + std::to_string(episode.parts.size()), int(episode.parts.size()), true});
-    const std::vector<MapPath::Point> places = MapPath::placesAlong(v, int(slots.size()) + 1, 0.03f, 0.95f);
+    // The last place is the episode's end.
+    std::vector<bool> gates;
+    for (const Slot& slot : slots)
+        gates.push_back(slot.gate);
+    gates.push_back(false);
+    const std::vector<MapPath::Point> road = MapPath::sampleRoad(v);
+    const std::vector<size_t> indices = choosePlaces(v, road, gates);
+    std::vector<MapPath::Point> places;
+    for (const size_t i : indices)
+        places.push_back(road[i]);
 
-    // Lamps halfway between neighbouring places, lit part by part.
+    // Lamps between neighbouring places, lit part by part.
+    std::vector<Box> obstacles;
+    for (size_t i = 0; i < slots.size(); ++i) {
+        for (const Box& part : footprint(slots[i].gate))
+            obstacles.push_back(part.at(places[i]));
+        if (!slots[i].gate)
+            obstacles.push_back(FIGURE.at(places[i]));
+    }
+    for (const MapPath::Point& cottage : MapPath::cottageSpots(v))
+        obstacles.push_back(COTTAGE.at(cottage));
     Node lamps = group("lamps", 0, 0, 8);
     std::vector<std::vector<std::string>> lampsOfPart(episode.parts.size() + 1);
     for (size_t i = 0; i + 1 < places.size(); ++i) {
-        const MapPath::Point mid{(places[i].x + places[i + 1].x) / 2 + 52, (places[i].y + places[i + 1].y) / 2};
-        lamps.kids.push_back(lamp(int(i), mid));
+        lamps.kids.push_back(lamp(int(i), lampSpot(road, indices[i], indices[i + 1], obstacles)));
         lampsOfPart[size_t(slots[i].part)].push_back("/lamps/lamp_" + std::to_string(i) + "/flame_" + std::to_string(i));
     }
     nodes.push_back(lamps);

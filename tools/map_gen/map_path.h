@@ -70,22 +70,45 @@ inline std::vector<Point> sampleRoad(const Valley& v, int samples = 2000)
     return out;
 }
 
-// `count` places spread evenly by length along the road, from `from` to
-// `to` of its length (0 the start, 1 the end).
-inline std::vector<Point> placesAlong(const Valley& v, int count, float from = 0.02f, float to = 0.97f)
+// The indices into `road` (sampleRoad's) of `count` places spread evenly by
+// length along it, from `from` to `to` of its length (0 the start, 1 the
+// end).
+inline std::vector<size_t> placeIndices(const std::vector<Point>& road, int count, float from, float to)
 {
-    const std::vector<Point> road = sampleRoad(v);
     std::vector<float> length(road.size(), 0.0f);
     for (size_t i = 1; i < road.size(); ++i)
         length[i] = length[i - 1] + std::hypot(road[i].x - road[i - 1].x, road[i].y - road[i - 1].y);
-    std::vector<Point> places;
+    std::vector<size_t> places;
     for (int k = 0; k < count; ++k) {
         const float share = count > 1 ? from + (to - from) * static_cast<float>(k) / static_cast<float>(count - 1) : from;
         const float want = share * length.back();
         const size_t i = static_cast<size_t>(std::lower_bound(length.begin(), length.end(), want) - length.begin());
-        places.push_back(road[std::min(i, road.size() - 1)]);
+        places.push_back(std::min(i, road.size() - 1));
     }
     return places;
+}
+
+// `count` places spread evenly by length along the road.
+inline std::vector<Point> placesAlong(const Valley& v, int count, float from = 0.02f, float to = 0.97f)
+{
+    const std::vector<Point> road = sampleRoad(v);
+    std::vector<Point> places;
+    for (const size_t i : placeIndices(road, count, from, to))
+        places.push_back(road[i]);
+    return places;
+}
+
+// Where the valley's painter may set a cottage by the road (it leaves out
+// any that would stand on the road): on alternate sides, a little above it.
+inline std::vector<Point> cottageSpots(const Valley& v)
+{
+    std::vector<Point> spots;
+    const std::vector<Point> nearRoad = placesAlong(v, 7, 0.1f, 0.9f);
+    for (size_t i = 0; i < nearRoad.size(); ++i) {
+        const float side = i % 2 == 0 ? 150.0f : -150.0f;
+        spots.push_back({std::clamp(nearRoad[i].x + side, 80.0f, static_cast<float>(v.width) - 80.0f), nearRoad[i].y - 40.0f});
+    }
+    return spots;
 }
 
 }  // namespace MapPath

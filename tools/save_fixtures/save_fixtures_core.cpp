@@ -176,6 +176,20 @@ MainModeValues mainModeValues(int episodes, int parts, int levels)
     return v;
 }
 
+MainModeValues unplayedCampaign(const CampaignShape& shape)
+{
+    MainModeValues v;
+    for (const std::vector<int>& parts : shape) {
+        std::vector<PartValues> episode;
+        for (int levels : parts)
+            episode.push_back({1, std::vector<LevelValues>(size_t(levels))});
+        v.episodes.push_back(episode);
+    }
+    if (!v.episodes.empty() && !v.episodes[0].empty())
+        v.episodes[0][0].locked = 0;
+    return v;
+}
+
 HexText profileSection(int32_t version, const ProfileValues& v)
 {
     HexText out;

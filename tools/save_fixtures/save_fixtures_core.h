@@ -119,6 +119,11 @@ ProfileValues longListValues();
 HexText mainModeSection(int32_t version, const MainModeValues& values);
 // The values of the fixtures: a campaign of `episodes` x `parts` x `levels`.
 MainModeValues mainModeValues(int episodes, int parts, int levels);
+// A campaign's level counts, per episode, per part.
+using CampaignShape = std::vector<std::vector<int>>;
+// A new player's campaign of that shape: the first part open, nothing
+// played, five lives.
+MainModeValues unplayedCampaign(const CampaignShape& shape);
 
 // A save file: checksum, tag (platform code 0) and the payload.
 HexText saveFile(const HexText& payload);

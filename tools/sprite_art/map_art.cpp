@@ -340,11 +340,8 @@ void paintValley(Picture& pic, const MapPath::Valley& v)
     paintGround(pic, v, road);
     Scatter rnd{v.snowy ? 77u : 31u};
     // Cottages near the road, then trees wherever the road and river leave room.
-    const std::vector<MapPath::Point> nearRoad = MapPath::placesAlong(v, 7, 0.1f, 0.9f);
-    for (size_t i = 0; i < nearRoad.size(); ++i) {
-        const float side = i % 2 == 0 ? 150.0f : -150.0f;
-        const float x = std::clamp(nearRoad[i].x + side, 80.0f, float(v.width) - 80.0f);
-        const float y = nearRoad[i].y - 40.0f;
+    for (const MapPath::Point spot : MapPath::cottageSpots(v)) {
+        const float x = spot.x, y = spot.y;
         const size_t at = size_t(std::clamp(int(y), 0, v.height - 1)) * v.width + size_t(std::clamp(int(x), 0, v.width - 1));
         if (road[at] > 60.0f)
             paintCottage(pic, x, y, v.snowy);
@@ -593,11 +590,22 @@ void roundButton(Picture& pic, int x0, int y0, int size, int icon)
     }
 }
 
+// The mail button: a letter on a round button like the menu's beside it,
+// its flap sealed with red wax. A parchment patch with a red dot did not
+// read as mail.
 void mailScroll(Picture& pic, int x0, int y0)
 {
-    shape(pic, x0 + 6, y0 + 14, 60, 44, [&](float x, float y) { return boxDistance(x, y, x0 + 36, y0 + 36, 26, 18, 6); },
-          [&](float x, float y, float) { return lit(PARCHMENT, x, y, x0 + 36, y0 + 36, 26); });
-    coin(pic, x0 + 24, y0 + 26, 22, Colour{196, 40, 40});
+    roundButton(pic, x0, y0, 72, 1);
+    const float cx = x0 + 36.0f, cy = y0 + 37.0f;
+    constexpr float HALF_W = 20.0f, HALF_H = 14.0f;
+    shape(pic, x0, y0, 72, 72, [&](float x, float y) { return boxDistance(x, y, cx, cy, HALF_W, HALF_H, 2.5f); },
+          [&](float x, float y, float) { return lit(PARCHMENT, x, y, cx, cy, HALF_W); }, 1.2f);
+    const std::vector<MapPath::Point> flap = {{cx - HALF_W + 1, cy - HALF_H + 1}, {cx + HALF_W - 1, cy - HALF_H + 1},
+                                              {cx, cy + 3}};
+    shape(pic, x0, y0, 72, 72, [&](float x, float y) { return polygon(flap, x, y); },
+          [&](float x, float y, float) { return lit(PARCHMENT_DARK, x, y, cx, cy - 6, HALF_W); }, 1.0f);
+    shape(pic, x0, y0, 72, 72, [&](float x, float y) { return circleDistance(x, y, cx, cy + 2, 5.5f); },
+          [&](float x, float y, float) { return lit(Colour{196, 40, 40}, x, y, cx, cy + 2, 5.5f); }, 1.0f);
 }
 
 void lampPost(Picture& pic, int x0, int y0)

@@ -131,35 +131,43 @@ std::vector<SpriteDescription> testAtlasSprites()
 // A 256 x 128 cloth banner that hangs from its top edge: indigo cloth
 // shaded in soft vertical folds, a brass-gold hem with a dark outline, a
 // lantern emblem glowing amber in the middle, and a swallowtail cut into
-// the bottom edge.
+// the bottom edge. The cloth keeps a clear texel from every side of the
+// picture: drawn as a stretched mesh, an edge samples the opposite one, and
+// an outline there would show as a faint line along the banner's foot.
 Canvas drawBanner()
 {
     Canvas c(256, 128);
     const Rgba cloth{46, 44, 118, 255};
     const Rgba brass{214, 168, 72, 255};
     const Rgba outline{30, 20, 16, 255};
+    // The notch's edge rises 28 from the corners to the middle.
+    const float slope = 28.0f / 127.0f;
+    const float across = std::sqrt(1.0f + slope * slope);
     for (int y = 0; y < 128; ++y)
         for (int x = 0; x < 256; ++x) {
-            // The notch: a triangle up from the bottom edge's middle.
-            const int notch = 28 - std::abs(x - 128) * 28 / 128;
-            if (y >= 128 - notch)
+            const float px = float(x) + 0.5f;
+            const float py = float(y) + 0.5f;
+            const float foot = 127.0f - (28.0f - std::fabs(px - 128.0f) * slope);
+            // How far inside the cloth's edge, and how much of the texel it covers.
+            const float edge = std::min({px - 1.0f, 255.0f - px, py - 1.0f, (foot - py) / across});
+            const float cover = std::clamp(edge + 0.5f, 0.0f, 1.0f);
+            if (cover <= 0.0f)
                 continue;
-            const int edge = std::min({x, 255 - x, y, 127 - notch - y});
-            const float fold = 0.85f + 0.15f * std::cos(float(x) / 256.0f * 6.2831853f * 3.0f);
-            const float light = 1.05f - 0.25f * float(y) / 128.0f;
+            const float fold = 0.85f + 0.15f * std::cos(px / 256.0f * 6.2831853f * 3.0f);
+            const float light = 1.05f - 0.25f * py / 128.0f;
             Rgba p = scaled(cloth, fold * light);
-            if (edge < 2)
+            if (edge < 2.0f)
                 p = outline;
-            else if (edge < 8)
-                p = scaled(brass, 0.8f + 0.05f * float(edge) * fold);
-            else if (edge < 9)
+            else if (edge < 8.0f)
+                p = scaled(brass, 0.8f + 0.05f * edge * fold);
+            else if (edge < 9.0f)
                 p = scaled(outline, 1.6f);
             // The emblem: a rounded lantern body with a glow around it.
             const float dx = float(x) - 128.0f;
             const float dy = float(y) - 56.0f;
             const float body = std::hypot(dx / 16.0f, dy / 22.0f);
             const float glow = std::max(0.0f, 1.0f - std::hypot(dx, dy) / 46.0f);
-            if (edge >= 9) {
+            if (edge >= 9.0f) {
                 p = Rgba{byteOf(float(p.r) + 200.0f * glow * glow), byteOf(float(p.g) + 130.0f * glow * glow),
                          byteOf(float(p.b) + 30.0f * glow * glow), 255};
                 if (body <= 1.0f)
@@ -167,6 +175,7 @@ Canvas drawBanner()
                 else if (std::abs(dx) < 7.0f && dy > -30.0f && dy < -21.0f)
                     p = std::abs(dx) > 5.0f || dy < -28.0f ? outline : brass;
             }
+            p.a = byteOf(255.0f * cover);
             c.set(x, y, p);
         }
     return c;

@@ -192,8 +192,13 @@ Canvas drawRulesAtlas()
     });
     drawShape(c, 432, 256, 48, 48, [](float x, float y) { return starDistance(x, y, 24.0f, 25.0f, 22.0f); },
               [](float, float y, float) { return mix(Rgbf{255, 244, 180}, AMBER, y / 48.0f); }, 2.0f);
+    // A star not yet earned: a dark seat rimmed in brass, which reads over
+    // the night sky behind the bar.
     drawShape(c, 432, 304, 48, 48, [](float x, float y) { return starDistance(x, y, 24.0f, 25.0f, 22.0f); },
-              [](float, float, float) { return INDIGO; }, 2.0f);
+              [](float, float y, float depth) {
+                  return depth < 4.0f ? mix(BRASS_LIGHT, BRASS, y / 48.0f) : mix(INDIGO, INDIGO_DEEP, y / 48.0f);
+              },
+              1.2f);
     drawRulesIcons(c);
     return c;
 }

@@ -141,6 +141,10 @@ Canvas drawPeaks()
 {
     Canvas c(PEAKS_W, PEAKS_H);
     c.fill(0, 0, PEAKS_W, PEAKS_H, [&](int x, int y) {
+        // The foot's last row stays clear: the picture's top edge samples it,
+        // and opaque rock there drew a dark line across the sky.
+        if (y == PEAKS_H - 1)
+            return Rgba{0, 0, 0, 0};
         const float fx = float(x) + 0.5f;
         const float fy = float(y) + 0.5f;
         const float slope = peakRidge(fx + 0.5f) - peakRidge(fx - 0.5f);

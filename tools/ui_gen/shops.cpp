@@ -134,24 +134,36 @@ std::string valutaRowScene()
     veil.replace(veil.find(" Enable=\"1\""), 11, " Enable=\"0\"");
     veil.replace(veil.find("R=\"1\" G=\"1\" B=\"1\" A=\"1\""), 23, "R=\"0.3\" G=\"0.28\" B=\"0.42\" A=\"0.55\"");
     out += veil;
-    std::string note = stencilled(textObject(c, "#short", "SHOP_SHORT_SILVER", true, 92, 64, 130, 26, "button",
-                                             "0.75 0.2 0.1", -4));
-    auto noteAt = [&](float a) {
-        std::string at = attributes(92, 64, -4, 1, 1, a, "0.75 0.2 0.1");
-        return at;
+    // The note across the row's middle, on a ribbon over the pack and its
+    // button, as large as the row's own words: shown for a moment, it hides
+    // nothing the player needs then.
+    const auto fading = [](std::string object, const std::string& at0, const std::string& at1) {
+        object.replace(object.find("A=\"1\""), 5, "A=\"0\"");
+        object.replace(object.rfind("      </Object>"), 15,
+                       "        <frames loop=\"0\">\n"
+                       "          <frame StartFrame=\"0\"><Attributes " + at0 + "/></frame>\n"
+                       "          <frame StartFrame=\"4\"><Attributes " + at1 + "/></frame>\n"
+                       "          <frame StartFrame=\"48\"><Attributes " + at1 + "/></frame>\n"
+                       "          <frame StartFrame=\"60\"><Attributes " + at0 + "/></frame>\n"
+                       "        </frames>\n      </Object>");
+        return object;
     };
-    note.replace(note.find("A=\"1\""), 5, "A=\"0\"");
-    note.replace(note.find("      </Object>"), 15,
-                 "        <frames loop=\"0\">\n"
-                 "          <frame StartFrame=\"0\"><Attributes " + noteAt(0) + "/></frame>\n"
-                 "          <frame StartFrame=\"4\"><Attributes " + noteAt(1) + "/></frame>\n"
-                 "          <frame StartFrame=\"48\"><Attributes " + noteAt(1) + "/></frame>\n"
-                 "          <frame StartFrame=\"60\"><Attributes " + noteAt(0) + "/></frame>\n"
-                 "        </frames>\n      </Object>");
-    out += note;
+    constexpr float PLATE_X = 20, PLATE_Y = 23, PLATE_SX = 1.2f, PLATE_SY = 0.9f;
+    out += fading(stencilled(spriteObject(c, "shortPlate", "widget_sprites", "TitleRibbon", PLATE_X, PLATE_Y, PLATE_SX,
+                                          PLATE_SY, -3.5f)),
+                  attributes(PLATE_X, PLATE_Y, -3.5f, PLATE_SX, PLATE_SY, 0),
+                  attributes(PLATE_X, PLATE_Y, -3.5f, PLATE_SX, PLATE_SY, 1));
+    constexpr int NOTE_X = 40, NOTE_Y = 26, NOTE_W = 320, NOTE_H = 44;
+    constexpr float NOTE_SCALE = 1.3f;
+    const char* const NOTE_RGB = "1 0.9 0.62";
+    out += fading(stencilled(textObject(c, "#short", "SHOP_SHORT_SILVER", true, NOTE_X, NOTE_Y, NOTE_W, NOTE_H, "label",
+                                        NOTE_RGB, -4, NOTE_SCALE)),
+                  attributes(NOTE_X, NOTE_Y, -4, NOTE_SCALE, NOTE_SCALE, 0, NOTE_RGB),
+                  attributes(NOTE_X, NOTE_Y, -4, NOTE_SCALE, NOTE_SCALE, 1, NOTE_RGB));
     out += "  <markers>\n"
            "    <marker>\n      <name>#size:400/96</name>\n      <playList/>\n    </marker>\n"
            "    <marker>\n      <name>short</name>\n      <playList>\n"
+           "        <entry name=\"shortPlate\" from=\"0\" to=\"60\"/>\n"
            "        <entry name=\"#short\" from=\"0\" to=\"60\"/>\n      </playList>\n    </marker>\n"
            "    <marker>\n      <name>profit</name>\n      <playList/>\n    </marker>\n"
            "    <marker>\n      <name>default</name>\n      <playList/>\n    </marker>\n"

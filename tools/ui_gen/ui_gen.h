@@ -57,9 +57,11 @@ std::string attributes(float x, float y, float z, float sx, float sy, float alph
 const char* const INK = "0.23 0.13 0.05";
 
 // A text at the window point (x, y), its area w x h; a key of the string
-// tables when `localized`.
+// tables when `localized`. `scale` draws the font that much larger within
+// the same area.
 std::string textObject(const Content& c, const std::string& name, const std::string& text, bool localized, int x,
-                       int y, int w, int h, const std::string& preset, const char* rgb = INK, float z = 0.0f);
+                       int y, int w, int h, const std::string& preset, const char* rgb = INK, float z = 0.0f,
+                       float scale = 1.0f);
 void text(Content& c, const std::string& name, const std::string& key, int x, int y, int w, int h,
           const std::string& preset = "text", const char* rgb = INK);
 std::string spriteObject(const Content& c, const std::string& name, const std::string& image,

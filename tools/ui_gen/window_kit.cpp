@@ -1,6 +1,7 @@
 // The pieces every window is written from: scene objects, widgets and
 // markers, and each window's UI script and scene on the one pattern.
 
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -31,12 +32,13 @@ std::string attributes(float x, float y, float z, float sx, float sy, float alph
 }
 
 std::string textObject(const Content& c, const std::string& name, const std::string& text, bool localized, int x,
-                       int y, int w, int h, const std::string& preset, const char* rgb, float z)
+                       int y, int w, int h, const std::string& preset, const char* rgb, float z, float scale)
 {
     return "      <Object type=\"Text\" name=\"" + name + "\" filename=\"main_font_fnt\">\n        <Parameters " +
-           attributes(x - c.width / 2.0f, y - c.height / 2.0f, z, 1, 1, 1, rgb) + " Enable=\"1\" Text=\"" + text +
-           "\" LocaleEnable=\"" + (localized ? "1" : "0") + "\" TextAreaX=\"" + std::to_string(w) +
-           "\" TextAreaY=\"" + std::to_string(h) +
+           attributes(x - c.width / 2.0f, y - c.height / 2.0f, z, scale, scale, 1, rgb) + " Enable=\"1\" Text=\"" +
+           text + "\" LocaleEnable=\"" + (localized ? "1" : "0") + "\" TextAreaX=\"" +
+           std::to_string(int(std::lround(float(w) / scale))) + "\" TextAreaY=\"" +
+           std::to_string(int(std::lround(float(h) / scale))) +
            "\" MaxChar=\"-1\" AutoScale=\"1\" PixelPrec=\"1\" UsePreset=\"1\" Preset=\"" + preset +
            "\"/>\n      </Object>\n";
 }

@@ -2,12 +2,14 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 namespace VQ {
 
@@ -16,6 +18,20 @@ namespace {
 std::string reason(const char* step, int error)
 {
     return std::string(step) + ": " + std::strerror(error);
+}
+
+// The process id a temporary name ends in; 0 when it is none a writer of
+// ours could have had.
+pid_t writerOf(const std::string& digits)
+{
+    if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
+        return 0;
+    return pid_t(std::stol(digits));
+}
+
+bool writerMayRun(pid_t pid)
+{
+    return ::kill(pid, 0) == 0 || errno != ESRCH;
 }
 
 std::string folderOf(const std::string& path)
@@ -62,27 +78,36 @@ std::string crashSafeTemporaryName(const std::string& path)
     return path + ".tmp-" + std::to_string(getpid());
 }
 
-std::vector<std::string> removeCrashSafeTemporaries(const std::string& folder)
+std::vector<std::string> removeCrashSafeTemporaries(const std::string& folder, int64_t quietSeconds)
 {
     std::vector<std::string> removed;
     DIR* dir = ::opendir(folder.c_str());
     if (!dir)
         return removed;
     static const std::string MARK = ".tmp-";
+    const int64_t now = int64_t(::time(nullptr));
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
         const size_t at = name.rfind(MARK);
         if (at == std::string::npos || at == 0 || at + MARK.size() == name.size())
             continue;
-        const std::string pid = name.substr(at + MARK.size());
-        if (pid.find_first_not_of("0123456789") != std::string::npos)
+        const pid_t pid = writerOf(name.substr(at + MARK.size()));
+        // A live process of that id may be the writer (or one that took a
+        // dead writer's id: its file then waits for a later start).
+        if (pid <= 0 || writerMayRun(pid))
             continue;
         std::string path = folder;
         if (!path.empty() && path.back() != '/')
             path += '/';
         path += name;
         struct stat info;
-        if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::unlink(path.c_str()) == 0)
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+            continue;
+        // Clocks of machines sharing a folder differ: only a file quiet for
+        // far longer than any write takes is surely not being written.
+        if (now - int64_t(info.st_mtime) < quietSeconds)
+            continue;
+        if (::unlink(path.c_str()) == 0)
             removed.push_back(path);
     }
     ::closedir(dir);

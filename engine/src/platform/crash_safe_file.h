@@ -6,6 +6,7 @@
 // folder is flushed so that the rename itself survives a power cut.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -41,7 +42,9 @@ std::string crashSafeTemporaryName(const std::string& path);
 
 // Removes the temporary files that writes killed half-way left in `folder`
 // (names ending in ".tmp-" and a process id) and returns their paths. Only
-// for a folder no other process writes into at the time.
-std::vector<std::string> removeCrashSafeTemporaries(const std::string& folder);
+// files whose writer is surely gone go: no process of that id runs on this
+// machine, and the file has not changed for `quietSeconds` (a writer on
+// another machine sharing the folder has no process here).
+std::vector<std::string> removeCrashSafeTemporaries(const std::string& folder, int64_t quietSeconds = 3600);
 
 }  // namespace VQ

@@ -3,20 +3,30 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
+#include <thread>
 
 namespace VQ {
 
 namespace {
 
 constexpr char RAISE_REQUEST[] = "raise\n";
+// Room left in an abstract name for the folder's hash after the program's.
+constexpr size_t MAX_NAME_PART = 64;
+// A copy whose lock is held but which does not listen is either just taking
+// it or just ending; a little patience tells the two from a copy that
+// cannot be reached at all.
+constexpr auto REACH_PATIENCE = std::chrono::milliseconds(1000);
+constexpr auto REACH_STEP = std::chrono::milliseconds(50);
 
 // Keeps the name usable as a file name whatever the title holds.
 std::string fileNameOf(const std::string& name)
@@ -32,57 +42,77 @@ std::string fileNameOf(const std::string& name)
     return out;
 }
 
-bool fillAddress(const std::string& path, sockaddr_un& address)
+uint64_t fnv1a(const std::string& text)
+{
+    uint64_t hash = 14695981039346656037ull;
+    for (unsigned char c : text) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+// Two starts that reach one folder by different paths (a link, a relative
+// path) must meet on one socket.
+std::string canonicalFolder(const std::string& folder)
+{
+    char* resolved = realpath(folder.c_str(), nullptr);
+    if (!resolved)
+        return folder;
+    std::string out = resolved;
+    free(resolved);
+    return out;
+}
+
+socklen_t fillAbstractAddress(const std::string& name, sockaddr_un& address)
 {
     memset(&address, 0, sizeof(address));
     address.sun_family = AF_UNIX;
-    if (path.size() >= sizeof(address.sun_path))
-        return false;
-    memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    return true;
+    // sun_path[0] stays 0: the name lives in no folder, so it neither
+    // depends on a runtime folder nor outlives a crashed copy.
+    memcpy(address.sun_path + 1, name.data(), name.size());
+    return socklen_t(offsetof(sockaddr_un, sun_path) + 1 + name.size());
 }
 
-// The user's own runtime folder; empty when it is unset, relative, or not a
-// folder the user can write in (no lock could be taken there, and a
-// relative one would name a different folder from every working folder).
-std::string userRuntimeFolder()
+// Abstract names carry no permissions: only the user's own processes are
+// listened to, or spoken to.
+bool peerIsThisUser(int fd)
 {
-    const char* runtime = getenv("XDG_RUNTIME_DIR");
-    if (!runtime || runtime[0] != '/')
-        return std::string();
-    struct stat info;
-    if (stat(runtime, &info) != 0 || !S_ISDIR(info.st_mode) || access(runtime, W_OK | X_OK) != 0)
-        return std::string();
-    return runtime;
+    ucred credentials{};
+    socklen_t size = sizeof(credentials);
+    return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) == 0 && credentials.uid == getuid();
+}
+
+int openLockFile(const std::string& path, std::string& failure)
+{
+    // Not through a link: the lock is the folder's own file.
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    if (fd < 0)
+        failure = "cannot open the lock file '" + path + "': " + std::strerror(errno);
+    return fd;
 }
 
 }  // namespace
 
-std::string SingleInstance::runtimeDirectory()
+SingleInstance::SingleInstance(const std::string& name, const std::string& folder)
 {
-    if (std::string own = userRuntimeFolder(); !own.empty())
-        return own;
-    std::error_code error;
-    std::string folder = std::filesystem::temp_directory_path(error).string();
-    return folder.empty() ? "/tmp" : folder;
-}
+    std::string base = fileNameOf(name);
+    mLockPath = folder;
+    if (mLockPath.empty())
+        mLockPath = ".";
+    if (mLockPath.back() != '/')
+        mLockPath += '/';
+    mLockPath += base + ".lock";
 
-SingleInstance::SingleInstance(const std::string& name)
-{
-    std::string base = runtimeDirectory() + "/" + fileNameOf(name);
-    // The temporary folder is shared by every user; the runtime folder is not.
-    if (userRuntimeFolder().empty())
-        base += "-" + std::to_string(getuid());
-    mLockPath = base + ".lock";
-    mSocketPath = base + ".sock";
+    char hash[17];
+    std::snprintf(hash, sizeof(hash), "%016llx", static_cast<unsigned long long>(fnv1a(canonicalFolder(folder))));
+    mSocketName = base.substr(0, MAX_NAME_PART) + "-" + hash;
 }
 
 SingleInstance::~SingleInstance()
 {
-    if (mListenFd >= 0) {
+    if (mListenFd >= 0)
         close(mListenFd);
-        unlink(mSocketPath.c_str());
-    }
     if (mLockFd >= 0)
         close(mLockFd);
 }
@@ -90,53 +120,72 @@ SingleInstance::~SingleInstance()
 SingleInstance::Result SingleInstance::acquire()
 {
     mFailure.clear();
-    mLockFd = open(mLockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (mLockFd < 0) {
-        mFailure = "cannot open the lock file '" + mLockPath + "': " + std::strerror(errno);
+    mLockFd = openLockFile(mLockPath, mFailure);
+    if (mLockFd < 0)
         return Result::Failed;
-    }
-    if (flock(mLockFd, LOCK_EX | LOCK_NB) != 0) {
+
+    const auto giveUp = std::chrono::steady_clock::now() + REACH_PATIENCE;
+    for (;;) {
+        if (flock(mLockFd, LOCK_EX | LOCK_NB) == 0) {
+            listenForRaiseRequests();
+            return Result::Acquired;
+        }
         const int error = errno;
-        close(mLockFd);
-        mLockFd = -1;
         if (error != EWOULDBLOCK) {
+            close(mLockFd);
+            mLockFd = -1;
             mFailure = "cannot lock '" + mLockPath + "': " + std::strerror(error);
             return Result::Failed;
         }
-        sendRaiseRequest();
-        return Result::AlreadyRunning;
+        std::string why;
+        if (sendRaiseRequest(why) || std::chrono::steady_clock::now() >= giveUp) {
+            close(mLockFd);
+            mLockFd = -1;
+            mFailure = why;
+            return Result::AlreadyRunning;
+        }
+        std::this_thread::sleep_for(REACH_STEP);
     }
+}
 
-    // Holding the lock makes any socket file left by a crashed run stale.
-    unlink(mSocketPath.c_str());
+void SingleInstance::listenForRaiseRequests()
+{
     sockaddr_un address;
-    if (!fillAddress(mSocketPath, address))
-        return Result::Acquired;
+    const socklen_t length = fillAbstractAddress(mSocketName, address);
     mListenFd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (mListenFd < 0)
-        return Result::Acquired;
-    if (bind(mListenFd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 || listen(mListenFd, 4) != 0) {
+        return;
+    // Without the socket the game still runs; a second start then says it
+    // could not reach this one.
+    if (bind(mListenFd, reinterpret_cast<sockaddr*>(&address), length) != 0 || listen(mListenFd, 4) != 0) {
         close(mListenFd);
         mListenFd = -1;
     }
-    return Result::Acquired;
 }
 
-void SingleInstance::sendRaiseRequest()
+bool SingleInstance::sendRaiseRequest(std::string& why)
 {
     sockaddr_un address;
-    if (!fillAddress(mSocketPath, address))
-        return;
+    const socklen_t length = fillAbstractAddress(mSocketName, address);
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return;
-    // The first copy may still be starting and not listen yet; then it is
-    // already coming to the front by itself.
-    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0) {
-        ssize_t written = write(fd, RAISE_REQUEST, sizeof(RAISE_REQUEST) - 1);
-        (void)written;
+    if (fd < 0) {
+        why = std::string("no local socket: ") + std::strerror(errno);
+        return false;
+    }
+    bool sent = false;
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), length) != 0) {
+        // A copy on another machine sharing the folder, or in another
+        // network namespace, holds the lock and cannot be reached here.
+        why = "no copy on this machine answers";
+    } else if (!peerIsThisUser(fd)) {
+        why = "its socket belongs to another user";
+    } else {
+        sent = send(fd, RAISE_REQUEST, sizeof(RAISE_REQUEST) - 1, MSG_NOSIGNAL) > 0;
+        if (!sent)
+            why = std::string("the request was not taken: ") + std::strerror(errno);
     }
     close(fd);
+    return sent;
 }
 
 bool SingleInstance::takeRaiseRequest()
@@ -149,11 +198,13 @@ bool SingleInstance::takeRaiseRequest()
         if (fd < 0)
             break;
         char buffer[16];
-        // Any connection counts: the request is the connection itself.
+        // Any connection of the user's counts: the request is the
+        // connection itself.
         ssize_t ignored = read(fd, buffer, sizeof(buffer));
         (void)ignored;
+        if (peerIsThisUser(fd))
+            requested = true;
         close(fd);
-        requested = true;
     }
     return requested;
 }

@@ -1,10 +1,10 @@
 #pragma once
-// One running copy per user: a lock file in the user's runtime folder
-// ($XDG_RUNTIME_DIR when it is an absolute path to a folder the user can
-// write in, else the temporary folder with the user id in the file's name)
-// named after the program.
-// The copy that holds the lock listens on a local socket beside it; a second
-// copy sends a raise request there and ends.
+// One running copy per folder of saves: the lock file lives in the folder
+// it guards, so every start on that folder meets it, whatever runtime or
+// temporary folder the start was given.
+// The copy that holds the lock listens on an abstract local socket named
+// from the folder; a second copy on this machine sends it a raise request
+// and ends.
 
 #include <string>
 
@@ -14,18 +14,20 @@ class SingleInstance {
 public:
     enum class Result {
         Acquired,        // this process is the one instance
-        AlreadyRunning,  // another holds the lock; it was asked to raise its window
+        AlreadyRunning,  // another holds the lock (failure() says why it was not asked to come forward)
         Failed,          // no lock could be made (failure() says why)
     };
 
-    explicit SingleInstance(const std::string& name);
-    // Releases the lock and removes the socket.
+    // `folder` is the folder the copy owns; it must exist.
+    SingleInstance(const std::string& name, const std::string& folder);
+    // Releases the lock and stops listening.
     ~SingleInstance();
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;
 
     Result acquire();
-    // Why the last acquire() failed; empty otherwise.
+    // Why the last acquire() failed, or why the copy that runs could not be
+    // reached; empty when it was acquired or the raise request went out.
     const std::string& failure() const { return mFailure; }
 
     // True once for every raise request that arrived since the last call.
@@ -33,16 +35,15 @@ public:
     bool takeRaiseRequest();
 
     const std::string& lockPath() const { return mLockPath; }
-    const std::string& socketPath() const { return mSocketPath; }
-
-    // The folder the lock lives in.
-    static std::string runtimeDirectory();
+    // The abstract socket's name, without its leading zero byte.
+    const std::string& socketName() const { return mSocketName; }
 
 private:
-    void sendRaiseRequest();
+    bool sendRaiseRequest(std::string& why);
+    void listenForRaiseRequests();
 
     std::string mLockPath;
-    std::string mSocketPath;
+    std::string mSocketName;
     std::string mFailure;
     int mLockFd = -1;
     int mListenFd = -1;

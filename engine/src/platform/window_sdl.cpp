@@ -258,9 +258,8 @@ bool SdlWindow::create(const std::string& title, int x, int y, int width, int he
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-    // Hidden until it has its size, its place and a first picture: mapped
-    // at once, an X window without a background would show whatever lay
-    // under it until the game draws. Resizable so that the window manager
+    // Hidden until it has its size, its place and a first picture (see
+    // showFirst). Resizable so that the window manager
     // can honour the size limits (a fixed window would carry the window
     // manager a minimum equal to its maximum, so nothing could make it fit).
     mWindow = SDL_CreateWindow(title.c_str(), x, y, width, height,
@@ -286,6 +285,7 @@ bool SdlWindow::create(const std::string& title, int x, int y, int width, int he
 void SdlWindow::destroy()
 {
     mFramed = false;
+    mShownOnce = false;
     if (mContext) {
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(mContext));
         mContext = nullptr;
@@ -313,6 +313,16 @@ FrameMetrics SdlWindow::frameMetrics() const
     return metrics;
 }
 
+void SdlWindow::learnFrameMetrics()
+{
+    if (!mWindow || mShownOnce || mFramed || !requestFrameExtents(mWindow))
+        return;
+    pumpUntil([this] {
+        FrameMetrics metrics;
+        return bordersOf(mWindow, metrics);
+    });
+}
+
 void SdlWindow::setWindowed(int x, int y, int width, int height)
 {
     if (!mWindow)
@@ -333,19 +343,38 @@ void SdlWindow::setWindowed(int x, int y, int width, int height)
     // SDL places the client area; the shell gives the outer corner.
     const FrameMetrics metrics = frameMetrics();
     SDL_SetWindowPosition(mWindow, x + metrics.frame, y + metrics.frame + metrics.caption);
-    show();
+    if (mShownOnce)
+        SDL_ShowWindow(mWindow);
 }
 
 void SdlWindow::setFullscreen()
 {
     if (!mWindow)
         return;
+    if (!mShownOnce) {
+        // Not yet on screen: laid over the whole desktop now, so that it is
+        // first mapped at the size full screen gives, with a window manager
+        // (which makes it full screen as it maps it) or without one (which
+        // keeps the size and place it is given).
+        SDL_Rect desktop{};
+        if (SDL_GetDisplayBounds(0, &desktop) == 0) {
+            SDL_SetWindowPosition(mWindow, desktop.x, desktop.y);
+            SDL_SetWindowSize(mWindow, desktop.w, desktop.h);
+        }
+        SDL_SetWindowFullscreen(mWindow, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        return;
+    }
     SDL_SetWindowFullscreen(mWindow, SDL_WINDOW_FULLSCREEN_DESKTOP);
-    show();
-    // The window manager grants full screen in its own time, and SDL tells
-    // nothing when it does (it took the desktop's size as the window's
-    // already): the size is waited for here, a short while, as without a
-    // window manager it never comes.
+    SDL_ShowWindow(mWindow);
+    waitForFullscreen();
+}
+
+// The window manager grants full screen in its own time, and SDL tells
+// nothing when it does (it took the desktop's size as the window's
+// already): the size is waited for, a short while, as without a window
+// manager it never comes.
+void SdlWindow::waitForFullscreen()
+{
     const IntSize desktop = desktopSize();
     pumpUntil([this, desktop] {
         const IntSize now = clientSize();
@@ -353,14 +382,20 @@ void SdlWindow::setFullscreen()
     });
 }
 
-void SdlWindow::show()
+void SdlWindow::showFirst(const std::function<bool()>& picture)
 {
-    const bool firstShow = (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_SHOWN) == 0;
-    SDL_ShowWindow(mWindow);
-    if (!firstShow)
+    if (!mWindow || mShownOnce)
         return;
-    if (mContext)
+    mShownOnce = true;
+    SDL_ShowWindow(mWindow);
+    // Mapped without a background, an X window shows whatever lay under
+    // it until something is drawn: the picture goes in at once.
+    if (mContext && !(picture && picture()))
         presentBlack();
+    if (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_FULLSCREEN) {
+        waitForFullscreen();
+        return;
+    }
     // The window manager tells the size of its decorations only once it has
     // framed the window; the window is fitted to the screen with them.
     // Without a window manager no answer comes, and the wait is short.
@@ -376,8 +411,7 @@ void SdlWindow::show()
     });
 }
 
-// The game's first frame is still some way off (the renderer and the
-// content start after the window): black until then, not the desktop.
+// A window shown before anything is drawn: black, not the desktop.
 void SdlWindow::presentBlack()
 {
     GLint framebuffer = 0;

@@ -4,6 +4,7 @@
 // SDL's events into the window messages the shell's window procedure handles.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 struct SDL_Window;
@@ -64,6 +65,11 @@ bool watchVisibility(SDL_Window* window);
 // wholly covered, 1 when it can be seen again, -1 when it says neither.
 int visibilityOf(const SDL_Event& event, SDL_Window* window = nullptr);
 
+// Asks the window manager to tell the decorations it will give the window
+// before the window is mapped; false where it cannot be asked (another
+// video driver, or no window manager that offers it).
+bool requestFrameExtents(SDL_Window* window);
+
 // The messages the window procedure handles. Values other than the type are
 // kept in the Windows layout (sizes packed into `lParam`, flags in `wParam`)
 // so that the procedure reads like its table.
@@ -105,8 +111,8 @@ public:
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
-    // Creates the window, hidden until its form is first set, with its
-    // client area at (x, y) and its GL context, current on this thread.
+    // Creates the window, hidden until showFirst, with its client area at
+    // (x, y) and its GL context, current on this thread.
     // False with SDL's reason when either cannot be made.
     bool create(const std::string& title, int x, int y, int width, int height, std::string* error);
     void destroy();
@@ -116,14 +122,25 @@ public:
     // The decorations of this window as the window manager reports them,
     // else the defaults.
     FrameMetrics frameMetrics() const;
+    // Before the first show: the window manager is asked for the
+    // decorations, and its answer waited for a short while, so that the
+    // window is fitted with them before it appears.
+    void learnFrameMetrics();
 
     // Windowed form: decorated, the outer top-left corner at (x, y), the
-    // client area width x height. The first form set shows the window,
-    // black until the first frame.
+    // client area width x height.
     void setWindowed(int x, int y, int width, int height);
     // Full-screen form over the desktop, when the window manager grants it;
-    // `clientSize` tells what the window has.
+    // `clientSize` tells what the window has. Set before the first show, it
+    // gives the window the desktop's size and place as well.
     void setFullscreen();
+    // The first time on screen, in the form last set: the window is mapped
+    // and `picture` puts a frame in it at once (black when it is null or
+    // returns false); then what the window manager does with the form is
+    // waited for a short while. Once only; later forms show the window as
+    // they are set.
+    void showFirst(const std::function<bool()>& picture);
+    bool shownOnce() const { return mShownOnce; }
     IntSize clientSize() const { return clientSizeOf(mWindow); }
     // The outer top-left corner.
     IntRect outerRect() const;
@@ -146,7 +163,7 @@ public:
     void setScreenSaverAllowed(bool allowed);
 
 private:
-    void show();
+    void waitForFullscreen();
     void presentBlack();
 
     SDL_Window* mWindow = nullptr;
@@ -155,6 +172,7 @@ private:
     // The decorations of the plain window, once the window manager told them.
     mutable FrameMetrics mFrameMetrics;
     mutable bool mFramed = false;
+    bool mShownOnce = false;
     bool mCursorHidden = false;
 };
 

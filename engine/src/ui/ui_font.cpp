@@ -117,13 +117,13 @@ void UIFont::load(const std::string& name, const std::string& package)
     selectPage();
 
     if (!script.openTable("CharList"))
-        assertFailed("VQ", "", FILE_TAG, 90);
+        assertFailed("VQ", formatString("Font %s has no CharList table", name.c_str()), FILE_TAG, 90);
     mGlyphCount = countEntries(script.state());
     script.closeTable();
 
     for (uint32_t t = 0; t < mPages.size(); ++t) {
         const std::string table = t == 0 ? std::string("CharList") : formatString("CharList%i", int(t));
-        readPage(script, table, t);
+        readPage(script, name, table, t);
     }
 
     mWidestWidth = mTallestHeight = 0.0f;
@@ -153,7 +153,7 @@ void UIFont::load(const std::string& name, const std::string& package)
     }
 }
 
-void UIFont::readPage(LuaScript2& script, const std::string& table, uint32_t pageIndex)
+void UIFont::readPage(LuaScript2& script, const std::string& name, const std::string& table, uint32_t pageIndex)
 {
     if (!script.openTable(table))
         assertFailed("VQ", "Failed to open font CharList table!", FILE_TAG, 106);
@@ -166,7 +166,10 @@ void UIFont::readPage(LuaScript2& script, const std::string& table, uint32_t pag
             // A page with more rows than the base list would write past
             // its rectangles and past the glyph count.
             if (row >= mGlyphCount)
-                assertFailed("VQ", "", FILE_TAG, 113);
+                assertFailed("VQ",
+                             formatString("Font %s: %s has more rows than CharList's %u", name.c_str(),
+                                          table.c_str(), unsigned(mGlyphCount)),
+                             FILE_TAG, 113);
             int code = 0;
             script.getIntAt(1, code);
             GlyphRect& rect = page.rects[row];
@@ -175,11 +178,19 @@ void UIFont::readPage(LuaScript2& script, const std::string& table, uint32_t pag
             script.floatAt(4, rect.w);
             script.floatAt(5, rect.h);
             if (code < 0 || code >= 0xFFFF)
-                assertFailed("VQ", "", FILE_TAG, 125);
+                assertFailed("VQ",
+                             formatString("Font %s: %s row %u has the character code %i, outside 0 to 65534",
+                                          name.c_str(), table.c_str(), unsigned(row + 1), code),
+                             FILE_TAG, 125);
             mGlyphIndex[uint32_t(code)] = uint16_t(row);
             ++row;
         },
-        [] { assertFailed("VQ", "", FILE_TAG, 113); });
+        [&] {
+            assertFailed("VQ",
+                         formatString("Font %s: %s row %u is not a table", name.c_str(), table.c_str(),
+                                      unsigned(row + 1)),
+                         FILE_TAG, 113);
+        });
     script.closeTable();
 }
 

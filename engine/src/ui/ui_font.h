@@ -116,7 +116,7 @@ public:
 
 private:
     void load(const std::string& name, const std::string& package);
-    void readPage(LuaScript2& script, const std::string& table, uint32_t pageIndex);
+    void readPage(LuaScript2& script, const std::string& name, const std::string& table, uint32_t pageIndex);
     void releasePages();
     float advance(int32_t row, float xcoeff) const;
     // The whole text as one line (none for an empty text).

@@ -27,12 +27,19 @@ void ChipManager::loadPrototypes(const std::string& scriptName)
     if (!VQ::loadScriptReported(script, scriptName, "default"))
         VQ::assertFailed("VQ", "Failed to load chip prototypes file", "ChipManager", 106);
     if (!script.openTable("ChipPrototypes"))
-        VQ::assertFailed("VQ", "", "ChipManager", 108);
+        VQ::assertFailed("VQ", VQ::formatString("Chip prototypes file %s has no ChipPrototypes table", scriptName.c_str()),
+                         "ChipManager", 108);
     forEachElement(script, [&] {
         if (!script.enterTable())
-            VQ::assertFailed("VQ", "", "ChipManager", 111);
+            VQ::assertFailed("VQ",
+                             VQ::formatString("Chip prototypes file %s: ChipPrototypes holds an entry that is not a table",
+                                              scriptName.c_str()),
+                             "ChipManager", 111);
         if (!script.openTable("Behavior"))
-            VQ::assertFailed("VQ", "", "ChipManager", 117);
+            VQ::assertFailed("VQ",
+                             VQ::formatString("Chip prototypes file %s: a prototype has no Behavior table",
+                                              scriptName.c_str()),
+                             "ChipManager", 117);
         // Only the first layer decides whether the prototype comes in colours.
         bool multi = false;
         bool examined = false;

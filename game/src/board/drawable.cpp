@@ -85,8 +85,11 @@ namespace {
 VQ::Sprite* spriteFromChipScript(const std::string& script, const std::string& table, int line)
 {
     VQ::LuaScript2* lua = ChipManager::instance()->getScript(script);
-    if (!lua || !lua->openTable(table))
-        VQ::assertFailed("VQ", "", "Drawable", line);
+    if (!lua)
+        VQ::assertFailed("VQ", VQ::formatString("Chip script %s is not loaded", script.c_str()), "Drawable", line);
+    if (!lua->openTable(table))
+        VQ::assertFailed("VQ", VQ::formatString("Chip script %s has no table %s", script.c_str(), table.c_str()),
+                         "Drawable", line);
     VQ::Sprite* sprite = VQ::SpriteManager<VQ::Sprite>::instance()->createSpriteFromTable(*lua);
     lua->closeTable();
     return sprite;

@@ -186,7 +186,7 @@ void GameField::readParameters()
     if (!VQ::loadScriptReported(script, "gamefield_lua", "default"))
         VQ::assertFailed("VQ", "Failed to load config file", "GameField", 247);
     if (!script.openTable("Parameters"))
-        VQ::assertFailed("VQ", "", "GameField", 248);
+        VQ::assertFailed("VQ", "Config file gamefield_lua has no Parameters table", "GameField", 248);
     // Each key keeps its value when absent or not numeric.
     script.getInt("gridWidth", gridWidth, gridWidth);
     script.getInt("gridHeight", gridHeight, gridHeight);

@@ -65,6 +65,8 @@ struct EffectDrawable {
     Drawable* drawable;
     float x, y;  // board pixels
     int order;
+    // Cut at the edge of the board's cells (a wave's beams reach past it).
+    bool insideBoard = false;
 };
 
 // The level's chip entry animations; one of them runs at a time.

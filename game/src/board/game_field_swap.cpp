@@ -157,5 +157,5 @@ void GameField::spawnWaveEffect(FieldCell* cell, int effectIndex)
     Drawable* copy = waveEffects[effectIndex]->clone();
     const int half = cellSize / 2;
     effectDrawables.push_back({copy, static_cast<float>(cellSize * (cell->column + 1) - half),
-                               static_cast<float>(cellSize * (cell->row + 1) - half), copy->layer});
+                               static_cast<float>(cellSize * (cell->row + 1) - half), copy->layer, true});
 }

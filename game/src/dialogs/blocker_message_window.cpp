@@ -5,7 +5,7 @@
 
 BlockerMessageWindow::BlockerMessageWindow() : DialogWindow("blocker_message_window_ui", "BlockerMessageWindow", "gui")
 {
-    bindButton("btnClose", this, &BlockerMessageWindow::close);
+    bindWayBack("btnClose", this, &BlockerMessageWindow::close);
     bindButton("btnBuyStars", this, &BlockerMessageWindow::buyStars);
 }
 

@@ -43,7 +43,7 @@ BuyBonusWindow::BuyBonusWindow()
     if (!root)
         return;
     bindButton("btnBuy", this, &BuyBonusWindow::buy);
-    bindButton("btnClose", this, &BuyBonusWindow::close);
+    bindWayBack("btnClose", this, &BuyBonusWindow::close);
 }
 
 void BuyBonusWindow::open(int bonusKind, bool free)

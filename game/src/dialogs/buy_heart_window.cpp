@@ -24,7 +24,7 @@ BuyHeartWindow::BuyHeartWindow(MainMode* mode)
     buyButton = requireWidget("btnBuy");
     setSceneText(sceneNode("#heart_price"), VQ::formatString("-%d", PRICE), false);
     bindButton("btnBuy", this, &BuyHeartWindow::buy);
-    bindButton("btnClose", this, &BuyHeartWindow::close);
+    bindWayBack("btnClose", this, &BuyHeartWindow::close);
     bindButton("btnAskFriends", this, &BuyHeartWindow::askFriends);
 }
 
@@ -35,7 +35,12 @@ int BuyHeartWindow::countdown() const
     const int lives = std::min(mode->lives, MainMode::MAX_LIVES);
     if (lives >= MainMode::MAX_LIVES)
         return -1;
-    return static_cast<int>(std::max<int64_t>(mode->lastLifeChange + SECONDS_PER_LIFE - currentTime(), 0));
+    // The next life is at most one wait away: a change stamped in the
+    // future (a clock set back, an edited save) neither overflows the sum
+    // nor shows a longer wait.
+    const int64_t now = currentTime();
+    const int64_t last = std::clamp(mode->lastLifeChange, now - SECONDS_PER_LIFE, now);
+    return static_cast<int>(last + SECONDS_PER_LIFE - now);
 }
 
 void BuyHeartWindow::update(float dt)

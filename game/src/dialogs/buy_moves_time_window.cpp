@@ -20,7 +20,7 @@ BuyMovesTimeWindow::BuyMovesTimeWindow()
     if (!root)
         return;
     bindButton("btnBuy", this, &BuyMovesTimeWindow::buy);
-    bindButton("btnClose", this, &BuyMovesTimeWindow::close);
+    bindWayBack("btnClose", this, &BuyMovesTimeWindow::close);
 }
 
 void BuyMovesTimeWindow::setupForMoves()

@@ -142,7 +142,7 @@ bool BuyValutaWindow::priceText(const StoreOffer& offer, std::string& text)
 
 BuyValutaWindow::BuyValutaWindow() : DialogWindow("buy_valuta_window_ui", "BuyValutaWindow", "gui")
 {
-    bindButton("btnClose", this, &BuyValutaWindow::close);
+    bindWayBack("btnClose", this, &BuyValutaWindow::close);
     list = dynamic_cast<VQ::UISceneList*>(requireWidget("list"));
     actionTimeText = sceneNode("#action_time_text");
     enableNode(actionTimeText, false);

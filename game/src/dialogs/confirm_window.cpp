@@ -3,7 +3,7 @@
 ConfirmWindow::ConfirmWindow(const std::string& table, const std::string& script) : DialogWindow(script, table, "gui")
 {
     bindButton("btnAccept", this, &ConfirmWindow::accept);
-    bindButton("btnReject", this, &ConfirmWindow::reject);
+    bindWayBack("btnReject", this, &ConfirmWindow::reject);
 }
 
 void ConfirmWindow::accept()

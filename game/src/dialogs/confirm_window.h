@@ -13,10 +13,4 @@ public:
 
     void accept();
     void reject();
-    // Unanswered, as "No".
-    bool takeBack() override
-    {
-        reject();
-        return true;
-    }
 };

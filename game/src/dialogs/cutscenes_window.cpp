@@ -2,5 +2,5 @@
 
 CutscenesWindow::CutscenesWindow() : DialogWindow("authors_window_ui", "AuthorsWindow", "gui")
 {
-    bindButton("btnClose", this, &CutscenesWindow::close);
+    bindWayBack("btnClose", this, &CutscenesWindow::close);
 }

@@ -94,6 +94,21 @@ DialogWindow::~DialogWindow()
         manager->unregisterWindow(this);
 }
 
+bool DialogWindow::takeBack()
+{
+    if (!wayBack || state != SHOWN)
+        return false;
+    for (const VQ::UIWidget* widget = wayBackButton; widget; widget = widget->parent) {
+        if (!widget->visible || !widget->enabled)
+            return false;
+    }
+    VQ::UIManager* ui = VQ::UIManager::instancePtr();
+    if (!ui || !ui->isReachable(wayBackButton))
+        return false;
+    wayBack();
+    return true;
+}
+
 VQ::UIWidget* DialogWindow::requireWidget(const std::string& name) const
 {
     VQ::UIWidget* widget = root ? root->findChild(name) : nullptr;

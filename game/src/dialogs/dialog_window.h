@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,10 +65,11 @@ public:
     virtual void refreshScene();
     // Each frame while on the manager's shown stack.
     virtual void update(float dt) { (void)dt; }
-    // The Escape key on this window while it is topmost: what its own way
-    // back does (its close or its "No"). False for a window that has none,
-    // so that the key keeps its other use.
-    virtual bool takeBack() { return false; }
+    // The Escape key on this window while it is topmost: a press of its way
+    // back, when a player could press it now (the window shown, the button
+    // visible and enabled, no modal tree such as a lesson's hint above it).
+    // False when it has none or it cannot be pressed.
+    bool takeBack();
 
     // Once each; under the manager's list lock (any thread).
     void addListener(DialogWindowListener* listener);
@@ -85,6 +87,16 @@ public:
     void bindButton(const std::string& name, T* target, void (T::*method)())
     {
         connectClicked(requireWidget(name), std::make_unique<VQ::Function<T>>(target, method));
+    }
+    // As bindButton, and names the button the window's way back: the one
+    // that leaves without a choice made (its close, its "No"), which Escape
+    // presses. A window with none keeps Escape to itself.
+    template <typename T>
+    void bindWayBack(const std::string& name, T* target, void (T::*method)())
+    {
+        bindButton(name, target, method);
+        wayBackButton = requireWidget(name);
+        wayBack = [target, method] { (target->*method)(); };
     }
     // The node `name` of the window's scene; null when absent.
     AE::ISceneNode* sceneNode(const std::string& name) const;
@@ -105,6 +117,7 @@ public:
     // How the window was closed; its meaning is the window's own.
     int32_t result = 0;
     std::string scriptName;
+    VQ::UIWidget* wayBackButton = nullptr;  // the tree's; null when it has none
 
 protected:
     // What the loading constructor does, for a window that learns only at
@@ -113,4 +126,6 @@ protected:
 
 private:
     static void connectClicked(VQ::UIWidget* widget, std::unique_ptr<VQ::IFunction> function);
+
+    std::function<void()> wayBack;
 };

@@ -2,12 +2,22 @@
 
 #include <algorithm>
 
+#include "input_manager.h"
+#include "platform/input_sdl.h"
+
 namespace {
 
 void eraseFirst(std::vector<DialogWindow*>& list, DialogWindow* window)
 {
     if (auto found = std::find(list.begin(), list.end(), window); found != list.end())
         list.erase(found);
+}
+
+bool escapeReleased()
+{
+    const VQ::InputManager* input = VQ::InputManager::instancePtr();
+    const VQ::KeyboardDevice* keyboard = input ? input->keyboard() : nullptr;
+    return keyboard && keyboard->released(VQ::VirtualKey::ESCAPE);
 }
 
 }  // namespace
@@ -69,14 +79,21 @@ void DialogWindowManager::onHidden(DialogWindow* window)
         pendingWindow->show(false);
 }
 
-bool DialogWindowManager::takeBackTopWindow()
+bool DialogWindowManager::escapeForState()
 {
-    DialogWindow* top = exists() ? instance()->topWindow() : nullptr;
-    return top && top->takeBack();
+    if (!escapeReleased())
+        return false;
+    const DialogWindowManager* manager = instancePtr();
+    return !manager || (!manager->escapeTaken && !manager->hasActiveWindow());
 }
 
 void DialogWindowManager::update(float dt)
 {
+    // Taken on the screen the player last saw, before any window's update
+    // changes it; a window that has just closed by it still counts as up.
+    escapeTaken = escapeReleased() && hasActiveWindow();
+    if (DialogWindow* top = escapeTaken ? topWindow() : nullptr)
+        top->takeBack();
     for (DialogWindow* window : std::vector<DialogWindow*>(shownStack)) {
         // A window deleted by an earlier one's update is not on the stack any more.
         if (std::find(shownStack.begin(), shownStack.end(), window) != shownStack.end())

@@ -16,7 +16,8 @@ public:
     // Deletes the given-up windows it still holds.
     ~DialogWindowManager() override;
 
-    // Once per game frame: the shown windows' updates, then the given-up
+    // Once per game frame, before the game state's: the frame's Escape (see
+    // escapeForState), the shown windows' updates, then the given-up
     // windows leave every list and are deleted.
     void update(float dt);
 
@@ -34,10 +35,12 @@ public:
 
     // The topmost window on screen; null when none.
     DialogWindow* topWindow() const { return shownStack.empty() ? nullptr : shownStack.back(); }
-    // The Escape key for the screen: the topmost window on screen takes
-    // itself back when it has a way back; true when it did, and the press
-    // is spent. False without a manager.
-    static bool takeBackTopWindow();
+    // Escape released in this frame and left to the game state (its menu,
+    // its question): no window was on screen or waiting when the manager's
+    // update took the frame's Escape, and none is now. A press over a window
+    // belongs to the topmost one, which takes itself back by its way back
+    // or, having none, keeps the press; it never opens a second window.
+    static bool escapeForState();
 
     // `windows` as it is now, read under the list's lock.
     std::vector<DialogWindow*> windowsSnapshot() const;
@@ -58,6 +61,8 @@ public:
 
 private:
     mutable std::recursive_mutex mListMutex;
+    // The frame's Escape fell on a window (set by update).
+    bool escapeTaken = false;
 
     // Drops the marked windows from the lists and deletes them; true when
     // any was found.

@@ -16,7 +16,7 @@ void showAmount(AE::ISceneNode* day, const char* name, int amount)
 
 EverydayBonusWindow::EverydayBonusWindow() : DialogWindow("everyday_bonus_window_ui", "EverydayBonusWindow", "gui")
 {
-    bindButton("btnOk", this, &EverydayBonusWindow::close);
+    bindWayBack("btnOk", this, &EverydayBonusWindow::close);
     const Store* store = Store::instancePtr();
     for (int d = 1; d <= 5 && store; ++d) {
         AE::ISceneNode* day = sceneNode(VQ::formatString("#day_%d", d));

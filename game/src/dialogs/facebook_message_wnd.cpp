@@ -9,7 +9,7 @@ FacebookMessageWnd::FacebookMessageWnd() : DialogWindow("facebook_message_wnd_ui
 {
     if (FacebookMessageDispatcher* dispatcher = FacebookMessageDispatcher::instancePtr())
         dispatcher->addListener(this);
-    bindButton("btnClose", this, &FacebookMessageWnd::close);
+    bindWayBack("btnClose", this, &FacebookMessageWnd::close);
     bindButton("btnLogout", this, &FacebookMessageWnd::logout);
     AE::ISceneNode** modes[] = {&waitMode, &failedMode, &successMode, &questionMode, &closedMode};
     const char* names[] = {"wait_mode", "failed_mode", "success_mode", "close_connection_question",

@@ -9,7 +9,7 @@ FacebookRequestWnd::FacebookRequestWnd() : DialogWindow("requests_wnd_ui", "Requ
     attachRequestList(*this, *this);
     bindButton("btnOk", this, &FacebookRequestWnd::ok);
     bindButton("btnSelectAll", this, &FacebookRequestWnd::selectAll);
-    bindButton("btnClose", this, &FacebookRequestWnd::close);
+    bindWayBack("btnClose", this, &FacebookRequestWnd::close);
 }
 
 void FacebookRequestWnd::setRequests(const std::vector<SocialRequest>& requests)

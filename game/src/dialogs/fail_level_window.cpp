@@ -45,7 +45,7 @@ std::string failReasonText(const GoalsHelper* goals, int score, int firstStar)
 
 FailLevelWindow::FailLevelWindow() : DialogWindow("fail_level_window_ui", "FailLevelWindow", "gui")
 {
-    bindButton("btnClose", this, &FailLevelWindow::close);
+    bindWayBack("btnClose", this, &FailLevelWindow::close);
     bindButton("btnReplay", this, &FailLevelWindow::replay);
     leftPanel = listenToMarker("leftPanel");
     bottomPanel = listenToMarker("bottomPanel");

@@ -10,7 +10,7 @@
 
 FriendPassedWnd::FriendPassedWnd() : DialogWindow("friend_passed_wnd_ui", "FriendPassedWnd", "gui")
 {
-    bindButton("btnClose", this, &FriendPassedWnd::close);
+    bindWayBack("btnClose", this, &FriendPassedWnd::close);
     bindButton("btnSend", this, &FriendPassedWnd::sendClicked);
 }
 

@@ -1,10 +1,10 @@
 #include "dialogs/help_random_friends_wnd.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "animationeditor/scene_node.h"
 #include "meta/facebook_integration.h"
+#include "random.h"
 #include "ui/text_manager.h"
 #include "ui/ui_widget.h"
 #include "utils.h"
@@ -21,7 +21,7 @@ HelpRandomFriendsWnd::HelpRandomFriendsWnd() :
     attachRequestList(*this, *this);
     bindButton("btnOk", this, &HelpRandomFriendsWnd::ok);
     bindButton("btnSelectAll", this, &HelpRandomFriendsWnd::selectAll);
-    bindButton("btnClose", this, &HelpRandomFriendsWnd::close);
+    bindWayBack("btnClose", this, &HelpRandomFriendsWnd::close);
 }
 
 void HelpRandomFriendsWnd::open()
@@ -39,7 +39,7 @@ void HelpRandomFriendsWnd::open()
     list->clearItems();
     const size_t count = std::min(candidates.size(), MAX_ROWS);
     for (size_t n = 0; n < count; ++n) {
-        const size_t k = static_cast<size_t>(std::rand()) % candidates.size();
+        const size_t k = static_cast<size_t>(VQ::rand()) % candidates.size();
         list->addItem(new HelpItem(this, candidates[k]));
         candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(k));
     }

@@ -2,7 +2,7 @@
 
 HelpWindow::HelpWindow() : DialogWindow("help_window_ui", "HelpWindow", "gui")
 {
-    bindButton("btnClose", this, &HelpWindow::close);
+    bindWayBack("btnClose", this, &HelpWindow::close);
 }
 
 void HelpWindow::open()

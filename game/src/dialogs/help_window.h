@@ -11,9 +11,4 @@ public:
     // Shown at once, not queued.
     void open();
     void close() { hide(); }
-    bool takeBack() override
-    {
-        close();
-        return true;
-    }
 };

@@ -14,7 +14,7 @@ HolidayPurchaseWindow::HolidayPurchaseWindow()
     : DialogWindow("holiday_purchase_window_ui", "HolidayPurchaseWindow", "gui")
 {
     bindButton("btnBuy", this, &HolidayPurchaseWindow::buy);
-    bindButton("btnClose", this, &HolidayPurchaseWindow::close);
+    bindWayBack("btnClose", this, &HolidayPurchaseWindow::close);
 }
 
 TimedOffer* HolidayPurchaseWindow::runningOffer()

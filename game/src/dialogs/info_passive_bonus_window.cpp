@@ -54,7 +54,7 @@ InfoPassiveBonusWindow::InfoPassiveBonusWindow()
     : DialogWindow("info_passive_bonus_window_ui", "InfoPassiveBonusWindow", "gui")
 {
     bindButton("btnBuy", this, &InfoPassiveBonusWindow::buy);
-    bindButton("btnClose", this, &InfoPassiveBonusWindow::close);
+    bindWayBack("btnClose", this, &InfoPassiveBonusWindow::close);
     rootGroup = sceneNode("root_group");
     icon = sceneNode("#icon");
     title = sceneNode("#title");

@@ -11,7 +11,7 @@ IngameMenuWindow::IngameMenuWindow() :
 {
     exitQuestion->addListener(this);
     bindButton("btnAccept", this, &IngameMenuWindow::accept);
-    bindButton("btnClose", this, &IngameMenuWindow::close);
+    bindWayBack("btnClose", this, &IngameMenuWindow::close);
     bindButton("btnMap", this, &IngameMenuWindow::goToMap);
     bindButton("btnHelp", this, &IngameMenuWindow::showHelp);
 }

@@ -19,12 +19,6 @@ public:
     void open();
     void update(float dt) override;
     void onScroll(ScrollBar* bar, float value) override;
-    // As the close button: play on with the volumes of the opening.
-    bool takeBack() override
-    {
-        close();
-        return true;
-    }
     // The question accepted: the menu closes with `result` 0.
     void onHidden(DialogWindow* window) override;
 

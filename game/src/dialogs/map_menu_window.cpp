@@ -6,7 +6,7 @@ MapMenuWindow::MapMenuWindow() :
     DialogWindow("map_menu_ui", "MapMenu", "gui"), sliders(*this, this), help(new HelpWindow())
 {
     bindButton("btnAccept", this, &MapMenuWindow::accept);
-    bindButton("btnClose", this, &MapMenuWindow::close);
+    bindWayBack("btnClose", this, &MapMenuWindow::close);
     bindButton("btnMainMenu", this, &MapMenuWindow::goToMainMenu);
     bindButton("btnHelp", this, &MapMenuWindow::showHelp);
 }

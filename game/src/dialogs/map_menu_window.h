@@ -18,12 +18,6 @@ public:
     void open();
     void update(float dt) override;
     void onScroll(ScrollBar* bar, float value) override;
-    // As the close button: play on with the volumes of the opening.
-    bool takeBack() override
-    {
-        close();
-        return true;
-    }
 
     // The buttons.
     void accept();

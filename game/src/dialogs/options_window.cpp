@@ -39,7 +39,7 @@ OptionsWindow::OptionsWindow() :
         button->setEnabled(false);
     bindButton("btnReset", this, &OptionsWindow::showResetQuestion);
     bindButton("btnAccept", this, &OptionsWindow::accept);
-    bindButton("btnClose", this, &OptionsWindow::close);
+    bindWayBack("btnClose", this, &OptionsWindow::close);
 }
 
 OptionsWindow::~OptionsWindow()

@@ -149,7 +149,7 @@ int boosterPrice(int kind)
 PlayLevelWindow::PlayLevelWindow() : DialogWindow("play_level_window_ui", "PlayLevelWindow", "gui")
 {
     bindButton("btnPlay", this, &PlayLevelWindow::play);
-    bindButton("btnClose", this, &PlayLevelWindow::close);
+    bindWayBack("btnClose", this, &PlayLevelWindow::close);
     friendPanels.attach(this);
     bindButton("btnBonusBuy1", this, &PlayLevelWindow::clickSlot0);
     bindButton("btnBonusBuy2", this, &PlayLevelWindow::clickSlot1);

@@ -18,7 +18,7 @@ ResetQuestionWindow::ResetQuestionWindow() :
     if (!acceptNode || !timer)
         VQ::assertFailed("VQ", "Scene node 'btnAccept' or '#timer' is missing in " + scriptName,
                          "reset_question_window", __LINE__);
-    bindButton("btnReject", this, &ResetQuestionWindow::close);
+    bindWayBack("btnReject", this, &ResetQuestionWindow::close);
 }
 
 void ResetQuestionWindow::show(bool queued)

@@ -18,7 +18,7 @@ constexpr const char* EFFECT_COUNT_PREFIX = "#effectCount:";
 
 WinLevelWindow::WinLevelWindow() : DialogWindow("win_level_window_ui", "WinLevelWindow", "gui")
 {
-    bindButton("btnClose", this, &WinLevelWindow::close);
+    bindWayBack("btnClose", this, &WinLevelWindow::close);
     bindButton("btnNext", this, &WinLevelWindow::next);
     leftPanel = listenToMarker("leftPanel");
     bottomPanel = listenToMarker("bottomPanel");

@@ -5,6 +5,7 @@
 #include "meta/game_constants.h"
 #include "meta/game_properties.h"
 #include "meta/platform_config.h"
+#include "meta/save_file.h"
 
 namespace {
 
@@ -25,6 +26,13 @@ bool profileWantsFullscreen()
     return properties && properties->profile()->fullscreen != 0;
 }
 
+// One running copy per save folder: two copies on one folder would each
+// save over the other's progress.
+std::string saveFolder()
+{
+    return SaveFile::path("");
+}
+
 void saveSocialData()
 {
     FacebookDataSaver::instance()->save();
@@ -36,6 +44,7 @@ VQ::ProgramHooks gameProgramHooks()
 {
     VQ::ProgramHooks hooks;
     hooks.instanceName = GameConstants::APPLICATION_NAME;
+    hooks.lockFolder = saveFolder;
     hooks.createApplication = createGame;
     hooks.beforeWindow = createPlatformConfig;
     hooks.wantedFullscreen = profileWantsFullscreen;

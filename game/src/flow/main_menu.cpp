@@ -12,7 +12,6 @@
 #include "dialogs/options_window.h"
 #include "flow/game_state_manager.h"
 #include "flow/scene_layout.h"
-#include "input_manager.h"
 #include "lex_binded_function_manager.h"
 #include "log_system.h"
 #include "meta/facebook_integration.h"
@@ -33,8 +32,6 @@ const std::u16string COPYRIGHT = u"\u00a9 Carrowmere";
 
 // Registered by each build and removed by each unload.
 const char* const COMMANDS[] = {"exit", "activateMode", "showOptions", "connectFacebook", "showPartner"};
-
-constexpr int VK_ESCAPE = 0x1B;
 
 }  // namespace
 
@@ -153,14 +150,7 @@ void MainMenu::release()
 void MainMenu::update(float dt)
 {
     (void)dt;
-    const VQ::InputManager* input = VQ::InputManager::instancePtr();
-    const VQ::KeyboardDevice* keyboard = input ? input->keyboard() : nullptr;
-    if (!isLoaded() || !keyboard || !exitQuestion)
-        return;
-    if (!(keyboard->previous[VK_ESCAPE] & 0x80) || (keyboard->current[VK_ESCAPE] & 0x80))
-        return;
-    // The key that asked the question takes it back, as its "No" does.
-    if (!DialogWindowManager::takeBackTopWindow())
+    if (isLoaded() && exitQuestion && DialogWindowManager::escapeForState())
         exitQuestion->show(true);
 }
 

@@ -16,6 +16,7 @@
 #include "flow/game_level.h"
 #include "flow/game_state_manager.h"
 #include "flow/main_mode_map_state.h"
+#include "flow/main_mode_records.h"
 #include "flow/movie_state.h"
 #include "fatal_error.h"
 #include "function.h"
@@ -32,6 +33,7 @@
 #include "game_helpers/score_text_helper.h"
 #include "lex_binded_function_manager.h"
 #include "log_system.h"
+#include "meta/game_time.h"
 #include "lua_script_2.h"
 #include "meta/facebook_integration.h"
 #include "meta/game_properties.h"
@@ -179,82 +181,23 @@ bool readFlag(SectionReader& in, bool& out)
     return true;
 }
 
-// `locked`, then `completed` and `bestScore` of every level the catalogue
-// gives the part.
-void readPartRecord(SectionReader& in, PartInfo& part)
+// `locked`, then `completed` and `bestScore` of the part's first `saved`
+// levels; the levels the record lacks were added since, not yet played.
+void readPartRecord(SectionReader& in, PartInfo& part, size_t saved)
 {
     readFlag(in, part.locked);
-    for (const auto& level : part.levels) {
-        readFlag(in, level->completed);
+    for (size_t l = 0; l < part.levels.size(); ++l) {
+        LevelInfo& level = *part.levels[l];
+        if (l >= saved) {
+            level.completed = false;
+            level.bestScore = 0;
+            continue;
+        }
+        readFlag(in, level.completed);
         int32_t best = 0;
         if (in.i32(best))
-            level->bestScore = best;
+            level.bestScore = best;
     }
-}
-
-// Whether the part records of a section (the whole section in `data`),
-// walked with the catalogue's level counts, end where the section ends.
-// The section stores no level count, so a catalogue whose parts changed
-// their levels since the save would read every record after the change
-// from the wrong bytes. Parts and episodes the section lists beyond the
-// catalogue's end stay unread and do not count against it; a section cut
-// inside its fixed fields is left to the reader, which takes what is there.
-bool recordsFitCatalogue(const std::vector<uint8_t>& data, const std::vector<std::unique_ptr<EpisodeInfo>>& episodes)
-{
-    size_t at = 0;
-    const auto word = [&](uint32_t& out) {
-        if (at + 4 > data.size())
-            return false;
-        out = uint32_t(data[at]) | uint32_t(data[at + 1]) << 8 | uint32_t(data[at + 2]) << 16 |
-              uint32_t(data[at + 3]) << 24;
-        at += 4;
-        return true;
-    };
-    uint32_t first = 0;
-    if (!word(first) || episodes.empty())
-        return true;
-    const int32_t version = static_cast<int32_t>(first);
-    // The fields before the records (before the episode or part count).
-    at = version >= 12 ? 33 : version == 11 ? 29 : 25;
-    if (at > data.size())
-        return true;
-    const auto partBytes = [](const PartInfo& part) { return 1 + LEVEL_RECORD_BYTES * part.levels.size(); };
-    if (version < 11) {
-        // One record per part of the first episode, with no count: an older
-        // save may hold fewer parts, never a part cut short.
-        for (const auto& part : episodes.front()->parts) {
-            if (at == data.size())
-                return true;
-            at += partBytes(*part);
-        }
-        return at == data.size();
-    }
-    uint32_t episodeCount = 1;
-    if (version >= 12 && !word(episodeCount))
-        return true;
-    // Surplus parts and episodes stay unread, but they must have room for
-    // their smallest records (a part's lock byte, an episode's part count),
-    // or the counts are shifted bytes of a misfit.
-    const auto roomFor = [&](size_t parts, size_t episodeCounts) {
-        return data.size() - at >= parts + 4 * episodeCounts;
-    };
-    for (size_t e = 0; e < episodeCount; ++e) {
-        if (e >= episodes.size())
-            return roomFor(0, episodeCount - e);
-        uint32_t partCount = 0;
-        if (!word(partCount))
-            return false;
-        const auto& parts = episodes[e]->parts;
-        for (size_t p = 0; p < partCount; ++p) {
-            // Only a following episode would be read from surplus bytes.
-            if (p >= parts.size())
-                return (version == 11 || e + 1 >= episodes.size()) && roomFor(partCount - p, episodeCount - e - 1);
-            at += partBytes(*parts[p]);
-            if (at > data.size())
-                return false;
-        }
-    }
-    return at == data.size();
 }
 
 void writePartRecord(SectionWriter& out, const PartInfo& part)
@@ -529,7 +472,8 @@ void MainMode::load(AE::DataStream& stream)
         whole.bytes(data.data(), data.size());
     }
     unreadSection.clear();
-    if (!recordsFitCatalogue(data, episodes)) {
+    const std::optional<SavedLevelCounts> saved = layOutSavedRecords(data, episodes);
+    if (!saved) {
         VQ::log(VQ::formatString("WARNING: Save section '%s' holds %zu bytes whose part records do not fit the "
                                  "campaign's parts and levels; it is not read",
                                  SECTION, data.size()));
@@ -569,7 +513,7 @@ void MainMode::load(AE::DataStream& stream)
                 in.u32(partCount);
                 const auto& parts = episodes[e]->parts;
                 for (size_t p = 0; partCount > 0 && p < parts.size() && in.ok(); ++p, --partCount)
-                    readPartRecord(in, *parts[p]);
+                    readPartRecord(in, *parts[p], (*saved)[e][p]);
             }
         } else if (!episodes.empty()) {
             const auto& parts = episodes.front()->parts;
@@ -579,7 +523,7 @@ void MainMode::load(AE::DataStream& stream)
                 in.u32(partCount);
             }
             for (size_t p = 0; partCount > 0 && p < parts.size() && in.ok(); ++p, --partCount)
-                readPartRecord(in, *parts[p]);
+                readPartRecord(in, *parts[p], saved->front()[p]);
         }
     }
     holdLoadedValues();
@@ -588,7 +532,7 @@ void MainMode::load(AE::DataStream& stream)
 
 void MainMode::holdLoadedValues()
 {
-    const auto hold = [](const char* field, auto& value, int low, int high) {
+    const auto hold = [](const char* field, auto& value, int64_t low, int64_t high) {
         const auto held = std::clamp<int64_t>(value, low, high);
         if (held == value)
             return;
@@ -598,6 +542,7 @@ void MainMode::holdLoadedValues()
         value = static_cast<std::remove_reference_t<decltype(value)>>(held);
     };
     hold("lives", lives, 0, MAX_LIVES);
+    hold("last life change", lastLifeChange, EARLIEST_SAVED_TIME, LATEST_SAVED_TIME);
     hold("extra moves", extraMoves, 0, MAX_EXTRA_MOVES);
     for (PartInfo* part : allParts())
         for (const auto& level : part->levels)
@@ -740,7 +685,7 @@ void MainMode::finishWin()
     const int score = progress ? progress->score : 0;
     recordWin(score);
     holdBonusPanel();
-    if (winWindow)
+    if (winWindow && !settlingRun)
         winWindow->open(currentLevel, score, silverReward);
 }
 
@@ -748,17 +693,6 @@ void MainMode::recordDecidedWin(int score)
 {
     if (!currentLevel)
         return;
-    starsBeforeWin = currentLevel->stars();
-    if (currentLevel->bestScore < score)
-        currentLevel->bestScore = score;
-    currentLevel->completed = true;
-    unreadSection.clear();
-    if (GameProperties::exists())
-        GameProperties::instance()->save();
-}
-
-void MainMode::recordWin(int score)
-{
     PlayerProfile* profile = GameProperties::exists() ? GameProperties::instance()->profile() : nullptr;
     if (profile && Store::exists()) {
         const Store* store = Store::instance();
@@ -770,32 +704,64 @@ void MainMode::recordWin(int score)
         for (int32_t booster : store->passiveBonusesUnlockedAtLevel(currentLevel->id))
             profile->unlockPassiveBonus(booster);
     }
-
-    levelStarted = false;
     unreadSection.clear();
-    // The stars the level had before this win, even when the win was
-    // recorded when it was decided.
-    const int oldStars = starsBeforeWin >= 0 ? starsBeforeWin : currentLevel->stars();
-    starsBeforeWin = -1;
+    starsBeforeWin = currentLevel->stars();
+    paidStars = 0;
+    paidSilver = 0;
     if (currentLevel->bestScore < score)
         currentLevel->bestScore = score;
     currentLevel->completed = true;
     if (!replay)
         updatePosition();
-    const int gained = std::max(currentLevel->stars() - oldStars, 0);
-    if (profile) {
+    if (profile)
         profile->levelWon = 1;
-        profile->levelStars =
-            static_cast<int32_t>(std::min<int64_t>(int64_t(profile->levelStars) + gained, PlayerProfile::MAX_AMOUNT));
-    }
+    addLife();
+    // Saved even when the score pays no star or silver yet: the completion,
+    // the position and the life are the win's too.
+    if (!payWin(score) && GameProperties::exists())
+        GameProperties::instance()->save();
+}
+
+bool MainMode::payWin(int score)
+{
+    if (!currentLevel || starsBeforeWin < 0)
+        return false;
+    if (currentLevel->bestScore < score)
+        currentLevel->bestScore = score;
+    const int stars = std::max(currentLevel->stars() - starsBeforeWin, 0);
+    const int silver = static_cast<int>(static_cast<double>(score) * 0.001);
+    const int newStars = std::max(stars - paidStars, 0);
+    const int newSilver = std::max(silver - paidSilver, 0);
+    if (newStars == 0 && newSilver == 0)
+        return false;
+    paidStars += newStars;
+    paidSilver += newSilver;
+    PlayerProfile* profile = GameProperties::exists() ? GameProperties::instance()->profile() : nullptr;
+    if (!profile)
+        return false;
+    profile->levelStars =
+        static_cast<int32_t>(std::min<int64_t>(int64_t(profile->levelStars) + newStars, PlayerProfile::MAX_AMOUNT));
+    // The silver's setter saves, with the stars and the best score.
+    if (newSilver > 0)
+        profile->setSilver(int64_t(profile->silver) + newSilver);
+    else
+        GameProperties::instance()->save();
+    return true;
+}
+
+void MainMode::recordWin(int score)
+{
+    // A win recorded whole, with no run before it, is decided here.
+    if (starsBeforeWin < 0)
+        recordDecidedWin(score);
+    payWin(score);
+    levelStarted = false;
     silverReward = static_cast<int>(static_cast<double>(score) * 0.001);
     if (mapState) {
         mapState->awardFlight = true;
-        mapState->pendingStars = gained;
+        mapState->pendingStars = paidStars;
     }
-    if (profile)
-        profile->setSilver(int64_t(profile->silver) + silverReward);
-    addLife();
+    starsBeforeWin = -1;
 }
 
 void MainMode::leaveWonLevel(int32_t result)

@@ -208,17 +208,33 @@ public:
     void addPoints(int points);
     // The limit is used up, the board is quiet and the goals are unmet.
     bool isLost(GameField& field) const;
-    // The win is decided: the level's completion and best score so far are
-    // recorded and saved at once, so that a game closed or killed during
-    // the end-of-level run keeps the win. The rewards follow at its end.
+    // The win is decided: all that its score so far gives (the level's
+    // completion and best score, its stars, silver, unlocks, the position
+    // and a life) is paid and saved at once, so that a game closed or
+    // killed during the end-of-level run keeps it.
     void recordDecidedWin(int score);
+    // Pays what the decided win's score reaching `score` adds to what it
+    // has paid (a better best score, stars, silver), and saves; false when
+    // it adds no star or silver (and nothing is saved). The end-of-level
+    // run's points are paid as they come.
+    bool payWin(int score);
     // The level's stars before the decided win; -1 when none is pending.
     int starsBeforeWin = -1;
+    // What the pending win has paid so far.
+    int paidStars = 0;
+    int paidSilver = 0;
     // The won level's records, rewards and window.
     void finishWin();
-    // What a win of `score` gives: unlocks, the best score and stars, the
-    // position, silver and a life, and the map's award.
+    // What a win of `score` gives, paid once whether or not the win was
+    // decided before: unlocks, the best score and stars, the position,
+    // silver and a life, and the map's award.
     void recordWin(int score);
+    // A level left during its end-of-level run (the game closes) plays
+    // the rest of the run out without its show, so that the player is paid
+    // what the run would have paid.
+    void settleCutRun();
+    // The run is being played out without its show: no window opens.
+    bool settlingRun = false;
     // The bonus panel stops answering and its buttons go back to rest.
     void holdBonusPanel();
     // The level's id is the highest of the catalogue.

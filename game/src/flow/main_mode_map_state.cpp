@@ -26,7 +26,6 @@
 #include "flow/main_mode_map_state_shared.h"
 #include "flow/scene_markers.h"
 #include "function.h"
-#include "input_manager.h"
 #include "lex_binded_function_manager.h"
 #include "log_system.h"
 #include "meta/facebook_integration.h"
@@ -34,7 +33,6 @@
 #include "meta/player_profile.h"
 #include "meta/progress_saver.h"
 #include "meta/store.h"
-#include "platform/input_sdl.h"
 #include "tutorial/tutorial_registry.h"
 #include "ui/ui_manager.h"
 
@@ -159,15 +157,10 @@ void MainModeMapState::update(float dt)
     if (!awardFlight)
         if (PlayerProfile* player = profile())
             setCounters(player->silver, player->totalStars());
-    // Escape opens the map menu on its release, unless it took a window
-    // back or a lesson or an animation of the map holds it.
-    bool escapeReleased = false;
-    if (VQ::InputManager* input = VQ::InputManager::instancePtr())
-        if (VQ::KeyboardDevice* keyboard = input->keyboard())
-            escapeReleased = (keyboard->previous[VQ::VirtualKey::ESCAPE] & 0x80) != 0 &&
-                             (keyboard->current[VQ::VirtualKey::ESCAPE] & 0x80) == 0;
+    // Escape opens the map menu on its release, unless a window took it or
+    // a lesson or an animation of the map holds it.
     const bool lesson = TutorialRegistry::exists() && TutorialRegistry::instance()->isLessonActive();
-    if (escapeReleased && !DialogWindowManager::takeBackTopWindow() && !lesson && idle())
+    if (DialogWindowManager::escapeForState() && !lesson && idle())
         showMenu();
     // The signposts; a click only records the wanted episode, stepped to
     // after their updates: a step unloads the map, the buttons with it.
@@ -290,7 +283,9 @@ void MainModeMapState::grantEverydayBonus()
         return;
     for (const CurrencyAmount& reward : Store::instance()->everydayBonusReward(player->everydayBonusDay)) {
         if (reward.kind == CURRENCY_SILVER) {
-            player->silver = std::max(0, player->silver + reward.amount);
+            // Held as every other change of silver is, so that the next
+            // addition to it cannot overflow.
+            player->silver = PlayerProfile::heldAmount(int64_t(player->silver) + reward.amount);
             if (ProgressSaver::exists())
                 ProgressSaver::instance()->saveNow();
             startMarkerIfPresent(guiScene, "getSilver");

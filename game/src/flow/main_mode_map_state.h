@@ -233,8 +233,6 @@ private:
     void setMailScroll(bool empty);
     // The everyday bonus's reward of the profile's day, on its window's close.
     void grantEverydayBonus();
-
-    bool previousEscapeDown = false;
 };
 
 // How a level's medallion looks: its stars (0 to 3) once completed, else

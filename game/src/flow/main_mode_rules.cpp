@@ -28,10 +28,9 @@
 #include "game_helpers/passive_bonus.h"
 #include "game_helpers/progress_helper.h"
 #include "game_helpers/score_text_helper.h"
-#include "input_manager.h"
 #include "lua_context.h"
 #include "lua_script_2.h"
-#include "platform/input_sdl.h"
+#include "sound_system/sound_manager.h"
 #include "tutorial/game_event.h"
 #include "tutorial/tutorial_registry.h"
 #include "ui/ui_widget.h"
@@ -39,6 +38,11 @@
 namespace {
 
 constexpr const char* LEVEL_STATE = "GameLevel";
+// A run played out at a close takes the game's frames; the longest a
+// run can last (remaining seconds of a timed level turned into bonus chips,
+// then each set off) stays well inside two minutes.
+constexpr float SETTLE_STEP = 1.0f / 60.0f;
+constexpr int SETTLE_FRAMES = 120 * 60;
 
 GameLevel* level()
 {
@@ -54,6 +58,11 @@ GameField* board()
 bool portrait()
 {
     return GameStateManager::exists() && GameStateManager::instance()->isPortrait();
+}
+
+bool lessonActive()
+{
+    return TutorialRegistry::exists() && TutorialRegistry::instance()->isLessonActive();
 }
 
 // The registry owns the event; without one (the headless board) it goes.
@@ -125,8 +134,37 @@ void MainMode::onStateEnter(const std::string& name)
 
 void MainMode::onStateLeave(const std::string& name)
 {
-    if (name == LEVEL_STATE)
-        deleteLevelRules();
+    if (name != LEVEL_STATE)
+        return;
+    settleCutRun();
+    deleteLevelRules();
+}
+
+void MainMode::settleCutRun()
+{
+    GameLevel* current = level();
+    if (!winRunning || !levelStarted || !current || !progress)
+        return;
+    // The level's own frames, unseen and unheard: the run pays what it
+    // would have paid had the player watched it to the end.
+    VQ::SoundManager* sounds = VQ::SoundManager::instancePtr();
+    float volumes[VQ::SoundManager::GROUP_COUNT] = {};
+    for (int group = 0; sounds && group < VQ::SoundManager::GROUP_COUNT; ++group) {
+        volumes[group] = sounds->groupVolume(group);
+        sounds->setGroupVolume(group, 0.0f);
+    }
+    settlingRun = true;
+    // A run held by a lesson never ends: its score so far is paid.
+    for (int frame = 0; levelStarted && !lessonActive() && frame < SETTLE_FRAMES; ++frame)
+        current->update(SETTLE_STEP);
+    if (levelStarted)
+        recordWin(progress->score);
+    settlingRun = false;
+    if (sounds) {
+        sounds->stopAll();
+        for (int group = 0; group < VQ::SoundManager::GROUP_COUNT; ++group)
+            sounds->setGroupVolume(group, volumes[group]);
+    }
 }
 
 void MainMode::deleteLevelRules()
@@ -341,13 +379,7 @@ void MainMode::layoutLevelUi(bool isPortrait)
 void MainMode::update(float dt)
 {
     (void)dt;
-    VQ::InputManager* input = VQ::InputManager::instancePtr();
-    const VQ::KeyboardDevice* keys = input ? input->keyboard() : nullptr;
-    const uint8_t escape = VQ::VirtualKey::ESCAPE;
-    const bool escapeReleased = keys && (keys->previous[escape] & 0x80) && !(keys->current[escape] & 0x80);
-    // A press that took a window back opens no menu as well.
-    if (escapeReleased && !DialogWindowManager::takeBackTopWindow() && !winRunning && !failPending &&
-        !(TutorialRegistry::exists() && TutorialRegistry::instance()->isLessonActive())) {
+    if (DialogWindowManager::escapeForState() && !winRunning && !failPending && !lessonActive()) {
         if (GameLevel* current = level())
             current->showIngameMenu();
     }
@@ -446,6 +478,8 @@ void MainMode::onPlayerMove(FieldCell*, FieldCell* b)
 void MainMode::addPoints(int points)
 {
     progress->setScore(progress->score + points);
+    if (winRunning && levelStarted)
+        payWin(progress->score);
     GoalsHelper::Counter& score = goals->counters[2];
     score.count += points;
     if (score.timer == 0.0f)

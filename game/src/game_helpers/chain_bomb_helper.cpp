@@ -1,7 +1,6 @@
 #include "game_helpers/chain_bomb_helper.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 
 #include "animationeditor/scene_node.h"
@@ -14,6 +13,7 @@
 #include "board/task_manager.h"
 #include "board/view/field_scene.h"
 #include "flow/game_level.h"
+#include "random.h"
 
 ChainBombHelper::ChainBombHelper() : destroyScene(loadFieldScene("chain_bomb_destroy_scene_xml")) {}
 
@@ -115,7 +115,7 @@ void ChainBombHelper::throwChains(Chip* bomb, int count, std::vector<Chip*>& can
     const float size = static_cast<float>(field->cellSize);
     count = std::min(count, static_cast<int>(candidates.size()));
     for (int i = 0; i < count; ++i) {
-        const size_t index = static_cast<size_t>(std::rand()) % candidates.size();
+        const size_t index = static_cast<size_t>(VQ::rand()) % candidates.size();
         Chip* target = candidates[index];
         candidates.erase(candidates.begin() + static_cast<long>(index));
         auto* flight = new SceneFlyingEffect("chain_twining_scene_xml", FLIGHT_LAYER, {bomb->x * size, bomb->y * size},

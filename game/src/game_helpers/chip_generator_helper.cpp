@@ -1,13 +1,12 @@
 #include "game_helpers/chip_generator_helper.h"
 
-#include <cstdlib>
-
 #include "board/behavior.h"
 #include "board/chip.h"
 #include "board/chip_manager.h"
 #include "board/game_field.h"
 #include "board/move_hint.h"
 #include "board/task_manager.h"
+#include "random.h"
 
 namespace {
 
@@ -105,7 +104,7 @@ void ChipGeneratorHelper::generate(Chip* generator)
     const std::vector<FieldCell*> candidates = candidateCells(generator);
     if (candidates.empty())
         return;
-    FieldCell* cell = candidates[static_cast<size_t>(std::rand()) % candidates.size()];
+    FieldCell* cell = candidates[static_cast<size_t>(VQ::rand()) % candidates.size()];
     Chip* chip = cell->chip;
     chip->layers.popTopAndDestroy(field, chip, true);
     if (field->moveHint)

@@ -37,8 +37,9 @@ GameProperties::GameProperties()
     }
     mProfile = std::make_unique<PlayerProfile>();
 
-    // The program holds its single-instance lock by now, so no other copy
-    // is writing: a temporary save file here is one a kill cut short.
+    // The program holds the save folder's lock by now; a copy of an older
+    // build, or one on another machine sharing the folder, may still be
+    // writing, so only files whose writer is surely gone are removed.
     for (const std::string& path : VQ::removeCrashSafeTemporaries(SaveFile::path("")))
         VQ::logIfPossible(VQ::formatString("WARNING: Removed '%s', left by a save that did not finish", path.c_str()));
 

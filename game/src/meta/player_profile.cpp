@@ -205,6 +205,17 @@ void clampLoaded(const char* field, int32_t& value, int32_t low, int32_t high)
     value = held;
 }
 
+void clampLoadedTime(const char* field, int64_t& value)
+{
+    const int64_t held = std::clamp(value, EARLIEST_SAVED_TIME, LATEST_SAVED_TIME);
+    if (held == value)
+        return;
+    VQ::logIfPossible(VQ::formatString("WARNING: Save file section 'profile': %s %" PRId64 " is out of range; %" PRId64
+                                       " is used",
+                                       field, value, held));
+    value = held;
+}
+
 void clampLoadedVolume(const char* field, float& value)
 {
     const float held = std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : PlayerProfile::START_VOLUME;
@@ -213,11 +224,6 @@ void clampLoadedVolume(const char* field, float& value)
     VQ::logIfPossible(VQ::formatString("WARNING: Save file section 'profile': %s %g is out of range; %g is used",
                                        field, double(value), double(held)));
     value = held;
-}
-
-int32_t heldAmount(int64_t value)
-{
-    return int32_t(std::clamp<int64_t>(value, 0, PlayerProfile::MAX_AMOUNT));
 }
 
 }  // namespace
@@ -232,6 +238,8 @@ bool PlayerProfile::load(AE::DataStream& stream)
     clampLoaded("gold", gold, 0, MAX_AMOUNT);
     clampLoaded("silver", silver, 0, MAX_AMOUNT);
     clampLoaded("stars", levelStars, 0, MAX_AMOUNT);
+    clampLoadedTime("creation time", createdAt);
+    clampLoadedTime("bonus day start", bonusDayStart);
     return read;
 }
 
@@ -321,6 +329,11 @@ bool PlayerProfile::loadFields(AE::DataStream& stream)
     if (version >= 9)
         in.u64(reserved);
     return true;
+}
+
+int32_t PlayerProfile::heldAmount(int64_t value)
+{
+    return int32_t(std::clamp<int64_t>(value, 0, MAX_AMOUNT));
 }
 
 void PlayerProfile::setGold(int64_t value)

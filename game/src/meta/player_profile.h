@@ -64,6 +64,9 @@ public:
     // unlocks; star purchases, settings and flags stay.
     void resetProgress();
 
+    // An amount of a currency as the profile holds it: within 0 ...
+    // MAX_AMOUNT.
+    static int32_t heldAmount(int64_t value);
     // Kept within 0 ... MAX_AMOUNT; the progress is saved at once.
     void setGold(int64_t value);
     void setSilver(int64_t value);

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include "platform/single_instance_posix.h"
@@ -25,7 +27,6 @@ public:
         else
             unsetenv("XDG_RUNTIME_DIR");
     }
-    explicit RuntimeDirScope(const std::string& path) : RuntimeDirScope(path.c_str()) {}
     ~RuntimeDirScope()
     {
         if (mOld.empty())
@@ -40,59 +41,84 @@ private:
 
 }  // namespace
 
-TEST(SingleInstance, SecondCopyAsksTheFirstToRaiseItsWindow)
+TEST(SingleInstance, SecondCopyOnTheFolderAsksTheFirstToRaiseItsWindow)
 {
     TestSupport::TempDir dir;
-    RuntimeDirScope scope(dir.path());
+    const std::string saves = dir.file("saves");
+    std::filesystem::create_directories(saves);
     {
-        SingleInstance first("Lanterra Title/with slash");
-        EXPECT_EQ(first.lockPath().rfind(dir.path() + "/", 0), 0u);
+        SingleInstance first("Lanterra Title/with slash", saves);
+        EXPECT_EQ(first.lockPath(), saves + "/Lanterra_Title_with_slash.lock");
         ASSERT_EQ(first.acquire(), SingleInstance::Result::Acquired);
         EXPECT_FALSE(first.takeRaiseRequest());
 
-        SingleInstance second("Lanterra Title/with slash");
+        SingleInstance second("Lanterra Title/with slash", saves + "/");
         EXPECT_EQ(second.acquire(), SingleInstance::Result::AlreadyRunning);
+        EXPECT_EQ(second.failure(), "");
         EXPECT_TRUE(first.takeRaiseRequest());
         EXPECT_FALSE(first.takeRaiseRequest());
 
-        // Another program's name is another lock.
-        SingleInstance other("Other");
+        // Another program's name, or another folder, is another lock.
+        SingleInstance other("Other", saves);
         EXPECT_EQ(other.acquire(), SingleInstance::Result::Acquired);
+        std::filesystem::create_directories(dir.file("other saves"));
+        SingleInstance elsewhere("Lanterra Title/with slash", dir.file("other saves"));
+        EXPECT_EQ(elsewhere.acquire(), SingleInstance::Result::Acquired);
+        EXPECT_FALSE(first.takeRaiseRequest());
     }
-    // Released with its holder: the next start runs.
-    SingleInstance again("Lanterra Title/with slash");
+    // Released with its holder; the lock file it leaves does not hold the
+    // next start.
+    ASSERT_TRUE(std::filesystem::exists(saves + "/Lanterra_Title_with_slash.lock"));
+    SingleInstance again("Lanterra Title/with slash", saves);
     EXPECT_EQ(again.acquire(), SingleInstance::Result::Acquired);
 }
 
-TEST(SingleInstance, StaleSocketOfACrashedRunIsReplaced)
+// Starts given other runtime folders (another login, a cron job, a changed
+// TMPDIR), or reaching the folder through a link or a path longer than a
+// socket's path may be, still meet the copy that runs on it.
+TEST(SingleInstance, EveryStartOnTheFolderMeetsTheCopyThatRunsOnIt)
 {
     TestSupport::TempDir dir;
-    RuntimeDirScope scope(dir.path());
-    SingleInstance first("Lanterra");
-    TestSupport::writeFile(first.socketPath(), "left behind");
-    ASSERT_EQ(first.acquire(), SingleInstance::Result::Acquired);
-    SingleInstance second("Lanterra");
-    EXPECT_EQ(second.acquire(), SingleInstance::Result::AlreadyRunning);
-    EXPECT_TRUE(first.takeRaiseRequest());
-}
-
-TEST(SingleInstance, WithoutAUsableRuntimeFolderTheLockIsTheUsersInTheTemporaryFolder)
-{
-    TestSupport::TempDir dir;
+    std::string saves = dir.file("saves");
+    while (saves.size() < 200)
+        saves += "/a-folder-deep-down";
+    std::filesystem::create_directories(saves);
+    std::filesystem::create_directory_symlink(saves, dir.file("link"));
     TestSupport::writeFile(dir.file("plain_file"), "");
-    const std::string name = "LanterraLockTest-" + std::to_string(getpid());
-    const std::string expected =
-        std::filesystem::temp_directory_path().string() + "/" + name + "-" + std::to_string(getuid()) + ".lock";
+    std::filesystem::create_directories(dir.file("runtime"));
+
+    std::unique_ptr<SingleInstance> first;
+    {
+        RuntimeDirScope scope(dir.file("runtime").c_str());
+        first = std::make_unique<SingleInstance>("Lanterra", saves);
+        ASSERT_EQ(first->acquire(), SingleInstance::Result::Acquired);
+    }
     const std::string notAFolder = dir.file("plain_file");
-    const char* cases[] = {nullptr, "", "relative/runtime", "/no/such/runtime/folder", notAFolder.c_str()};
-    for (const char* runtime : cases) {
+    const char* runtimes[] = {nullptr, "", "relative/runtime", "/no/such/runtime/folder", notAFolder.c_str(), "/tmp"};
+    for (const char* runtime : runtimes) {
         SCOPED_TRACE(runtime ? runtime : "(unset)");
         RuntimeDirScope scope(runtime);
-        SingleInstance first(name);
-        EXPECT_EQ(first.lockPath(), expected);
-        ASSERT_EQ(first.acquire(), SingleInstance::Result::Acquired);
-        SingleInstance second(name);
-        EXPECT_EQ(second.acquire(), SingleInstance::Result::AlreadyRunning);
+        for (const std::string& folder : {saves, dir.file("link")}) {
+            SingleInstance second("Lanterra", folder);
+            EXPECT_EQ(second.acquire(), SingleInstance::Result::AlreadyRunning);
+            EXPECT_EQ(second.failure(), "");
+            EXPECT_TRUE(first->takeRaiseRequest()) << folder;
+        }
     }
-    std::filesystem::remove(expected);
+}
+
+// A copy on another machine sharing the folder holds the lock but cannot be
+// reached: the second start says so.
+TEST(SingleInstance, AHolderThatCannotBeReachedIsNamed)
+{
+    TestSupport::TempDir dir;
+    SingleInstance probe("Lanterra", dir.path());
+    const int held = open(probe.lockPath().c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+    SingleInstance second("Lanterra", dir.path());
+    EXPECT_EQ(second.acquire(), SingleInstance::Result::AlreadyRunning);
+    EXPECT_EQ(second.failure(), "no copy on this machine answers");
+    close(held);
+    EXPECT_EQ(second.acquire(), SingleInstance::Result::Acquired);
 }

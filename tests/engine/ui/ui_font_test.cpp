@@ -131,18 +131,23 @@ TEST_F(UIFontTest, MalformedFontScriptsAreFatal)
         const char* name;
         std::string text;
         int line;
+        const char* description;
     };
     const std::vector<Case> cases = {
-        {"broken_fnt", "Image = ", 52},
-        {"no_list_fnt", "Image = \"tf_image\"", 90},
-        {"no_page_list_fnt", "Image = \"tf_image\"\nMIP2 = \"tf2_image\"\nCharList = { { 65, 0, 0, 1, 1 } }", 106},
-        {"row_fnt", "Image = \"tf_image\"\nCharList = { { 65, 0, 0, 1, 1 }, 7 }", 113},
-        {"code_fnt", "Image = \"tf_image\"\nCharList = { { 65535, 0, 0, 1, 1 } }", 125},
-        {"negative_fnt", "Image = \"tf_image\"\nCharList = { { -1, 0, 0, 1, 1 } }", 125},
+        {"broken_fnt", "Image = ", 52, "Failed to load broken_fnt in default package"},
+        {"no_list_fnt", "Image = \"tf_image\"", 90, "Font no_list_fnt has no CharList table"},
+        {"no_page_list_fnt", "Image = \"tf_image\"\nMIP2 = \"tf2_image\"\nCharList = { { 65, 0, 0, 1, 1 } }", 106,
+         "Failed to open font CharList table!"},
+        {"row_fnt", "Image = \"tf_image\"\nCharList = { { 65, 0, 0, 1, 1 }, 7 }", 113,
+         "Font row_fnt: CharList row 2 is not a table"},
+        {"code_fnt", "Image = \"tf_image\"\nCharList = { { 65535, 0, 0, 1, 1 } }", 125,
+         "Font code_fnt: CharList row 1 has the character code 65535, outside 0 to 65534"},
+        {"negative_fnt", "Image = \"tf_image\"\nCharList = { { -1, 0, 0, 1, 1 } }", 125,
+         "Font negative_fnt: CharList row 1 has the character code -1, outside 0 to 65534"},
         {"long_page_fnt",
          "Image = \"tf_image\"\nMIP1 = \"tf2_image\"\nCharList = { { 65, 0, 0, 1, 1 } }\n"
          "CharList1 = { { 65, 0, 0, 2, 2 }, { 66, 0, 0, 2, 2 } }",
-         113},
+         113, "Font long_page_fnt: CharList1 has more rows than CharList's 1"},
     };
     for (const Case& c : cases)
         addLua(c.name, c.text);
@@ -152,10 +157,9 @@ TEST_F(UIFontTest, MalformedFontScriptsAreFatal)
         const VQ::FatalReport report = catchFatal([&] { UIFont f(c.name, "default"); });
         EXPECT_EQ(report.file, "ui_font");
         EXPECT_EQ(report.line, c.line);
+        // The second page is the MIP2 image, read from "CharList1".
+        EXPECT_EQ(report.description, c.description);
     }
-    // The second page is the MIP2 image, read from "CharList1".
-    EXPECT_EQ(catchFatal([&] { UIFont f("no_page_list_fnt", "default"); }).description,
-              "Failed to open font CharList table!");
     const VQ::FatalReport missing = catchFatal([&] { UIFont f("no_such_fnt", "default"); });
     EXPECT_EQ(missing.line, 52);
     EXPECT_EQ(missing.description, "Failed to load no_such_fnt in default package");

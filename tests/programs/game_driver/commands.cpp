@@ -110,6 +110,18 @@ void measureDamage(Damage& damage)
     damage.last = std::move(now);
 }
 
+// An optional last word: seconds of game time, zero or more.
+bool readLimit(std::istringstream& args, double& limit)
+{
+    std::string more;
+    if (!(args >> more))
+        return true;
+    char* end = nullptr;
+    limit = std::strtod(more.c_str(), &end);
+    std::string rest;
+    return *end == '\0' && limit >= 0.0 && !(args >> rest);
+}
+
 }  // namespace
 
 bool noMore(std::istringstream& args)
@@ -135,16 +147,9 @@ std::map<std::string, Handler>& commands()
          [](std::istringstream& args) {
              std::string name;
              double limit = DEFAULT_UNTIL_SECONDS;
-             if (!(args >> name))
+             if (!(args >> name) || !readLimit(args, limit))
                  return false;
-             std::string more;
-             if (args >> more) {
-                 char* end = nullptr;
-                 limit = std::strtod(more.c_str(), &end);
-                 if (*end != '\0' || limit < 0.0 || !noMore(args))
-                     return false;
-             }
-             gUntil = {true, name, gFrames, std::llround(limit * FRAMES_PER_SECOND), nullptr};
+             gUntil = {true, name, gFrames, std::llround(limit * FRAMES_PER_SECOND), nullptr, nullptr};
              return true;
          }},
         {"level",
@@ -170,7 +175,7 @@ std::map<std::string, Handler>& commands()
                  IGameState* next = manager->getPending() ? manager->getPending() : manager->getCurrent();
                  if (next && next != before) {
                      gUntil = {true, next->getName(), gFrames, std::llround(DEFAULT_UNTIL_SECONDS * FRAMES_PER_SECOND),
-                               select};
+                               select, nullptr};
                      return true;
                  }
              }
@@ -338,6 +343,23 @@ std::map<std::string, Handler>& commands()
                  say("goals none");
              else
                  say(mode->goals->isComplete() ? "goals met" : "goals open");
+             return true;
+         }},
+        // Frames until the played campaign level's win is decided (its
+        // end-of-level run begins), at most S game seconds (default 30):
+        // "win T" (the game seconds it took) or "timeout win".
+        {"win",
+         [](std::istringstream& args) {
+             double limit = DEFAULT_UNTIL_SECONDS;
+             if (!readLimit(args, limit))
+                 return false;
+             const int64_t start = gFrames;
+             gUntil = {true, "win", start, std::llround(limit * FRAMES_PER_SECOND),
+                       [start] { say("win " + seconds(gFrames - start)); },
+                       [] {
+                           const MainMode* mode = campaignMode();
+                           return loadedLevel() && mode && mode->winRunning;
+                       }};
              return true;
          }},
         // What the level leaves behind and which music plays: "census roots

@@ -97,6 +97,9 @@ struct Until {
     // Set by a command that waits before it goes on: run, printing
     // nothing, when the state is reached (a timeout is still printed).
     std::function<void()> then;
+    // Set by a command that waits for something other than a state: what
+    // is waited for, in place of the state (named by `state` in a timeout).
+    std::function<bool()> reached;
 };
 extern Until gUntil;
 

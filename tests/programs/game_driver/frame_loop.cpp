@@ -33,6 +33,8 @@ IGameState* gReady = nullptr;
 // was drawn, and still is.
 bool untilReached()
 {
+    if (gUntil.reached)
+        return gUntil.reached();
     GameStateManager* manager = states();
     IGameState* current = manager ? manager->getCurrent() : nullptr;
     return current && current == gDrawn && current == gReady && manager->findState(gUntil.state) == current &&

@@ -61,6 +61,8 @@ GameFieldRenderer::GameFieldRenderer(GameField* board) : field(board)
     tileExplosion = VQ::ParticleSystem::instance()->create("explosion_orange_tile_fx");
     distortionSources.reserve(DISTORTION_RESERVE);
     effects = std::make_unique<GameFieldEffectList>();
+    cellMask = sprites().createSpriteFromTexture(nullptr);
+    cellMask->setColor(VQ::Color(0xFFFFFFFFu));
 }
 
 GameFieldRenderer::~GameFieldRenderer()
@@ -69,6 +71,7 @@ GameFieldRenderer::~GameFieldRenderer()
         sprites().releaseSprite(shadow);
     shadowSprites.clear();
     sprites().releaseSprite(blindTileSprite);
+    sprites().releaseSprite(cellMask);
     delete blindTileAnimation;
     if (tileExplosion)
         VQ::ParticleSystem::instance()->release(tileExplosion);
@@ -251,9 +254,53 @@ void GameFieldRenderer::flushDrawQueue()
 {
     std::stable_sort(drawQueue.begin(), drawQueue.end(),
                      [](const QueuedDrawable& a, const QueuedDrawable& b) { return a.layer < b.layer; });
-    for (const QueuedDrawable& entry : drawQueue)
+    bool inside = false;
+    for (const QueuedDrawable& entry : drawQueue) {
+        if (entry.insideBoard != inside) {
+            inside = entry.insideBoard;
+            if (inside)
+                beginInsideBoard();
+            else
+                endInsideBoard();
+        }
         entry.drawable->draw(static_cast<int>(entry.x), static_cast<int>(entry.y));
+    }
+    if (inside)
+        endInsideBoard();
     drawQueue.clear();
+}
+
+void GameFieldRenderer::beginInsideBoard()
+{
+    // The mask is drawn anew each time: a chip's scene with a mask of its
+    // own may have drawn that into the stencil since.
+    VQ::RenderSystem* render = VQ::RenderSystem::instance();
+    render->clearStencil();
+    render->beginStencilMask();
+    const float size = static_cast<float>(field->cellSize);
+    const int columns = field->columnCount();
+    for (int row = 1; row <= field->lastRow(); ++row)
+        for (int column = 0; column < columns;) {
+            int end = column;
+            while (end < columns && field->rows[row][end].solidity > 0)
+                ++end;
+            if (end > column) {
+                cellMask->setPositionXY(static_cast<float>(column) * size, static_cast<float>(row) * size);
+                cellMask->setSize(VQ::Vector2f(static_cast<float>(end - column) * size, size));
+                cellMask->updateVertices();
+                cellMask->draw();
+            }
+            column = std::max(end, column + 1);
+        }
+    render->endStencilMask();
+    render->useStencilMask();
+    // A scene's mask must be drawn again before it is used.
+    AE::activeClipNode = nullptr;
+}
+
+void GameFieldRenderer::endInsideBoard()
+{
+    VQ::RenderSystem::instance()->disableStencil();
 }
 
 void GameFieldRenderer::clipAboveColumnTop(const Chip& chip, int y, size_t firstQueued)
@@ -282,10 +329,21 @@ void GameFieldRenderer::render()
     render->setCamera(camera);
     const float fade = levelFade(field);
     const int size = field->cellSize;
+    // While the cells fly in they come from above and left of the board:
+    // they show only where the board's cells are, as if slid out from under
+    // its frame.
+    bool flying = false;
+    for (int row = 1; row <= field->lastRow() && !flying; ++row)
+        for (const FieldCell& cell : field->rows[row])
+            flying = flying || (cell.appearAnimation && !cell.appearAnimation->isFinished());
+    if (flying)
+        beginInsideBoard();
     for (int row = 1; row <= field->lastRow(); ++row)
         for (int column = 0; column < field->columnCount(); ++column)
             drawCell(static_cast<float>(column * size), static_cast<float>(row * size), field->rows[row][column],
                      column, row, fade);
+    if (flying)
+        endInsideBoard();
     VQ::ParticleSystem* particles = VQ::ParticleSystem::instance();
     particles->drawLayer(1, fade);
     if (field->chipManager) {
@@ -305,7 +363,7 @@ void GameFieldRenderer::render()
     }
     for (const EffectDrawable& entry : field->effectDrawables) {
         entry.drawable->setAlpha(std::min(fade, 1.0f));
-        drawQueue.push_back({entry.drawable, entry.x, entry.y, entry.order});
+        drawQueue.push_back({entry.drawable, entry.x, entry.y, entry.order, entry.insideBoard});
     }
     flushDrawQueue();
     if (field->moveHint)

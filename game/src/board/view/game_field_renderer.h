@@ -35,6 +35,7 @@ public:
         Drawable* drawable;  // not owned
         float x, y;
         int layer;
+        bool insideBoard = false;  // cut at the edge of the board's cells
     };
 
     // Loads everything the board is drawn with; missing content is fatal.
@@ -80,11 +81,18 @@ public:
     DistortionFromTorchStrategy torchStrategy;
     float distortionIntensity = 1.0f;
     VQ::RenderCamera camera;
+    // An untextured square: the board's cells are marked with it in the
+    // stencil for what is cut at their edge.
+    VQ::Sprite* cellMask = nullptr;
 
 private:
     void loadCellSprites();
     void loadBlindTile();
     void flushDrawQueue();
+    // Between these, drawing shows only over the cells the level has (the
+    // holes and everything around the board are left as they are).
+    void beginInsideBoard();
+    void endInsideBoard();
     // Cuts the drawables the chip queued from `firstQueued` on at its
     // column's top edge while the chip, drawn from `y`, reaches above it.
     void clipAboveColumnTop(const Chip& chip, int y, size_t firstQueued);

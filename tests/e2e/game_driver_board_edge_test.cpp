@@ -1,0 +1,109 @@
+// What the board draws stays on the board: the cells flying in at a level's
+// start and a wave chip's beams are cut at the edge of the board's cells,
+// so the sky above the frame stays as it is while they play.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+
+#include "e2e/game_driver_support.h"
+
+using namespace TestSupport;
+using namespace GameDriverTest;
+
+namespace {
+
+// Plain chips that make no line anywhere, a vertical wave in the top row
+// and a swap of columns 3's top two chips that lines it up with two reds.
+const std::string WAVE_LEVEL = R"(
+local colours = { "R", "G", "B", "Y", "M" }
+local fixed = { [1] = { [2] = "Simple_R", [3] = "Simple_G", [4] = "WaveVer_R" }, [2] = { [3] = "Simple_R" } }
+GameField = {
+    LevelLimit = 20,
+    LevelLimitType = 0,
+    stars = { 100, 200, 300 },
+    AvailableChips = { "Simple_R", "Simple_G", "Simple_B", "Simple_Y", "Simple_M" },
+    Grid = { Cells = {} },
+    Chips = {},
+}
+for row = 1, 9 do
+    for column = 0, 8 do
+        local name = fixed[row] and fixed[row][column] or "Simple_" .. colours[(column + 2 * row) % 5 + 1]
+        table.insert(GameField.Chips, { Type = name, PosX = column, PosY = row })
+    end
+end
+)";
+
+const std::string ONE_LEVEL_CATALOGUE =
+    "episodes = { { mapScene = 'map_ep1_xml', parts = { { levels = { { file = 'level_1', title = '1', "
+    "back1 = 'level_back_1_xml', back2 = 'level_field_xml' } } } } } }\n";
+
+// Pixels of the workspace rectangle, as far as the frame shows it, that
+// differ between two frames of the same size by more than a faint tint in
+// some channel (the workspace fitted to the frame's height, as at 4:3).
+int changed(const Picture& a, const Picture& b, const float (&r)[4])
+{
+    const float scale = float(a.height) / 970.0f;
+    const float offsetX = (float(a.width) - 1726.0f * scale) / 2.0f;
+    int n = 0;
+    const uint32_t x0 = uint32_t(std::max(0.0f, offsetX + r[0] * scale));
+    const uint32_t x1 = std::min(a.width, uint32_t(std::max(0.0f, offsetX + r[2] * scale)));
+    const uint32_t y1 = std::min(a.height, uint32_t(r[3] * scale));
+    for (uint32_t y = uint32_t(r[1] * scale); y < y1; ++y)
+        for (uint32_t x = x0; x < x1; ++x) {
+            const size_t at = (size_t(y) * a.width + x) * 3;
+            for (int k = 0; k < 3; ++k)
+                if (std::abs(int(a.rgb[at + k]) - int(b.rgb[at + k])) > 12) {
+                    ++n;
+                    break;
+                }
+        }
+    return n;
+}
+
+}  // namespace
+
+TEST(GameDriver, TheEntrysCellsAndAWavesBeamsStayInsideTheBoard)
+{
+    GameSandbox sandbox(std::map<std::string, std::string>{{"scripts/main_mode.lua", ONE_LEVEL_CATALOGUE},
+                                                           {"levels/level_1.lua", WAVE_LEVEL}});
+    writeProfileAtLesson(sandbox, 2);
+    std::string script = "until MainMenu\nlevel 0 0 0\nuntil GameLevel\nwait 0.3\nshot fly1.png\nwait 0.3\n"
+                         "shot fly2.png\nwait 4\nshot still.png\nswap 3 1 3 2\n";
+    // A lone special chip waits a second before it goes off.
+    script += "wait 0.3\n";
+    constexpr int WAVE_SHOTS = 16;
+    for (int i = 1; i <= WAVE_SHOTS; ++i)
+        script += "wait 0.05\nshot wave" + std::to_string(i) + ".png\n";
+    const DriverRun run = drive(sandbox, script + "quit\n");
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    Picture still;
+    ASSERT_TRUE(still.read(sandbox.file("still.png")));
+    // The sky above the frame (whose top edge stands at 95), over the whole
+    // board and the room left of it that the cells fly in from; a few of
+    // its stars twinkle.
+    constexpr float SKY[4] = {480, 0, 1560, 90};
+    constexpr int TWINKLES = 60;
+    // Inside the board: the cells' rows, and the wave's column (4).
+    constexpr float BOARD[4] = {733, 125, 1453, 845};
+    constexpr float COLUMN[4] = {733 + 4 * 80, 125, 733 + 5 * 80, 845};
+    for (const char* name : {"fly1.png", "fly2.png"}) {
+        SCOPED_TRACE(name);
+        Picture frame;
+        ASSERT_TRUE(frame.read(sandbox.file(name)));
+        EXPECT_GT(changed(frame, still, BOARD), 10000) << "the cells are flying in";
+        EXPECT_LT(changed(frame, still, SKY), TWINKLES);
+    }
+    const auto beam = [](uint8_t r, uint8_t g, uint8_t b) { return b > 200 && g > 180 && b >= r; };
+    float brightest = 0.0f;
+    for (int i = 1; i <= WAVE_SHOTS; ++i) {
+        SCOPED_TRACE(i);
+        Picture frame;
+        ASSERT_TRUE(frame.read(sandbox.file("wave" + std::to_string(i) + ".png")));
+        brightest = std::max(brightest, share(frame, COLUMN[0], COLUMN[1], COLUMN[2], COLUMN[3], beam));
+        EXPECT_LT(changed(frame, still, SKY), TWINKLES);
+    }
+    EXPECT_GT(brightest, 0.02f) << "the wave's beams light its column";
+}

@@ -1,0 +1,182 @@
+// A won level's rewards against the ways a game can end during its
+// end-of-level run: the window's close and SIGTERM play the run out and pay
+// what watching it to the end pays; SIGKILL leaves what the run had paid
+// by then, never less than the decided win; and nothing is paid twice.
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <ostream>
+#include <utility>
+
+#include "e2e/game_driver_support.h"
+#include "meta/player_profile.h"
+#include "support/driver_session.h"
+
+using namespace TestSupport;
+using namespace GameDriverTest;
+
+namespace {
+
+// What the first level's win left in the save.
+struct Paid {
+    int best = -1;  // the level's best score; -1 while it is not completed
+    int stars = -1;
+    int silver = -1;
+    bool operator==(const Paid&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Paid& paid)
+{
+    return out << "best " << paid.best << ", stars " << paid.stars << ", silver " << paid.silver;
+}
+
+Paid paidIn(const GameSandbox& sandbox)
+{
+    Paid paid;
+    const std::vector<uint8_t> section = savedSection(sandbox, "MainMode");
+    // The first part's first level: its completed byte at 42, its best
+    // score after it.
+    if (section.size() > 47 && section[42] == 1)
+        paid.best = int32At(section, 43);
+    if (const std::unique_ptr<PlayerProfile> profile = profileIn(bytesOf(saveFolder(sandbox) + "profile_0.dat"))) {
+        paid.stars = profile->levelStars;
+        paid.silver = profile->silver;
+    }
+    return paid;
+}
+
+// The first level played, one swap at a time, up to the frame its win is
+// decided: the end-of-level run begins there.
+::testing::AssertionResult reachTheWin(DriverSession& driver)
+{
+    if (!driver.started())
+        return ::testing::AssertionFailure() << "the driver did not start";
+    for (const auto& [command, answered] : {std::pair{"until MainMenu", "state MainMenu "},
+                                            {"level 0 0 0", "level 0 0 0"},
+                                            {"until GameLevel", "state GameLevel "}}) {
+        const std::string answer = driver.awaitAnswer(command);
+        if (answer.rfind(answered, 0) != 0)
+            return ::testing::AssertionFailure() << command << ": \"" << answer << "\"";
+    }
+    driver.send("wait 4.5");
+    for (const std::string& swap : linesStarting(LEVEL_1_SWAPS, "swap ")) {
+        driver.send(swap);
+        if (driver.awaitAnswer("win 1.5").rfind("win ", 0) == 0)
+            return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "the swaps did not win the level";
+}
+
+// Runs `seconds` of the end-of-level run and returns once they have run.
+void playTheRunFor(DriverSession& driver, const char* seconds)
+{
+    driver.send(std::string("wait ") + seconds);
+    driver.awaitAnswer("state");
+}
+
+// The level won and its run watched to the end, then the game closed
+// right after: what every way of ending the run is measured against.
+Paid watchedToTheEnd()
+{
+    GameSandbox sandbox;
+    writeProfileAtLesson(sandbox, 2);
+    DriverSession driver(sandbox);
+    EXPECT_TRUE(reachTheWin(driver));
+    std::string window;
+    for (int polls = 0; polls < 80 && window != "dialog win_level_window_ui"; ++polls) {
+        driver.send("wait 0.5");
+        window = driver.awaitAnswer("dialog");
+    }
+    EXPECT_EQ(window, "dialog win_level_window_ui") << "no win window within 40 s";
+    const ProcessResult result = driver.quit();
+    EXPECT_TRUE(result.exited && result.exitCode == 0) << result.output;
+    return paidIn(sandbox);
+}
+
+// The game started again on a save and closed from the map: a second
+// start finds nothing owed and pays nothing.
+Paid afterAnotherStart(GameSandbox& sandbox)
+{
+    const DriverRun run = drive(sandbox, "until MainMenu\nlevel 0 0 1\nuntil GameLevel\nquit\n");
+    EXPECT_EQ(run.exitCode, 0) << run.log;
+    return paidIn(sandbox);
+}
+
+// The level won and the game ended `wait` seconds into the run by
+// `signal` (SIGTERM, which SDL turns into the window's close, or 0 for the
+// close itself); what it left, and then what a second start left when
+// `startAgain`.
+std::pair<Paid, Paid> endedDuringTheRun(const char* wait, int signal, bool startAgain)
+{
+    GameSandbox sandbox;
+    writeProfileAtLesson(sandbox, 2);
+    DriverSession driver(sandbox);
+    EXPECT_TRUE(reachTheWin(driver));
+    playTheRunFor(driver, wait);
+    ProcessResult result;
+    if (signal) {
+        driver.process().sendSignal(signal);
+        // The driver runs frames only between commands: one more lets the
+        // window see the signal.
+        driver.send("wait 1");
+        result = driver.process().wait(LANTERRA_CHILD_WAIT_SECONDS);
+    } else {
+        result = driver.quit();
+    }
+    EXPECT_TRUE(result.exited) << result.output;
+    const Paid paid = paidIn(sandbox);
+    return {paid, startAgain ? afterAnotherStart(sandbox) : paid};
+}
+
+}  // namespace
+
+// SIGTERM and the window's close at moments of the run: the rest of the
+// run is played out unseen and the save holds what the watched run pays,
+// once, and a second start pays nothing more.
+TEST(GameDriver, AGameTerminatedDuringTheEndOfLevelRunIsPaidWhatTheWholeRunPays)
+{
+    const Paid whole = watchedToTheEnd();
+    ASSERT_GT(whole.best, 240) << "the run adds to the decided score";
+    EXPECT_EQ(whole.stars, starsOfFirstLevel(whole.best));
+    EXPECT_EQ(whole.silver, 350 + whole.best / 1000);
+    for (const char* wait : {"0.5", "3", "8"}) {
+        SCOPED_TRACE(testing::Message() << "SIGTERM after " << wait << " s");
+        EXPECT_EQ(endedDuringTheRun(wait, SIGTERM, true), std::make_pair(whole, whole));
+    }
+}
+
+TEST(GameDriver, AGameClosedDuringTheEndOfLevelRunIsPaidWhatTheWholeRunPays)
+{
+    const Paid whole = watchedToTheEnd();
+    for (const char* wait : {"0.5", "3", "8"}) {
+        SCOPED_TRACE(testing::Message() << "closed after " << wait << " s");
+        EXPECT_EQ(endedDuringTheRun(wait, 0, false).first, whole);
+    }
+}
+
+// SIGKILL leaves no moment to play the run out: the save holds the decided
+// win with all it pays, and what the run's points had paid before the
+// kill, each reward matching the best score saved beside it.
+TEST(GameDriver, AGameKilledDuringTheEndOfLevelRunKeepsTheDecidedWinAndWhatTheRunHadPaid)
+{
+    for (const char* wait : {"0.5", "3", "8"}) {
+        SCOPED_TRACE(testing::Message() << "SIGKILL after " << wait << " s");
+        GameSandbox sandbox;
+        writeProfileAtLesson(sandbox, 2);
+        DriverSession driver(sandbox);
+        ASSERT_TRUE(reachTheWin(driver));
+        playTheRunFor(driver, wait);
+        driver.process().sendSignal(SIGKILL);
+        const ProcessResult result = driver.process().wait(LANTERRA_CHILD_WAIT_SECONDS);
+        EXPECT_EQ(result.signal, SIGKILL) << result.output;
+        const Paid paid = paidIn(sandbox);
+        EXPECT_GE(paid.best, 240) << "the decided score reaches the first star";
+        EXPECT_EQ(paid.stars, starsOfFirstLevel(paid.best));
+        EXPECT_EQ(paid.silver, 350 + paid.best / 1000);
+        if (wait[0] == '3') {
+            EXPECT_EQ(afterAnotherStart(sandbox), paid);
+        }
+    }
+}

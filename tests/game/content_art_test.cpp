@@ -1,0 +1,85 @@
+// The drawn pictures where a player met a seam: the edges a stretched
+// picture samples, and the map panel's mail button.
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+
+#include "support/picture.h"
+#include "support/test_support.h"
+
+namespace {
+
+const std::string MEDIA = std::string(LANTERRA_SOURCE_DIR) + "/media/";
+
+struct Rect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// A sprite's source rectangle in a sprite table script.
+Rect sourceRect(const std::string& script, const std::string& table)
+{
+    std::smatch m;
+    const std::string text = TestSupport::readFile(MEDIA + "scripts/" + script);
+    const std::regex pattern(table + R"( = \{[^}]*SrcRect0 = \{ (\d+), (\d+), (\d+), (\d+) \})");
+    if (!std::regex_search(text, m, pattern))
+        return {};
+    return {std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4])};
+}
+
+}  // namespace
+
+// A picture drawn stretched is sampled across each edge from the opposite
+// one (textures repeat): where the opposite edge is opaque, the edge shows a
+// faint line of it, as the menu's banner did along its foot and the far
+// pass's peaks did across the sky. Such pictures keep those rows clear.
+
+TEST(ContentArt, StretchedPicturesKeepTheRowsTheirOppositeEdgesSampleClear)
+{
+    struct Case {
+        const char* file;
+        bool top, bottom, left, right;  // the rows and columns that must be clear
+    };
+    const Case cases[] = {
+        // The banner waves as a mesh: all four sides.
+        {"banner.png", true, true, true, true},
+        // The peaks stand in the sky with their foot hidden behind the near
+        // ridge: the foot's row would show along their top.
+        {"story_peaks.png", false, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        TestSupport::Picture picture;
+        ASSERT_TRUE(picture.read(MEDIA + "images/" + c.file, true));
+        const uint32_t w = picture.width, h = picture.height;
+        const auto alpha = [&](uint32_t x, uint32_t y) { return int(picture.rgb[(size_t(y) * w + x) * 4 + 3]); };
+        int opaque = 0;
+        for (uint32_t x = 0; x < w; ++x)
+            opaque += (c.top ? alpha(x, 0) : 0) + (c.bottom ? alpha(x, h - 1) : 0) > 0 ? 1 : 0;
+        for (uint32_t y = 0; y < h; ++y)
+            opaque += (c.left ? alpha(0, y) : 0) + (c.right ? alpha(w - 1, y) : 0) > 0 ? 1 : 0;
+        EXPECT_EQ(opaque, 0);
+    }
+}
+
+// The mail button stands beside the menu button on the map's top panel and
+// is a button of the same round shape: a parchment patch with a red dot
+// beside it did not read as mail.
+TEST(ContentArt, TheMailButtonIsARoundButtonLikeTheMenusBesideIt)
+{
+    TestSupport::Picture atlas;
+    ASSERT_TRUE(atlas.read(MEDIA + "images/map.png", true));
+    const Rect mail = sourceRect("map_sprites.lua", "MailScroll");
+    const Rect menu = sourceRect("map_sprites.lua", "MenuButton");
+    const int w = mail.right - mail.left, h = mail.bottom - mail.top;
+    ASSERT_GT(w, 0);
+    ASSERT_EQ(w, menu.right - menu.left);
+    ASSERT_EQ(h, menu.bottom - menu.top);
+    const auto solid = [&](int x, int y) { return atlas.rgb[(size_t(y) * atlas.width + size_t(x)) * 4 + 3] > 128; };
+    int differing = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            differing += solid(mail.left + x, mail.top + y) != solid(menu.left + x, menu.top + y) ? 1 : 0;
+    EXPECT_LT(differing, w * h / 50);
+}
