@@ -19,7 +19,8 @@
 # With --states, the menu is measured instead where nobody sees it: wholly
 # covered by another window while it keeps the focus, unfocused (another
 # window has the focus) and minimised, beside the floor of the same run. A
-# window manager is needed to minimise: openbox is started on the server.
+# window manager is needed to minimise: openbox is started on the server for
+# that state alone, as it would not give the focus back to a covered window.
 #
 # Usage: bench/window_idle.py [--binary DRIVER]... [--runs N] [--seconds S]
 #        [--display :N] [--no-gweled] [--check] [--states]
@@ -191,6 +192,7 @@ def other_window(binary, scratch, display, width, height):
 def measure_states(binary, root, seconds, display):
     """CPU s/s of the menu where nobody sees it, by state."""
     results = {}
+    wm = None
     with tempfile.TemporaryDirectory() as scratch:
         driver = WindowDriver(binary, root, scratch, display)
         try:
@@ -208,6 +210,9 @@ def measure_states(binary, root, seconds, display):
                     other = other_window(binary, scratch, display, 200, 100)
                     xdotool(display, "windowfocus", "--sync", xdotool(display, "search", "--name", "First show")[0])
                 else:
+                    wm = subprocess.Popen(["openbox"], env=dict(os.environ, DISPLAY=display),
+                                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                    time.sleep(1.5)
                     xdotool(display, "windowminimize", "--sync", game)
                 time.sleep(1.5)
                 results[state] = cpu_per_second(driver.game.pid, seconds)
@@ -223,6 +228,9 @@ def measure_states(binary, root, seconds, display):
                 if line.startswith("state "):
                     break
         finally:
+            if wm:
+                wm.terminate()
+                wm.wait()
             driver.close()
     return results
 
@@ -266,11 +274,7 @@ def main():
         server = subprocess.Popen(["Xvfb", display, "-screen", "0", f"{WIDTH}x{HEIGHT}x24", "-nolisten", "tcp"],
                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         time.sleep(2)
-    wm = None
     if args.states:
-        wm = subprocess.Popen(["openbox"], env=dict(os.environ, DISPLAY=display), stdout=subprocess.DEVNULL,
-                              stderr=subprocess.DEVNULL)
-        time.sleep(1)
         screens = []
     gweled = None if args.no_gweled else shutil.which("gweled") or shutil.which("gweled", path="/usr/games")
     root = idle_frame.content_root()
@@ -299,9 +303,6 @@ def main():
                 print(f"run {run + 1} gweled {value:.3f} CPU s/s", flush=True)
     finally:
         shutil.rmtree(root)
-        if wm:
-            wm.terminate()
-            wm.wait()
         if server:
             server.terminate()
             server.wait()
