@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 # CPU of an idle frame on the main menu, the episode map and level 1's board
-# (its first lesson up, as a new player sees it): the game driver is taken
+# (its first lesson up, as a new player sees it, and again after the lesson
+# that follows the first swap is closed): the game driver is taken
 # to each screen headless, left to settle, and the whole process's CPU time
 # (user and system, all its threads, from /proc) is read around a stretch of
 # frames with no input. Prints each run's milliseconds per frame per screen
@@ -24,6 +25,10 @@ SCREENS = [
     ("map", ["until MainMenu", "tap btnStart", "until MovieState"]
      + ["click 500 400", "wait 1"] * 3 + ["until MainModeMap 30"], 4.0),
     ("level", ["until MainMenu", "level 0 0 0", "until GameLevel"], 6.0),
+    # Level 1 once the player has made the taught swap and closed the next
+    # lesson with its "Got it".
+    ("after", ["until MainMenu", "level 0 0 0", "until GameLevel", "wait 4.5", "swap 2 2 3 2", "wait 2",
+               "tap btnClose"], 3.0),
 ]
 
 

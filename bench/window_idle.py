@@ -16,8 +16,15 @@
 # compared with the driver's own frame (its `shot`), which is what a whole
 # redraw gives: the count of differing pixels is printed.
 #
+# With --states, the menu is measured instead where nobody sees it: wholly
+# covered by another window while it keeps the focus, unfocused (another
+# window has the focus) and minimised, beside the floor of the same run. A
+# window manager is needed to minimise: openbox is started on the server for
+# that state alone, as it would not give the focus back to a covered window.
+#
 # Usage: bench/window_idle.py [--binary DRIVER]... [--runs N] [--seconds S]
-#        [--display :N] [--no-gweled] [--check]   (from the source folder)
+#        [--display :N] [--no-gweled] [--check] [--states]
+#        (from the source folder)
 import argparse
 import os
 import shutil
@@ -159,6 +166,75 @@ def measure_screen(binary, root, screen, seconds, display, check):
     return result, checked
 
 
+STATES = ("covered", "unfocused", "minimised")
+
+
+def xdotool(display, *argv):
+    return subprocess.run(["xdotool", *argv], env=dict(os.environ, DISPLAY=display), capture_output=True,
+                          text=True).stdout.split()
+
+
+def other_window(binary, scratch, display, width, height):
+    """Another window at the screen's top-left corner, which takes the focus."""
+    folder = os.path.join(scratch, f"other{width}x{height}")
+    os.makedirs(folder, exist_ok=True)
+    process = subprocess.Popen([os.path.join(os.path.dirname(binary), "first_show_window"), str(width),
+                                str(height)], cwd=folder, env=window_env(display, scratch),
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    for _ in range(100):
+        if os.path.exists(os.path.join(folder, "shown.txt")):
+            break
+        time.sleep(0.1)
+    time.sleep(0.5)
+    return process
+
+
+def measure_states(binary, root, seconds, display):
+    """CPU s/s of the menu where nobody sees it, by state."""
+    results = {}
+    wm = None
+    with tempfile.TemporaryDirectory() as scratch:
+        driver = WindowDriver(binary, root, scratch, display)
+        try:
+            driver.run(idle_frame.SCREENS[0][1] + [f"wait {idle_frame.SCREENS[0][2]}"])
+            # Every state and its changes within one long wait of the driver.
+            driver.game.stdin.write(f"wait {len(STATES) * (seconds + 4) + 5}\nstate\n")
+            driver.game.stdin.flush()
+            game = xdotool(display, "search", "--name", "Lanterra")[0]
+            for state in STATES:
+                other = None
+                if state == "covered":
+                    other = other_window(binary, scratch, display, WIDTH, HEIGHT)
+                    xdotool(display, "windowfocus", "--sync", game)
+                elif state == "unfocused":
+                    other = other_window(binary, scratch, display, 200, 100)
+                    xdotool(display, "windowfocus", "--sync", xdotool(display, "search", "--name", "First show")[0])
+                else:
+                    wm = subprocess.Popen(["openbox"], env=dict(os.environ, DISPLAY=display),
+                                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                    time.sleep(1.5)
+                    xdotool(display, "windowminimize", "--sync", game)
+                time.sleep(1.5)
+                results[state] = cpu_per_second(driver.game.pid, seconds)
+                if other:
+                    other.terminate()
+                    other.wait()
+                    xdotool(display, "windowfocus", "--sync", game)
+                    time.sleep(1.0)
+            # Minimised, the game is paused and its wait never ends: it is
+            # given back its window before it is told to quit.
+            xdotool(display, "windowactivate", "--sync", game)
+            for line in driver.game.stdout:
+                if line.startswith("state "):
+                    break
+        finally:
+            if wm:
+                wm.terminate()
+                wm.wait()
+            driver.close()
+    return results
+
+
 def measure_program(argv, root, seconds, display, settle):
     with tempfile.TemporaryDirectory() as scratch:
         env = window_env(display, scratch)
@@ -187,6 +263,7 @@ def main():
     parser.add_argument("--screens", default=",".join(s[0] for s in idle_frame.SCREENS))
     parser.add_argument("--no-gweled", action="store_true")
     parser.add_argument("--check", action="store_true")
+    parser.add_argument("--states", action="store_true")
     args = parser.parse_args()
     binaries = [os.path.abspath(b) for b in (args.binary or ["build/tests/game_driver"])]
     screens = [s for s in idle_frame.SCREENS if s[0] in args.screens.split(",")]
@@ -197,6 +274,8 @@ def main():
         server = subprocess.Popen(["Xvfb", display, "-screen", "0", f"{WIDTH}x{HEIGHT}x24", "-nolisten", "tcp"],
                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         time.sleep(2)
+    if args.states:
+        screens = []
     gweled = None if args.no_gweled else shutil.which("gweled") or shutil.which("gweled", path="/usr/games")
     root = idle_frame.content_root()
     results = {}
@@ -208,6 +287,10 @@ def main():
                     value = measure_program(argv, root, args.seconds, display, 8.0)
                     results.setdefault((binary, name), []).append(value)
                     print(f"run {run + 1} {name:6} {value:.3f} CPU s/s  {binary}", flush=True)
+                if args.states:
+                    for state, value in measure_states(binary, root, args.seconds, display).items():
+                        results.setdefault((binary, state), []).append(value)
+                        print(f"run {run + 1} {state:9} {value:.3f} CPU s/s  {binary}", flush=True)
             for screen in screens:
                 for binary in binaries:
                     value, checked = measure_screen(binary, root, screen, args.seconds, display, args.check)
@@ -235,6 +318,10 @@ def main():
 
         print(f"  {floor:.3f} / {moving:.3f} / " + " / ".join(f"{f:.3f}" for f in figures)
               + f"  ({multiples(floor)}; {multiples(moving)})  {binary}")
+        if args.states:
+            print("    " + " / ".join(f"{state} {statistics.median(results[(binary, state)]):.3f}"
+                                      f" ({statistics.median(results[(binary, state)]) / floor:.1f}x the floor)"
+                                      for state in STATES))
     if ("gweled", "idle") in results:
         print(f"  gweled {statistics.median(results[('gweled', 'idle')]):.3f}")
     return 0

@@ -219,7 +219,9 @@ void Application::showLastFrame()
 
 void Application::frameRender()
 {
-    if (!initialised || !active)
+    // Nobody sees a frame drawn into a window that is wholly covered; the
+    // frame after it shows the window whole again.
+    if (!initialised || !active || shellState().windowUnseen())
         return;
     if (jobManager->update() != 0) {
         renderWhileLoading();

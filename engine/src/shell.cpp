@@ -411,6 +411,12 @@ intptr_t windowProc(const WindowMessage& message)
         else if (message.wParam == SC_MINIMIZE)
             window.handle.minimise();
         return 0;
+    case WindowMessageType::Covered:
+        shell.windowCovered = message.wParam != 0;
+        return 0;
+    case WindowMessageType::Mapped:
+        shell.windowUnmapped = message.wParam == 0;
+        return 0;
     case WindowMessageType::None:
     case WindowMessageType::Quit:
         return 0;
@@ -497,8 +503,12 @@ int mainLoop()
             handle.raise();
         }
 
+        // Nothing is updated or drawn while the application is inactive:
+        // the loop waits for a message rather than turning at the frame
+        // rate, and only turns for nothing now and then.
         WindowMessage message;
-        if (peekMessage(message)) {
+        const bool idle = !app->active && app->initialised && !shell.hooks.noPacing;
+        if (idle ? waitMessage(message, INACTIVE_WAIT_MILLISECONDS) : peekMessage(message)) {
             if (message.type == WindowMessageType::Quit)
                 break;
             windowProc(message);

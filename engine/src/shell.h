@@ -59,6 +59,11 @@ struct ShellState {
     IntSize desktopSize;
     uint32_t activationFlags = 14;
     ProgramHooks hooks;
+    // What the window system last said of the window: nothing of it can be
+    // seen while it is wholly covered or unmapped.
+    bool windowCovered = false;
+    bool windowUnmapped = false;
+    bool windowUnseen() const { return windowCovered || windowUnmapped; }
 };
 ShellState& shellState();
 
@@ -69,6 +74,9 @@ constexpr uint32_t ACTIVATION_ALL = 14;
 constexpr int MIN_TRACK_WIDTH = 640;
 constexpr int MIN_TRACK_HEIGHT = 480;
 constexpr unsigned FRAME_MILLISECONDS = 16;
+// How long an inactive application's loop waits for a message before it
+// turns anyway (a raise request from a second start is not a message).
+constexpr unsigned INACTIVE_WAIT_MILLISECONDS = 250;
 
 // The program's entry: the single-instance lock first (a second start asks
 // the first to come to the front, or says why it cannot, and returns 0

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <regex>
 #include <string>
 #include <thread>
@@ -87,6 +88,41 @@ size_t pixelsDiffering(const std::vector<uint32_t>& pixels, const Picture& frame
     }
     return differ;
 }
+
+// How many of the window's pixels differ from the frame saved as PNG; -1
+// when the two cannot be compared.
+long differingPixels(const XServer& server, const XWindow& window, const std::string& frameFile)
+{
+    Picture frame;
+    const std::vector<uint32_t> pixels = windowPixels(server, window);
+    if (!frame.read(frameFile) || pixels.size() != size_t(frame.width) * frame.height)
+        return -1;
+    return long(pixelsDiffering(pixels, frame));
+}
+
+// The game in its windowed form on a 1280 x 800 server of its own (the
+// woven root of old, which shows wherever the window shows nothing), at the
+// main menu.
+struct WindowedGame {
+    XServer server{"1280x800x24", {"-retro"}};
+    GameSandbox sandbox;
+    std::unique_ptr<DriverSession> driver;
+    XWindow window;
+
+    ::testing::AssertionResult start()
+    {
+        if (server.display().empty())
+            return ::testing::AssertionFailure() << "no X server";
+        showGameOn(sandbox, server, false);
+        driver = std::make_unique<DriverSession>(sandbox);
+        if (::testing::AssertionResult reached = driver->reachMainMenu(); !reached)
+            return reached;
+        window = findWindow(server, "Lanterra", driver->process());
+        if (window.id.empty())
+            return ::testing::AssertionFailure() << "no game window";
+        return ::testing::AssertionSuccess();
+    }
+};
 
 }  // namespace
 
@@ -269,35 +305,77 @@ TEST(RealWindow, AWindowMappedAgainShowsTheWholeFrameAgain)
         GTEST_SKIP() << "Xvfb, xwininfo, xwd or xdotool is not installed";
     for (const bool focusBack : {true, false}) {
         SCOPED_TRACE(focusBack ? "focus given back" : "left without the focus");
-        XServer server("1280x800x24", {"-retro"});
-        ASSERT_FALSE(server.display().empty());
-        GameSandbox sandbox;
-        showGameOn(sandbox, server, false);
-        DriverSession driver(sandbox);
-        ASSERT_TRUE(driver.reachMainMenu());
-        driver.send("wait 1");
-        driver.send("shot " + sandbox.file("before.png"));
-        driver.sync();
-        const XWindow window = findWindow(server, "Lanterra", driver.process());
-        ASSERT_FALSE(window.id.empty());
-        server.run(XDOTOOL, {"windowunmap", "--sync", window.id});
-        server.run(XDOTOOL, {"windowmap", "--sync", window.id});
+        WindowedGame game;
+        ASSERT_TRUE(game.start());
+        game.driver->send("wait 1");
+        game.driver->send("shot " + game.sandbox.file("before.png"));
+        game.driver->sync();
+        game.server.run(XDOTOOL, {"windowunmap", "--sync", game.window.id});
+        game.server.run(XDOTOOL, {"windowmap", "--sync", game.window.id});
         if (focusBack)
-            server.run(XDOTOOL, {"windowfocus", "--sync", window.id});
+            game.server.run(XDOTOOL, {"windowfocus", "--sync", game.window.id});
         // The X server's events reach the game while it runs the next frames.
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        driver.send("wait 0.5");
+        game.driver->send("wait 0.5");
         if (focusBack)
-            driver.send("shot " + sandbox.file("shown.png"));
-        driver.sync();
+            game.driver->send("shot " + game.sandbox.file("shown.png"));
+        game.driver->sync();
         // Whatever reached the screen has reached it by now.
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        Picture frame;
-        ASSERT_TRUE(frame.read(sandbox.file(focusBack ? "shown.png" : "before.png")));
-        const std::vector<uint32_t> pixels = windowPixels(server, window);
-        ASSERT_EQ(pixels.size(), size_t(frame.width) * frame.height);
-        EXPECT_EQ(pixelsDiffering(pixels, frame), 0u) << "of " << pixels.size() << " pixels";
-        const ProcessResult result = driver.quit();
+        const std::string shown = game.sandbox.file(focusBack ? "shown.png" : "before.png");
+        EXPECT_EQ(differingPixels(game.server, game.window, shown), 0);
+        const ProcessResult result = game.driver->quit();
         EXPECT_TRUE(result.exited && result.exitCode == 0) << result.output;
     }
+}
+
+// Wholly covered by another window while it keeps the focus, the game
+// draws nothing and runs on; uncovered, it shows its whole frame, not only
+// what moved meanwhile. Covered in part, it draws as ever.
+TEST(RealWindow, ACoveredWindowIsNotDrawnAndShowsItsWholeFrameWhenUncovered)
+{
+    if (!haveTools({XVFB, XWININFO, XWD, XDOTOOL}))
+        GTEST_SKIP() << "Xvfb, xwininfo, xwd or xdotool is not installed";
+    WindowedGame game;
+    ASSERT_TRUE(game.start());
+    game.driver->send("wait 0.5");
+    EXPECT_EQ(game.driver->ask("seen"), "seen covered 0 unmapped 0");
+
+    // The other window at the screen's top-left corner: the whole screen,
+    // or its top half.
+    const struct Case {
+        const char* height;
+        const char* seen;
+    } cases[] = {
+        {"800", "seen covered 1 unmapped 0"},
+        {"400", "seen covered 0 unmapped 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.height);
+        TempDir dir;
+        ChildProcess other;
+        ASSERT_TRUE(startWindowProgram(other, game.server, dir, {"1280", c.height}));
+        ASSERT_FALSE(findWindow(game.server, "First show", other).id.empty());
+        // The other window took the focus as it came up: the game gets it
+        // back, still under the other one.
+        game.server.run(XDOTOOL, {"windowfocus", "--sync", game.window.id});
+        // The X server's events reach the game while it runs the next frames.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        game.driver->send("wait 1");
+        EXPECT_EQ(game.driver->ask("seen"), c.seen);
+        EXPECT_EQ(game.driver->ask("focus"), "focus active 1 minimise 0");
+
+        other.sendSignal(SIGTERM);
+        other.wait();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        game.driver->send("wait 0.5");
+        EXPECT_EQ(game.driver->ask("seen"), "seen covered 0 unmapped 0");
+        game.driver->send("shot " + game.sandbox.file("shown.png"));
+        game.driver->sync();
+        // Whatever reached the screen has reached it by now.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_EQ(differingPixels(game.server, game.window, game.sandbox.file("shown.png")), 0);
+    }
+    const ProcessResult result = game.driver->quit();
+    EXPECT_TRUE(result.exited && result.exitCode == 0) << result.output;
 }

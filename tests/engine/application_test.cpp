@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -143,6 +144,98 @@ TEST_F(ApplicationTest, NothingTicksWhileInactive)
     mApp->onActivate();  // already active: no second notification
     EXPECT_EQ(listener.ids, (std::vector<uint32_t>{VQ::NOTIFICATION_APP_DEACTIVATED, VQ::NOTIFICATION_APP_ACTIVATED}));
     VQ::EngineNotificationDispatcher::instance()->removeListener(&listener);
+}
+
+// What the window system says of the window decides whether a frame is
+// drawn; the game's update runs on either way.
+TEST_F(ApplicationTest, AWindowNobodyCanSeeIsNotDrawnWhileTheGameRunsOn)
+{
+    using Type = VQ::WindowMessageType;
+    const struct Step {
+        Type type;
+        uintptr_t wParam;
+        bool drawn;
+    } steps[] = {
+        {Type::Covered, 1, false},  // wholly covered
+        {Type::Covered, 0, true},   // some of it seen again
+        {Type::Mapped, 0, false},   // unmapped
+        {Type::Covered, 1, false},
+        {Type::Mapped, 1, false},   // mapped, but still covered
+        {Type::Covered, 0, true},
+    };
+    application() = mApp.get();
+    VQ::ShellState& shell = VQ::shellState();
+    const VQ::ShellState saved = shell;
+    int updates = 0;
+    int renders = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::to_string(&step - steps));
+        VQ::windowProc({step.type, step.wParam, 0});
+        mApp->frameUpdate();
+        mApp->frameRender();
+        EXPECT_EQ(mApp->updates, ++updates);
+        EXPECT_EQ(mApp->renders, renders += step.drawn);
+    }
+    shell = saved;
+    application() = nullptr;
+}
+
+namespace {
+
+std::atomic<int> gLoopTurns{0};
+std::atomic<int> gTurnsBeforeMessage{-1};
+std::atomic<int64_t> gMillisecondsBeforeMessage{0};
+std::atomic<bool> gMessageSent{false};
+std::thread gSender;
+
+// Read by the loop once a turn: counts the turns, sends a message from
+// another thread a while after the first, and ends the loop on the turn
+// after it was sent.
+bool countLoopTurn()
+{
+    if (gLoopTurns++ == 0) {
+        gSender = std::thread([start = std::chrono::steady_clock::now()] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            gTurnsBeforeMessage = gLoopTurns.load();
+            gMillisecondsBeforeMessage = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                             std::chrono::steady_clock::now() - start)
+                                             .count();
+            gMessageSent = true;
+            SDL_Event event{};
+            event.type = SDL_USEREVENT;
+            SDL_PushEvent(&event);
+        });
+    } else if (gMessageSent) {
+        VQ::postMessage({VQ::WindowMessageType::Quit, 0, 0});
+    }
+    return false;
+}
+
+}  // namespace
+
+// Nothing is updated or drawn while the application is inactive, so its
+// paced loop sleeps until a message comes instead of turning each frame.
+TEST_F(ApplicationTest, AnInactiveLoopWaitsForMessages)
+{
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    application() = mApp.get();
+    VQ::ShellState& shell = VQ::shellState();
+    const VQ::ShellState saved = shell;
+    shell.hooks = {};
+    shell.hooks.wantedFullscreen = countLoopTurn;
+    mApp->onDeactivate();
+    EXPECT_EQ(VQ::mainLoop(), 0);
+    gSender.join();
+    // Turning each frame makes one turn per 16 ms; waiting, one per 250 ms
+    // (the slack is for a loaded machine).
+    EXPECT_GE(gTurnsBeforeMessage.load(), 1);
+    EXPECT_LE(gTurnsBeforeMessage.load(), 2 + gMillisecondsBeforeMessage.load() / 100)
+        << "in " << gMillisecondsBeforeMessage.load() << " ms";
+    EXPECT_EQ(mApp->updates, 0);
+    mApp->initialised = true;
+    shell = saved;
+    application() = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
 TEST_F(ApplicationTest, StartsEveryManagerAndRemovesThemAll)

@@ -13,11 +13,13 @@
 // makes it draw the frame in full, and the next frame in full too.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
 
 #include "platform/graphics_device.h"
+#include "vertex_layout.h"
 
 namespace VQ {
 
@@ -152,18 +154,62 @@ private:
     void applyState(const DrawState& s);
     bool heldBackUses(const void* resource) const;
     static bool uses(const std::vector<Item>& items, const void* resource);
+    // A draw's vertices as they reach the screen: x, y in back-buffer
+    // pixels (row 0 at the top), and w.
+    struct ScreenPoint {
+        float x, y, w;
+    };
+    struct VertexView {
+        const std::vector<uint8_t>* bytes = nullptr;  // the draw's upload
+        VertexLayout layout;
+        Matrix4 matrix;
+        GfxViewport viewport;
+        bool known = false;  // false: the draw's vertices cannot be placed
+        // The texture of stage 0 when what is known of its texels is what
+        // the draw sampled (its picture has not changed since).
+        const GfxTexture* sampled = nullptr;
+        // False when the vertex cannot be placed.
+        bool place(uint32_t vertex, ScreenPoint& out) const;
+        const uint8_t* component(uint32_t vertex, VertexComponent c) const
+        {
+            return bytes->data() + uint64_t(vertex) * layout.stride + layout.offsets[c];
+        }
+    };
+    VertexView viewOf(const std::vector<Item>& frame, const Item& item) const;
     // The screen box of some of a draw's vertices (numbered from its upload's
     // start); false when it cannot be told.
-    bool placeVertices(const std::vector<Item>& frame, const Item& item, const uint32_t* vertices, size_t count,
-                       std::vector<GfxViewport>& rects) const;
+    static bool placeVertices(const VertexView& view, const uint32_t* vertices, size_t count,
+                              std::vector<GfxViewport>& rects);
     bool placeDraw(const std::vector<Item>& frame, const Item& item, std::vector<GfxViewport>& rects) const;
-    // Of two draws alike but for their vertices, the boxes of the primitives
-    // whose vertices differ; false when that cannot be told.
-    bool placeChangedPrimitives(const Item& now, const Item& before, std::vector<GfxViewport>& rects) const;
+
+    // The back buffer in square tiles, marked where a frame may differ from
+    // the one before.
+    struct Tiles {
+        static constexpr int32_t kSize = 8;
+        int32_t columns = 0, rows = 0;
+        std::vector<uint8_t> marks;
+        void reset(uint32_t width, uint32_t height);
+        void markPixels(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+    };
+    // Marks the tiles a primitive's pixels may reach (its vertices numbered
+    // from its upload's start): only those its shape meets, and of those not
+    // the ones where every fragment it makes is clear and changes nothing.
+    // False when its place cannot be told.
+    static bool coverPrimitive(const VertexView& view, const DrawState& state, const uint32_t* vertices, size_t count,
+                               Tiles& tiles);
+    // Calls `visit` with each primitive's vertices (numbered from its
+    // upload's start) while it answers true; false when the primitives
+    // cannot be told or a visit answered false.
+    bool forEachPrimitive(const Item& item, const std::function<bool(const uint32_t*, size_t)>& visit) const;
+    bool coverDraw(const std::vector<Item>& frame, const Item& item, Tiles& tiles) const;
+    // Of two draws alike but for their vertices, the tiles of the primitives
+    // whose vertices differ, where they were and where they are; false when
+    // that cannot be told.
+    bool coverChangedPrimitives(const Item& now, const Item& before, Tiles& tiles) const;
     bool sameDraw(const std::vector<Item>& a, const Item& x, const std::vector<Item>& b, const Item& y) const;
     // The rectangles to redraw (none: nothing changed); false when the whole
     // frame must be redrawn.
-    bool dirtyRects(std::vector<GfxViewport>& rects) const;
+    bool dirtyRects(std::vector<GfxViewport>& rects);
     void placeAllDraws();
     void forgetState();
 
@@ -187,6 +233,7 @@ private:
         GfxViewport rect;  // empty: nowhere
     };
     std::vector<DrawPlace> mDrawPlaces;
+    Tiles mTiles;
     std::map<const void*, std::vector<uint8_t>> mIndexBytes;
     std::map<const void*, std::vector<uint8_t>> mStaging;  // what callers lock
 };

@@ -1,5 +1,7 @@
 #include "graphics_device.h"
 
+#include <algorithm>
+
 namespace VQ {
 
 uint32_t defaultRenderState(RenderState state)
@@ -89,6 +91,7 @@ uint32_t formatRows(GfxFormat format, uint32_t height)
 
 void GfxTexture::noteUpload(const uint8_t* pixels, size_t bytes)
 {
+    mBlockAlpha.clear();
     // Block formats are taken as translucent rather than decoded.
     size_t alphaAt = 0, step = 0;
     if (mFormat == GfxFormat::A8R8G8B8) {
@@ -102,8 +105,45 @@ void GfxTexture::noteUpload(const uint8_t* pixels, size_t bytes)
         return;
     }
     mOpaque = pixels != nullptr;
-    for (size_t i = alphaAt; mOpaque && i < bytes; i += step)
-        mOpaque = pixels[i] == 0xFF;
+    if (!pixels || bytes < size_t(mWidth) * mHeight * step) {
+        for (size_t i = alphaAt; mOpaque && i < bytes; i += step)
+            mOpaque = pixels[i] == 0xFF;
+        return;
+    }
+    // One pass gives both: whether every texel is opaque, and how opaque
+    // each block may be.
+    const uint32_t across = (mWidth + kAlphaBlock - 1) / kAlphaBlock;
+    const uint32_t down = (mHeight + kAlphaBlock - 1) / kAlphaBlock;
+    mBlockAlpha.assign(size_t(across) * down, 0);
+    uint8_t all = 0xFF;
+    for (uint32_t y = 0; y < mHeight; ++y) {
+        const uint8_t* row = pixels + size_t(y) * mWidth * step + alphaAt;
+        uint8_t* blocks = mBlockAlpha.data() + size_t(y / kAlphaBlock) * across;
+        for (uint32_t bx = 0; bx < across; ++bx) {
+            const uint32_t end = std::min(mWidth, (bx + 1) * kAlphaBlock);
+            uint8_t high = blocks[bx];
+            for (uint32_t x = bx * kAlphaBlock; x < end; ++x) {
+                high = std::max(high, row[size_t(x) * step]);
+                all &= row[size_t(x) * step];
+            }
+            blocks[bx] = high;
+        }
+    }
+    mOpaque = all == 0xFF;
+}
+
+uint8_t GfxTexture::maxAlpha(uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1) const
+{
+    if (mBlockAlpha.empty() || x0 > x1 || y0 > y1 || x1 >= mWidth || y1 >= mHeight)
+        return 0xFF;
+    const uint32_t across = (mWidth + kAlphaBlock - 1) / kAlphaBlock;
+    uint8_t high = 0;
+    for (uint32_t by = y0 / kAlphaBlock; by <= y1 / kAlphaBlock; ++by) {
+        const uint8_t* blocks = mBlockAlpha.data() + size_t(by) * across;
+        for (uint32_t bx = x0 / kAlphaBlock; bx <= x1 / kAlphaBlock; ++bx)
+            high = std::max(high, blocks[bx]);
+    }
+    return high;
 }
 
 }  // namespace VQ

@@ -178,6 +178,10 @@ public:
     // whose last upload had alpha 255 throughout. Drawn at full vertex alpha,
     // such a texture needs no blending.
     bool opaque() const { return mOpaque; }
+    // No texel of the rectangle (texel columns x0..x1, rows y0..y1, all
+    // inside the texture) had alpha above this in the last upload; 255 when
+    // that cannot be told (no upload seen, a format read without decoding).
+    uint8_t maxAlpha(uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1) const;
 
 protected:
     GfxTexture(uint32_t w, uint32_t h, GfxFormat f, bool renderTarget)
@@ -194,6 +198,10 @@ private:
     GfxFormat mFormat;
     bool mRenderTarget;
     bool mOpaque;
+    // The highest alpha of each block of kAlphaBlock x kAlphaBlock texels,
+    // row by row; empty: not known.
+    static constexpr uint32_t kAlphaBlock = 4;
+    std::vector<uint8_t> mBlockAlpha;
 };
 
 // A colour target (the back buffer or a render texture's level 0) or a

@@ -372,21 +372,24 @@ constexpr size_t kFramesInFlight = 2;
 
 void GraphicsDeviceGL::boundFramesInFlight()
 {
+    ++mFramesBuilt;
     if (GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0))
-        mFrameFences.push_back(fence);
+        mFrameFences.emplace_back(fence, mFramesBuilt);
     while (mFrameFences.size() > kFramesInFlight) {
-        GLsync oldest = mFrameFences.front();
+        const auto [oldest, frame] = mFrameFences.front();
         mFrameFences.pop_front();
         // A frame that does not finish within a second is not worth stalling
         // the game for any longer.
-        glClientWaitSync(oldest, GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64(1000000000));
+        const GLenum waited = glClientWaitSync(oldest, GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64(1000000000));
+        if (waited == GL_ALREADY_SIGNALED || waited == GL_CONDITION_SATISFIED)
+            mFramesDone = frame;  // and every frame before it: they finish in order
         glDeleteSync(oldest);
     }
 }
 
 void GraphicsDeviceGL::dropFrameFences()
 {
-    for (GLsync fence : mFrameFences)
+    for (const auto& [fence, frame] : mFrameFences)
         glDeleteSync(fence);
     mFrameFences.clear();
 }

@@ -13,6 +13,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/graphics_device.h"
@@ -65,10 +66,14 @@ public:
 // Vertex buffers stream through a ring several times their size: each unlock
 // appends the written range after the last one, and draws read it with a base
 // vertex, so no upload ever waits for a draw still reading earlier data. The
-// ring has two storages; when one is full the other takes over, once the draws
-// that read it when it was last left have finished (a fence each). Storage is
-// never re-created, so no upload pays for the driver clearing memory it is
-// about to overwrite.
+// ring has two storages; when one is full the other takes over. Where the
+// frame whose draws read it when it was last left has finished, it is
+// written again as it is, so no upload pays for the driver clearing memory
+// it is about to overwrite; where that frame may still be drawing, the
+// driver gives it fresh memory. No turn makes a fence or waits for one: a
+// fence made in the middle of a frame hands the software rasteriser the
+// frame's draws so far, and waiting on one waits for it to rasterise them
+// (a frame of thousands of quads turns the ring every frame).
 constexpr uint32_t kVertexRingFactor = 8;
 
 class BufferGL : public GfxBuffer {
@@ -76,7 +81,7 @@ public:
     BufferGL(uint32_t size, bool index) : GfxBuffer(size, index), shadow(size) {}
     GLuint id = 0;  // the storage being written and drawn from
     GLuint storages[2] = {};
-    GLsync leftAt[2] = {};  // the draws that read a storage when it was left
+    uint64_t leftInFrame[2] = {};  // the frame that last read a storage; 0: none
     uint32_t current = 0;
     std::vector<uint8_t> shadow;
     uint32_t ringSize = 0;
@@ -259,7 +264,10 @@ private:
     std::map<std::tuple<uint32_t, uint32_t, uint32_t>, ProgramGL> mPrograms;  // (vertex, pixel, variant)
     GLuint mCurrentProgram = 0;
     // One fence a presented frame, oldest first: see boundFramesInFlight.
-    std::deque<GLsync> mFrameFences;
+    std::deque<std::pair<GLsync, uint64_t>> mFrameFences;
+    // Frames presented, and the last of them known to have finished drawing.
+    uint64_t mFramesBuilt = 0;
+    uint64_t mFramesDone = 0;
     // Set where the window can show parts of its back buffer without a swap.
     std::unique_ptr<WindowPresenter> mWindowPresenter;
     // The window's size as last seen (0: to be asked), which the frame's

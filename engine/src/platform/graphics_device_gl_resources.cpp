@@ -263,18 +263,15 @@ void GraphicsDeviceGL::release(GfxResource* resource)
 
 void GraphicsDeviceGL::turnRing(BufferGL& b)
 {
-    if (b.leftAt[b.current])
-        glDeleteSync(b.leftAt[b.current]);
-    b.leftAt[b.current] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    // The draws made now are the next present's frame.
+    b.leftInFrame[b.current] = mFramesBuilt + 1;
     b.current ^= 1;
-    if (GLsync fence = b.leftAt[b.current]) {
-        // A frame that does not finish within a second is not worth stalling
-        // the game for any longer.
-        glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64(1000000000));
-        glDeleteSync(fence);
-        b.leftAt[b.current] = nullptr;
-    }
     b.id = b.storages[b.current];
+    if (b.leftInFrame[b.current] > mFramesDone) {
+        glBindBuffer(GL_COPY_WRITE_BUFFER, b.id);
+        glBufferData(GL_COPY_WRITE_BUFFER, b.ringSize, nullptr, GL_STREAM_DRAW);
+    }
+    b.leftInFrame[b.current] = 0;
     b.writeOffset = 0;
     // The vertex array holds the storage its attributes were pointed at.
     if (mStream == &b)
@@ -283,11 +280,6 @@ void GraphicsDeviceGL::turnRing(BufferGL& b)
 
 void GraphicsDeviceGL::deleteBuffer(BufferGL& b)
 {
-    for (GLsync& fence : b.leftAt) {
-        if (fence)
-            glDeleteSync(fence);
-        fence = nullptr;
-    }
     glDeleteBuffers(2, b.storages);
 }
 

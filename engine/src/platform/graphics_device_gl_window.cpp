@@ -90,8 +90,15 @@ WindowPresenter::~WindowPresenter()
 int WindowPresenter::watch(void* self, SDL_Event* event)
 {
     auto* presenter = static_cast<WindowPresenter*>(self);
-    if (event && damagesWindow(*event) && event->window.windowID == presenter->mWindowId)
+    if (!event)
+        return 0;
+    // Uncovered, the window kept nothing of what lay under the other one.
+    if (event->type == SDL_SYSWMEVENT) {
+        if (visibilityOf(*event, SDL_GetWindowFromID(presenter->mWindowId)) == 1)
+            presenter->mDamaged = true;
+    } else if (damagesWindow(*event) && event->window.windowID == presenter->mWindowId) {
         presenter->mDamaged = true;
+    }
     return 0;
 }
 

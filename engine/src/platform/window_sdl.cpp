@@ -122,6 +122,9 @@ WindowMessage translateWindowEvent(const SDL_WindowEvent& event)
         return makeMessage(WindowMessageType::Size, SIZE_MINIMIZED, 0);
     case SDL_WINDOWEVENT_EXPOSED:
         return makeMessage(WindowMessageType::Paint);
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_HIDDEN:
+        return makeMessage(WindowMessageType::Mapped, event.event == SDL_WINDOWEVENT_SHOWN ? 1 : 0);
     case SDL_WINDOWEVENT_ENTER:
         return makeMessage(WindowMessageType::SetCursor);
     case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -146,6 +149,10 @@ WindowMessage translateEvent(const SDL_Event& event)
         return makeMessage(WindowMessageType::Destroy);
     case SDL_WINDOWEVENT:
         return translateWindowEvent(event.window);
+    case SDL_SYSWMEVENT: {
+        const int seen = visibilityOf(event);
+        return makeMessage(seen < 0 ? WindowMessageType::None : WindowMessageType::Covered, seen == 0 ? 1 : 0);
+    }
     case SDL_MOUSEMOTION:
         handleInputEvent(event);
         return makeMessage(WindowMessageType::SetCursor);
@@ -272,6 +279,7 @@ bool SdlWindow::create(const std::string& title, int x, int y, int width, int he
     }
     SDL_GL_MakeCurrent(mWindow, mContext);
     mCloseWatcher = CloseWatcher::start(mWindow);
+    watchVisibility(mWindow);
     return true;
 }
 
@@ -509,7 +517,10 @@ void postMessage(const WindowMessage& message)
     gPosted.push_back(message);
 }
 
-bool peekMessage(WindowMessage& out)
+namespace {
+
+// A posted message or a hang-up, before any event.
+bool takePosted(WindowMessage& out)
 {
     if (!gPosted.empty()) {
         out = gPosted.front();
@@ -524,8 +535,28 @@ bool peekMessage(WindowMessage& out)
         return true;
     }
     noteEventsRead();
+    return false;
+}
+
+}  // namespace
+
+bool peekMessage(WindowMessage& out)
+{
+    if (takePosted(out))
+        return true;
     SDL_Event event;
-    if (SDL_PollEvent(&event) == 0)
+    if (!SDL_WasInit(SDL_INIT_EVENTS) || SDL_PollEvent(&event) == 0)
+        return false;
+    out = translateEvent(event);
+    return true;
+}
+
+bool waitMessage(WindowMessage& out, unsigned milliseconds)
+{
+    if (takePosted(out))
+        return true;
+    SDL_Event event;
+    if (!SDL_WasInit(SDL_INIT_EVENTS) || SDL_WaitEventTimeout(&event, int(milliseconds)) == 0)
         return false;
     out = translateEvent(event);
     return true;

@@ -11,6 +11,7 @@
 #include "platform/close_watcher.h"
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace VQ {
 
@@ -59,6 +60,13 @@ IntSize clientSizeOf(SDL_Window* window);
 // The same from the window system itself; false where it cannot tell (any
 // video driver but X11), when SDL's own size is all there is.
 bool windowSystemSize(SDL_Window* window, IntSize& out);
+// Has the window system say when the window is wholly covered and when it
+// can be seen again (on X, VisibilityNotify, which SDL does not pass on);
+// false where it cannot.
+bool watchVisibility(SDL_Window* window);
+// Of an SDL event: 0 when it says a window (`window`, when given) became
+// wholly covered, 1 when it can be seen again, -1 when it says neither.
+int visibilityOf(const SDL_Event& event, SDL_Window* window = nullptr);
 
 // Asks the window manager to tell the decorations it will give the window
 // before the window is mapped; false where it cannot be asked (another
@@ -79,6 +87,12 @@ enum class WindowMessageType {
     SetCursor,  // the pointer moved over the client area
     SysCommand,  // wParam: SC_*
     Quit,       // posted by the procedure; ends the loop
+    // Not Windows': wParam non-zero when the window system says the window
+    // is wholly covered, zero when some of it can be seen again.
+    Covered,
+    // Not Windows': wParam non-zero when the window is mapped, zero when it
+    // is unmapped (hidden, or minimised to an icon).
+    Mapped,
 };
 
 constexpr uintptr_t SIZE_RESTORED = 0;
@@ -173,6 +187,9 @@ void postMessage(const WindowMessage& message);
 // (input events also update the input state, platform/input_sdl.h). False
 // when nothing is pending.
 bool peekMessage(WindowMessage& out);
+// As peekMessage, but waits up to `milliseconds` for one to come; false
+// when none did.
+bool waitMessage(WindowMessage& out, unsigned milliseconds);
 // Drops posted messages and SDL's queued events (tests).
 void clearMessages();
 

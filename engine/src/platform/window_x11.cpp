@@ -61,6 +61,47 @@ using InternAtom = Atom (*)(Display*, const char*, Bool);
 #endif
 
 }  // namespace
+bool watchVisibility(SDL_Window* window)
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    if (!x11Info(window, info))
+        return false;
+    using GetAttributes = int (*)(Display*, ::Window, XWindowAttributes*);
+    using SelectInput = int (*)(Display*, ::Window, long);
+    static const auto attributes = xSymbol<GetAttributes>("XGetWindowAttributes");
+    static const auto select = xSymbol<SelectInput>("XSelectInput");
+    XWindowAttributes now;
+    if (!attributes || !select || !attributes(info.info.x11.display, info.info.x11.window, &now))
+        return false;
+    // Added to what SDL asked of the window, which X keeps per client.
+    select(info.info.x11.display, info.info.x11.window, now.your_event_mask | VisibilityChangeMask);
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    return true;
+#else
+    (void)window;
+    return false;
+#endif
+}
+
+int visibilityOf(const SDL_Event& event, SDL_Window* window)
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (event.type != SDL_SYSWMEVENT || !event.syswm.msg || event.syswm.msg->subsystem != SDL_SYSWM_X11)
+        return -1;
+    const XEvent& x = event.syswm.msg->msg.x11.event;
+    if (x.type != VisibilityNotify)
+        return -1;
+    SDL_SysWMinfo info;
+    if (window && (!x11Info(window, info) || info.info.x11.window != x.xvisibility.window))
+        return -1;
+    return x.xvisibility.state == VisibilityFullyObscured ? 0 : 1;
+#else
+    (void)event;
+    (void)window;
+    return -1;
+#endif
+}
 
 bool windowSystemSize(SDL_Window* window, IntSize& out)
 {

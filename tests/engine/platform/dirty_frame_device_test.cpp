@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -20,12 +21,16 @@ using namespace VQ;
 
 namespace {
 
-constexpr uint32_t W = 64;
-constexpr uint32_t H = 64;
+// Large enough that a redraw in small parts is worth its passes.
+constexpr uint32_t W = 256;
+constexpr uint32_t H = 256;
 
 struct Quad {
     float x0, y0, x1, y1;
     uint32_t argb;
+    // Turned about its centre (radians); the texture's part it shows.
+    float angle = 0.0f;
+    float u0 = 0.0f, v0 = 0.0f, u1 = 1.0f, v1 = 1.0f;
 };
 // One upload and one draw each.
 using Batch = std::vector<Quad>;
@@ -62,6 +67,11 @@ public:
     uint32_t clearFlags = CLEAR_TARGET | CLEAR_ZBUFFER | CLEAR_STENCIL;
     float scrollX = 0.0f;
     std::function<void(GraphicsDevice&, size_t)> beforeBatch;
+    // Drawn, when set, as the game draws sprites: the texture times the
+    // vertex colour, fragments of alpha 0 dropped; batches before
+    // `firstTextured` are drawn without it.
+    GfxTexture* texture = nullptr;
+    size_t firstTextured = 0;
 
     void frame(const std::vector<Batch>& batches, uint32_t clearArgb = 0xFF101020u)
     {
@@ -81,28 +91,32 @@ public:
         mDevice.setRenderState(RenderState::DestBlend, uint32_t(Blend::InvSrcAlpha));
         // The vertex colour, alpha and all, whatever texture is set, so that
         // the blends truly read what lies beneath.
-        mDevice.setStageState(0, StageState::ColorOp, uint32_t(TextureOp::SelectArg1));
-        mDevice.setStageState(0, StageState::ColorArg1, uint32_t(TextureArg::Diffuse));
-        mDevice.setStageState(0, StageState::AlphaOp, uint32_t(TextureOp::SelectArg1));
-        mDevice.setStageState(0, StageState::AlphaArg1, uint32_t(TextureArg::Diffuse));
-        mDevice.setTexture(0, nullptr);
+        mDevice.setStageState(0, StageState::MinFilter, uint32_t(Filter::Linear));
+        mDevice.setStageState(0, StageState::MagFilter, uint32_t(Filter::Linear));
+        mDevice.setRenderState(RenderState::AlphaRef, 1);
+        mDevice.setRenderState(RenderState::AlphaFunc, uint32_t(Cmp::GreaterEqual));
         mDevice.setStreamSource(mVertices, VERTEX_FORMAT_DEFAULT);
         mDevice.setIndices(mIndices);
         for (size_t b = 0; b < batches.size(); ++b) {
             const Batch& batch = batches[b];
+            useTexture(b >= firstTextured ? texture : nullptr);
             if (beforeBatch)
                 beforeBatch(mDevice, b);
             uint8_t* bytes = mDevice.lockBuffer(mVertices, true);
             for (size_t q = 0; q < batch.size(); ++q) {
                 const Quad& d = batch[q];
                 const float corners[4][2] = {{d.x0, d.y0}, {d.x1, d.y0}, {d.x1, d.y1}, {d.x0, d.y1}};
+                const float uvs[4][2] = {{d.u0, d.v0}, {d.u1, d.v0}, {d.u1, d.v1}, {d.u0, d.v1}};
+                const float cx = (d.x0 + d.x1) / 2, cy = (d.y0 + d.y1) / 2;
+                const float cs = std::cos(d.angle), sn = std::sin(d.angle);
                 for (int c = 0; c < 4; ++c) {
                     uint8_t* v = bytes + (q * 4 + size_t(c)) * kStride;
-                    const float position[3] = {corners[c][0], corners[c][1], 0.0f};
-                    const float uv[2] = {0.0f, 0.0f};
+                    const float dx = corners[c][0] - cx, dy = corners[c][1] - cy;
+                    const float position[3] = {cx + dx * cs - dy * sn, cy + dx * sn + dy * cs, 0.0f};
+                    const float* uv = uvs[c];
                     std::memcpy(v, position, sizeof(position));
                     std::memcpy(v + 12, &d.argb, 4);
-                    std::memcpy(v + 16, uv, sizeof(uv));
+                    std::memcpy(v + 16, uv, 2 * sizeof(float));
                 }
             }
             mDevice.unlockBuffer(mVertices, uint32_t(batch.size() * 4 * kStride));
@@ -111,6 +125,20 @@ public:
     }
 
 private:
+    void useTexture(GfxTexture* t)
+    {
+        const TextureOp op = t ? TextureOp::Modulate : TextureOp::SelectArg1;
+        const TextureArg first = t ? TextureArg::Texture : TextureArg::Diffuse;
+        mDevice.setStageState(0, StageState::ColorOp, uint32_t(op));
+        mDevice.setStageState(0, StageState::ColorArg1, uint32_t(first));
+        mDevice.setStageState(0, StageState::ColorArg2, uint32_t(TextureArg::Diffuse));
+        mDevice.setStageState(0, StageState::AlphaOp, uint32_t(op));
+        mDevice.setStageState(0, StageState::AlphaArg1, uint32_t(first));
+        mDevice.setStageState(0, StageState::AlphaArg2, uint32_t(TextureArg::Diffuse));
+        mDevice.setRenderState(RenderState::AlphaTestEnable, t ? 1 : 0);
+        mDevice.setTexture(0, t);
+    }
+
     static constexpr uint32_t kStride = 24;
     GraphicsDevice& mDevice;
     GfxSurface* mBack = nullptr;
@@ -137,6 +165,33 @@ bool covers(const std::vector<GfxViewport>& rects, float x0, float y0, float x1,
                 return false;
         }
     return true;
+}
+
+void paintSpot(GraphicsDevice& device, GfxTexture* texture, uint32_t x, uint32_t y, uint8_t alpha);
+
+// A sprite sheet of 32 x 32 texels, clear but for one square (its texels
+// [x, x + 4) x [y, y + 4)) of the given alpha; the clear texels keep a
+// colour, as a sheet's do.
+GfxTexture* makeSpotTexture(GraphicsDevice& device, uint32_t x, uint32_t y, uint8_t alpha)
+{
+    GfxTexture* texture = device.createTexture(32, 32, GfxFormat::A8R8G8B8, false);
+    paintSpot(device, texture, x, y, alpha);
+    return texture;
+}
+
+void paintSpot(GraphicsDevice& device, GfxTexture* texture, uint32_t x, uint32_t y, uint8_t alpha)
+{
+    uint32_t pitch = 0;
+    uint8_t* bytes = device.lockTexture(texture, true, pitch);
+    ASSERT_NE(bytes, nullptr);
+    for (uint32_t row = 0; row < 32; ++row)
+        for (uint32_t column = 0; column < 32; ++column) {
+            const bool in = column >= x && column < x + 4 && row >= y && row < y + 4;
+            // b, g, r, a; the spot shaded so that filtering shows.
+            const uint8_t texel[4] = {uint8_t(40 + 6 * column), 200, uint8_t(60 + 5 * row), in ? alpha : uint8_t(0)};
+            std::memcpy(bytes + row * pitch + column * 4, texel, 4);
+        }
+    device.unlockTexture(texture);
 }
 
 class DirtyFrameRecording : public ::testing::Test {
@@ -277,6 +332,75 @@ TEST_F(DirtyFrameRecording, WhatCannotBeComparedOrPlacedRedrawsTheWholeFrame)
     mDevice->release(target);
 }
 
+// A draw that changes is redrawn only in the tiles its pixels may reach,
+// where it was and where it is: a turned bar not in the corners of its
+// box, a sprite only where its texels are not clear (as they were when it
+// was drawn: a sheet uploaded again since tells nothing of the last frame),
+// a faint or clear one nowhere.
+TEST_F(DirtyFrameRecording, AChangedDrawRedrawsOnlyTheTilesItsPixelsReach)
+{
+    GfxTexture* spot = makeSpotTexture(*mDevice, 12, 12, 255);
+    GfxTexture* faint = makeSpotTexture(*mDevice, 12, 12, 100);
+    // The sheet over the whole target: a texel is 2 x 2 pixels.
+    const Quad sheet{0, 0, 64, 64, 0xFFFFFFFFu};
+    const auto moved = [](Quad q, float dx, uint32_t argb) {
+        q.x0 += dx;
+        q.x1 += dx;
+        q.argb = argb;
+        return q;
+    };
+    using BoxList = std::vector<std::array<float, 4>>;
+    struct Case {
+        const char* what;
+        GfxTexture* texture;
+        Quad before, after;
+        std::function<void()> between;
+        BoxList mustCover, mustMiss;  // neither: nothing is redrawn
+    };
+    // Across the target's diagonal.
+    const Quad bar{16, 124, 240, 132, 0xFF00FF00u, 0.785398f};
+    const std::vector<Case> cases = {
+        {"a turned bar changing colour", nullptr, bar, moved(bar, 0, 0xFF0000FFu), nullptr,
+         {{126, 126, 130, 130}, {60, 60, 64, 64}}, {{32, 192, 64, 224}, {192, 32, 224, 64}}},
+        {"a sprite moved", spot, sheet, moved(sheet, 1, 0xFFFFFFFFu), nullptr,
+         {{24, 24, 33, 32}}, {{0, 0, 16, 16}, {44, 44, 64, 64}}},
+        {"its sheet uploaded again with the spot elsewhere", spot, sheet, sheet,
+         [&] { paintSpot(*mDevice, spot, 2, 22, 255); }, {{24, 24, 32, 32}, {4, 44, 12, 52}}, {{80, 0, 120, 40}}},
+        {"a sprite too faint to pass the alpha test", faint, moved(sheet, 0, 0x01FFFFFFu),
+         moved(sheet, 3, 0x01FFFFFFu), nullptr, {}, {}},
+        {"a faint sprite that still shows", faint, moved(sheet, 0, 0x03FFFFFFu), moved(sheet, 3, 0x03FFFFFFu),
+         nullptr, {{24, 24, 35, 32}}, {{0, 0, 16, 16}, {44, 44, 64, 64}}},
+        {"a clear quad", nullptr, Quad{10, 10, 50, 50, 0x00FF0000u}, Quad{14, 10, 54, 50, 0x00FF0000u}, nullptr,
+         {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        paintSpot(*mDevice, spot, 12, 12, 255);
+        mPainter->texture = c.texture;
+        show({{kLeft}, {c.before}});
+        show({{kLeft}, {c.before}});
+        ASSERT_EQ(mDevice->lastRedraw(), DirtyFrameDevice::Redraw::Nothing);
+        if (c.between)
+            c.between();
+        show({{kLeft}, {c.after}});
+        if (c.mustCover.empty()) {
+            EXPECT_EQ(mDevice->lastRedraw(), DirtyFrameDevice::Redraw::Nothing);
+            continue;
+        }
+        ASSERT_EQ(mDevice->lastRedraw(), DirtyFrameDevice::Redraw::Part);
+        for (const auto& box : c.mustCover)
+            EXPECT_TRUE(covers(mDevice->lastRedrawRects(), box[0], box[1], box[2], box[3]))
+                << box[0] << "," << box[1];
+        for (const auto& box : c.mustMiss)
+            for (const GfxViewport& r : mDevice->lastRedrawRects())
+                EXPECT_FALSE(overlaps(r, box[0], box[1], box[2], box[3]))
+                    << box[0] << "," << box[1] << " met by " << r.x << "," << r.y << " " << r.width << "x" << r.height;
+    }
+    mPainter->texture = nullptr;
+    mDevice->release(spot);
+    mDevice->release(faint);
+}
+
 // Frames whose draws are alike in their vertices but not in what places or
 // colours them: each must redraw where the draws were and where they are.
 TEST_F(DirtyFrameRecording, WhatChangesBesideTheVerticesRedrawsTheOldAndNewPlaces)
@@ -410,18 +534,55 @@ protected:
         DirtyFrameDevice device;
     };
 
-    // The reference: the frame drawn whole, once, on a plain GL device.
-    void drawWholeOnce(const std::vector<Batch>& batches, std::vector<uint32_t>& pixels)
+    // The reference: the frame drawn whole, once, on a plain GL device;
+    // `texture` makes the painter's texture there, when given.
+    void drawWholeOnce(const std::vector<Batch>& batches, std::vector<uint32_t>& pixels,
+                       const std::function<GfxTexture*(GraphicsDevice&)>& texture = nullptr)
     {
         TestSupport::GLTestContext context(int(W), int(H), GetParam());
         ASSERT_TRUE(context.ok()) << context.error();
         std::unique_ptr<GraphicsDevice> device = createGraphicsDeviceGL();
         ASSERT_EQ(device->create(W, H, VertexProcessing::Hardware), DeviceResult::Ok);
         Painter painter(*device);
+        GfxTexture* made = texture ? texture(*device) : nullptr;
+        painter.texture = made;
+        painter.firstTextured = 1;
         painter.frame(batches);
+        if (made)
+            device->release(made);
         device->present();
         uint32_t w = 0, h = 0;
         ASSERT_TRUE(device->readPixels(pixels, w, h));
+    }
+
+    // Runs `frames` with a painter on a frame-holding device and reads back
+    // the frame they leave; `afterReading` releases what `frames` made.
+    void drawHeld(std::vector<uint32_t>& pixels, const std::function<void(DirtyFrameDevice&, Painter&)>& frames,
+                  const std::function<void(DirtyFrameDevice&)>& afterReading = nullptr)
+    {
+        HeldFrameDevice held(GetParam());
+        ASSERT_TRUE(held.ready());
+        Painter painter(held.device);
+        frames(held.device, painter);
+        uint32_t w = 0, h = 0;
+        ASSERT_TRUE(held.device.readPixels(pixels, w, h));
+        if (afterReading)
+            afterReading(held.device);
+    }
+
+    // Expects `pixels` to be, to the byte, the batches drawn whole once.
+    void expectWhole(const std::vector<uint32_t>& pixels, const std::vector<Batch>& batches,
+                     const std::function<GfxTexture*(GraphicsDevice&)>& texture = nullptr)
+    {
+        std::vector<uint32_t> full;
+        drawWholeOnce(batches, full, texture);
+        if (HasFatalFailure())
+            return;
+        ASSERT_EQ(pixels.size(), full.size());
+        size_t differing = 0;
+        for (size_t i = 0; i < full.size(); ++i)
+            differing += pixels[i] != full[i];
+        EXPECT_EQ(differing, 0u);
     }
 };
 
@@ -433,27 +594,16 @@ TEST_P(DirtyFrameGL, APartialRedrawGivesTheFullRedrawsPixels)
     const Batch after{{14, 8, 30, 24, 0x6000FFFFu}, {40, 40, 60, 60, 0xFF00FF00u}};
     const Batch over{{0, 16, 64, 22, 0x40FF00FFu}};
 
-    std::vector<uint32_t> partial, full;
-    uint32_t w = 0, h = 0;
-    {
-        HeldFrameDevice held(GetParam());
-        ASSERT_TRUE(held.ready());
-        DirtyFrameDevice& device = held.device;
-        {
-            Painter painter(device);
-            for (const Batch* middle : {&before, &before, &after}) {
-                painter.frame({under, *middle, over});
-                device.present();
-            }
-            EXPECT_EQ(device.lastRedraw(), DirtyFrameDevice::Redraw::Part);
-            ASSERT_TRUE(device.readPixels(partial, w, h));
+    std::vector<uint32_t> partial;
+    drawHeld(partial, [&](DirtyFrameDevice& device, Painter& painter) {
+        for (const Batch* middle : {&before, &before, &after}) {
+            painter.frame({under, *middle, over});
+            device.present();
         }
-    }
-    drawWholeOnce({under, after, over}, full);
-    if (HasFatalFailure())
-        return;
-    ASSERT_EQ(partial.size(), full.size());
-    EXPECT_TRUE(partial == full);
+        EXPECT_EQ(device.lastRedraw(), DirtyFrameDevice::Redraw::Part);
+    });
+    if (!HasFatalFailure())
+        expectWhole(partial, {under, after, over});
 }
 
 // Enough frames of moving quads that the vertex ring turns over several
@@ -471,24 +621,62 @@ TEST_P(DirtyFrameGL, ManyFramesTurningTheVertexRingStayExact)
         return Batch{{x, 30, x + 12, 42, 0xA000FFFFu}, {40, 44, 60, 60, 0xFF00FF00u}};
     };
     constexpr int kFrames = 120;
-    std::vector<uint32_t> partial, full;
-    uint32_t w = 0, h = 0;
-    {
-        HeldFrameDevice held(GetParam());
-        ASSERT_TRUE(held.ready());
-        DirtyFrameDevice& device = held.device;
-        Painter painter(device);
+    std::vector<uint32_t> partial;
+    drawHeld(partial, [&](DirtyFrameDevice& device, Painter& painter) {
         for (int i = 0; i < kFrames; ++i) {
             painter.frame({under, moving(i)});
             device.present();
         }
         EXPECT_EQ(device.lastRedraw(), DirtyFrameDevice::Redraw::Part);
-        ASSERT_TRUE(device.readPixels(partial, w, h));
-    }
-    drawWholeOnce({under, moving(kFrames - 1)}, full);
-    if (HasFatalFailure())
-        return;
-    EXPECT_TRUE(partial == full);
+    });
+    if (!HasFatalFailure())
+        expectWhole(partial, {under, moving(kFrames - 1)});
+}
+
+// Sprites turning, moving, fading and uploaded again over a blended
+// background, redrawn only in the tiles their pixels may reach: the frame
+// is still what a whole redraw gives, filtering, wrapping at the sheet's
+// edges and the alpha test's faintest fragments included.
+TEST_P(DirtyFrameGL, DrawsRedrawnInPartsOfTheirPlaceStayExact)
+{
+    const Batch under{{0, 0, 256, 120, 0xFF203040u}, {20, 60, 200, 180, 0x80FF8000u}};
+    constexpr int kUpload = 5;  // the frame before which the sheet's spot changes
+    const auto faintX = [](int i) { return i < 3 ? 120.0f : i < kUpload ? 10.0f : 10.0f + 2.0f * float(i); };
+    const auto sprites = [&](int i) {
+        const float step = float(i);
+        return Batch{
+            // A sheet whose spot turns and drifts, its edges sampled across.
+            {40 + 0.7f * step, 30, 104 + 0.7f * step, 94, 0xFFFFFFFFu, 0.1f * step},
+            // Parts of the sheet, one scaled down, one faint.
+            {150, 40 + 0.3f * step, 170, 60 + 0.3f * step, 0xFFFFFFFFu, 0.0f, 0.25f, 0.25f, 0.75f, 0.75f},
+            // At the faintest alpha that still shows, jumping away; once the
+            // sheet's spot is fainter too, too faint to show, moving on.
+            {faintX(i), 130, faintX(i) + 128, 258, 0x01FFFFFFu},
+        };
+    };
+    constexpr int kFrames = 8;
+    std::vector<uint32_t> partial;
+    GfxTexture* sheet = nullptr;
+    drawHeld(
+        partial,
+        [&](DirtyFrameDevice& device, Painter& painter) {
+            sheet = makeSpotTexture(device, 12, 12, 255);
+            painter.texture = sheet;
+            painter.firstTextured = 1;
+            bool parted = false;
+            for (int i = 0; i < kFrames; ++i) {
+                if (i == kUpload)
+                    paintSpot(device, sheet, 28, 0, 120);
+                painter.frame({under, sprites(i)});
+                device.present();
+                parted = parted || device.lastRedraw() == DirtyFrameDevice::Redraw::Part;
+            }
+            EXPECT_TRUE(parted);
+        },
+        [&](DirtyFrameDevice& device) { device.release(sheet); });
+    if (!HasFatalFailure())
+        expectWhole(partial, {under, sprites(kFrames - 1)},
+                    [](GraphicsDevice& d) { return makeSpotTexture(d, 28, 0, 120); });
 }
 
 // A window uncovered while nothing is drawn: the held frame is drawn whole

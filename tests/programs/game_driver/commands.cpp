@@ -2,9 +2,12 @@
 
 #include <cmath>
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "animationeditor/scene_node.h"
 #include "application.h"
@@ -12,6 +15,8 @@
 #include "back_buffer_png.h"
 #include "board/game_field.h"
 #include "board_sim.h"
+#include "platform/dirty_frame_device.h"
+#include "render_system.h"
 #include "dialogs/dialog_window_manager.h"
 #include "driver.h"
 #include "flow/game_level.h"
@@ -55,6 +60,54 @@ std::function<bool(std::istringstream&)> pointerCommand(uint32_t buttonEvent)
         queuePointer(x, y, buttonEvent);
         return true;
     };
+}
+
+// What a stretch of frames redraws against what really changes: each
+// frame's shown area (its redrawn rectangles, or the whole frame) and the
+// pixels that differ from the frame before.
+struct Damage {
+    int64_t frames = 0;
+    uint64_t shown = 0;
+    uint64_t changed = 0;
+    std::vector<uint32_t> last;
+    // The last frame's map, when asked for: changed pixels white, pixels
+    // shown unchanged grey.
+    std::string mapFile;
+    std::vector<uint8_t> map;
+    uint32_t width = 0, height = 0;
+};
+
+void measureDamage(Damage& damage)
+{
+    VQ::GraphicsDevice* device = VQ::RenderSystem::instance()->device();
+    std::vector<uint32_t> now;
+    uint32_t width = 0, height = 0;
+    if (!device || !device->readPixels(now, width, height))
+        return;
+    if (!damage.last.empty() && damage.last.size() == now.size()) {
+        ++damage.frames;
+        damage.map.assign(now.size(), 0);
+        damage.width = width;
+        damage.height = height;
+        const auto* held = dynamic_cast<VQ::DirtyFrameDevice*>(device);
+        if (!held || held->lastRedraw() == VQ::DirtyFrameDevice::Redraw::Full) {
+            damage.shown += uint64_t(width) * height;
+            std::fill(damage.map.begin(), damage.map.end(), uint8_t(96));
+        } else {
+            for (const VQ::GfxViewport& r : held->lastRedrawRects()) {
+                damage.shown += uint64_t(r.width) * r.height;
+                for (uint32_t y = r.y; y < r.y + r.height && y < height; ++y)
+                    for (uint32_t x = r.x; x < r.x + r.width && x < width; ++x)
+                        damage.map[size_t(y) * width + x] = 96;
+            }
+        }
+        for (size_t i = 0; i < now.size(); ++i)
+            if (now[i] != damage.last[i]) {
+                ++damage.changed;
+                damage.map[i] = 255;
+            }
+    }
+    damage.last = std::move(now);
 }
 
 // An optional last word: seconds of game time, zero or more.
@@ -203,6 +256,17 @@ std::map<std::string, Handler>& commands()
                  std::to_string(app ? app->window->handle.minimiseRequests() : 0));
              return true;
          }},
+        // What the window system last said of the window: "seen covered C
+        // unmapped U" (1 or 0 each); frames are drawn only while both are 0.
+        {"seen",
+         [](std::istringstream& args) {
+             if (!noMore(args))
+                 return false;
+             const VQ::ShellState& shell = VQ::shellState();
+             say(std::string("seen covered ") + (shell.windowCovered ? "1" : "0") + " unmapped " +
+                 (shell.windowUnmapped ? "1" : "0"));
+             return true;
+         }},
         {"count",
          [](std::istringstream& args) {
              if (!noMore(args))
@@ -331,6 +395,44 @@ std::map<std::string, Handler>& commands()
              say("census roots " + std::to_string(roots) + " scenes " + std::to_string(AE::liveScenes().size()) +
                  " helpers " + std::to_string(level ? level->helpers.size() : 0) + " loops " +
                  std::to_string(loops) + " ambient " + ambient);
+             return true;
+         }},
+        // "damage N [FILE.png]": N frames, then "damage frames N shown S
+        // changed C", S and C per frame; FILE gets the last frame's map.
+        {"damage",
+         [](std::istringstream& args) {
+             int64_t frames = 0;
+             std::string file;
+             if (!(args >> frames) || frames < 1)
+                 return false;
+             args >> file;
+             if (!noMore(args))
+                 return false;
+             // Each step reads the frame before it, then lets one run.
+             auto damage = std::make_shared<Damage>();
+             damage->mapFile = file;
+             for (int64_t i = 0; i <= frames; ++i)
+                 gSteps.push_back([damage, last = i == frames] {
+                     measureDamage(*damage);
+                     if (!last)
+                         return;
+                     const int64_t n = std::max<int64_t>(damage->frames, 1);
+                     say("damage frames " + std::to_string(damage->frames) + " shown " +
+                         std::to_string(damage->shown / uint64_t(n)) + " changed " +
+                         std::to_string(damage->changed / uint64_t(n)));
+                     if (!damage->mapFile.empty() && !damage->map.empty()) {
+                         ImageWriters::PngDescription png;
+                         png.width = damage->width;
+                         png.height = damage->height;
+                         png.colourType = PNG_COLOR_TYPE_GRAY;
+                         png.rows = damage->map;
+                         ImageWriters::Bytes bytes;
+                         std::string error;
+                         if (!ImageWriters::writePng(png, bytes, error) ||
+                             !ImageWriters::writeFile(damage->mapFile, bytes))
+                             say("damage map not written: " + error);
+                     }
+                 });
              return true;
          }},
         {"shot",
