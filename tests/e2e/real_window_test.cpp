@@ -356,14 +356,20 @@ TEST(RealWindow, ACoveredWindowIsNotDrawnAndShowsItsWholeFrameWhenUncovered)
         ChildProcess other;
         ASSERT_TRUE(startWindowProgram(other, game.server, dir, {"1280", c.height}));
         ASSERT_FALSE(findWindow(game.server, "First show", other).id.empty());
-        // The other window took the focus as it came up: the game gets it
-        // back, still under the other one.
-        game.server.run(XDOTOOL, {"windowfocus", "--sync", game.window.id});
-        // The X server's events reach the game while it runs the next frames.
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        game.driver->send("wait 1");
+        // The other window takes the focus as it comes up, which may be
+        // after it is found: the game gets it back, still under the other
+        // one, as often as it takes until the game says it has it.
+        std::string focus;
+        for (int attempt = 0; attempt < 40 && focus != "focus active 1 minimise 0"; ++attempt) {
+            game.server.run(XDOTOOL, {"windowfocus", "--sync", game.window.id});
+            // The X server's events reach the game while it runs the next frames.
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            game.driver->send("wait 0.5");
+            focus = game.driver->ask("focus");
+        }
+        EXPECT_EQ(focus, "focus active 1 minimise 0");
+        game.driver->send("wait 0.5");
         EXPECT_EQ(game.driver->ask("seen"), c.seen);
-        EXPECT_EQ(game.driver->ask("focus"), "focus active 1 minimise 0");
 
         other.sendSignal(SIGTERM);
         other.wait();
