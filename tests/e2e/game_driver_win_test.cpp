@@ -1,7 +1,7 @@
 // A won level's rewards against the ways a game can end during its
-// end-of-level run: the window's close and SIGTERM play the run out and pay
-// what watching it to the end pays; SIGKILL leaves what the run had paid
-// by then, never less than the decided win; and nothing is paid twice.
+// end-of-level run: each leaves what watching the run to the end pays (the
+// close and SIGTERM play the rest out, SIGKILL finds it paid when the win was
+// decided), and nothing is paid twice.
 
 #include <gtest/gtest.h>
 
@@ -156,11 +156,13 @@ TEST(GameDriver, AGameClosedDuringTheEndOfLevelRunIsPaidWhatTheWholeRunPays)
     }
 }
 
-// SIGKILL leaves no moment to play the run out: the save holds the decided
-// win with all it pays, and what the run's points had paid before the
-// kill, each reward matching the best score saved beside it.
-TEST(GameDriver, AGameKilledDuringTheEndOfLevelRunKeepsTheDecidedWinAndWhatTheRunHadPaid)
+// SIGKILL leaves no moment to play the run out: the whole run was played
+// ahead in a copy of the game when the win was decided and paid then, so
+// the save holds what the watched run pays at every moment of the run, and
+// a second start pays nothing more.
+TEST(GameDriver, AGameKilledDuringTheEndOfLevelRunKeepsWhatTheWholeRunPays)
 {
+    const Paid whole = watchedToTheEnd();
     for (const char* wait : {"0.5", "3", "8"}) {
         SCOPED_TRACE(testing::Message() << "SIGKILL after " << wait << " s");
         GameSandbox sandbox;
@@ -172,9 +174,7 @@ TEST(GameDriver, AGameKilledDuringTheEndOfLevelRunKeepsTheDecidedWinAndWhatTheRu
         const ProcessResult result = driver.process().wait(LANTERRA_CHILD_WAIT_SECONDS);
         EXPECT_EQ(result.signal, SIGKILL) << result.output;
         const Paid paid = paidIn(sandbox);
-        EXPECT_GE(paid.best, 240) << "the decided score reaches the first star";
-        EXPECT_EQ(paid.stars, starsOfFirstLevel(paid.best));
-        EXPECT_EQ(paid.silver, 350 + paid.best / 1000);
+        EXPECT_EQ(paid, whole);
         if (wait[0] == '3') {
             EXPECT_EQ(afterAnotherStart(sandbox), paid);
         }

@@ -1,5 +1,7 @@
 #include "platform/crash_safe_file.h"
 
+#include "platform/process_copy.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -117,6 +119,11 @@ std::vector<std::string> removeCrashSafeTemporaries(const std::string& folder, i
 bool writeFileCrashSafe(const std::string& path, const std::function<bool(CrashSafeSink&)>& produce,
                         std::string& error)
 {
+    // The parent owns every file: a copy's state is never the one to keep.
+    if (isProcessCopy()) {
+        error = "not written from a copy of the process";
+        return false;
+    }
     const std::string temporary = crashSafeTemporaryName(path);
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {

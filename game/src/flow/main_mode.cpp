@@ -732,7 +732,8 @@ void MainMode::recordDecidedWin(int score)
 
 bool MainMode::payWin(int score)
 {
-    if (!currentLevel || starsBeforeWin < 0)
+    // A copy playing the run ahead only finds out what it pays.
+    if (!currentLevel || starsBeforeWin < 0 || playingAhead)
         return false;
     if (currentLevel->bestScore < score)
         currentLevel->bestScore = score;
@@ -764,7 +765,9 @@ void MainMode::recordWin(int score)
         recordDecidedWin(score);
     payWin(score);
     levelStarted = false;
-    silverReward = static_cast<int>(static_cast<double>(score) * 0.001);
+    // What was paid: a score a thousandth at a time, or more where the run
+    // played ahead at the decision scored higher than the one shown.
+    silverReward = std::max(static_cast<int>(static_cast<double>(score) * 0.001), paidSilver);
     if (mapState) {
         mapState->awardFlight = true;
         mapState->pendingStars = paidStars;

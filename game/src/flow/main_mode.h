@@ -15,6 +15,7 @@
 #include "flow/movie_state.h"
 #include "game_helpers/limit_helper.h"
 #include "meta/facebook_message_dispatcher.h"
+#include "platform/process_copy.h"
 
 class BonusChipHelper;
 class BonusGoldHelper;
@@ -238,6 +239,21 @@ public:
     void settleCutRun();
     // The run is being played out without its show: no window opens.
     bool settlingRun = false;
+    // When the win is decided, the end-of-level run is played to its end
+    // in a copy of the game, unseen and unheard, and its whole score paid
+    // early in the run the player watches: a game killed during the run
+    // then keeps all it would have paid. The run the player watches shows that
+    // result and pays only what it might add. A copy that cannot be made
+    // or does not answer in time leaves the run paying as it comes.
+    void playRunAhead(float dt);
+    // Pays a copy's answer once it is in; waits for it when `wait`.
+    void collectRunAhead(bool wait);
+    VQ::ProcessCopy runAhead;
+    // Game seconds since the copy was made.
+    float runAheadAge = 0.0f;
+    // In the copy: the run is played ahead, and has reached its end.
+    bool playingAhead = false;
+    bool aheadEnded = false;
     // The bonus panel stops answering and its buttons go back to rest.
     void holdBonusPanel();
     // The level's id is the highest of the catalogue.
