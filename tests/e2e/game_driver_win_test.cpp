@@ -121,7 +121,7 @@ std::pair<Paid, Paid> endedDuringTheRun(const char* wait, int signal, bool start
         // The driver runs frames only between commands: one more lets the
         // window see the signal.
         driver.send("wait 1");
-        result = driver.process().wait(LANTERRA_CHILD_WAIT_SECONDS);
+        result = driver.process().wait();
     } else {
         result = driver.quit();
     }
@@ -169,7 +169,7 @@ TEST(GameDriver, AGameKilledDuringTheEndOfLevelRunKeepsTheDecidedWinAndWhatTheRu
         ASSERT_TRUE(reachTheWin(driver));
         playTheRunFor(driver, wait);
         driver.process().sendSignal(SIGKILL);
-        const ProcessResult result = driver.process().wait(LANTERRA_CHILD_WAIT_SECONDS);
+        const ProcessResult result = driver.process().wait();
         EXPECT_EQ(result.signal, SIGKILL) << result.output;
         const Paid paid = paidIn(sandbox);
         EXPECT_GE(paid.best, 240) << "the decided score reaches the first star";
