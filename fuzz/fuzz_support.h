@@ -29,6 +29,12 @@
 
 namespace FuzzSupport {
 
+// libFuzzer's bound on one input (fuzz_flags.cpp gives it to every
+// target): a hang, not a slow input. The configuration target's inputs run
+// alone in 0.1 to 0.15 s under AddressSanitizer, yet met a bound of 10 s
+// on a machine at a load of about 50.
+constexpr int INPUT_TIMEOUT_SECONDS = 60;
+
 struct FatalRaised {};
 
 inline void throwOnFatal(const VQ::FatalReport&)
@@ -110,10 +116,10 @@ inline std::string enterScratchFolder(const std::string& name)
     // shipped scripts need far less (checked by the unit tests).
     VQ::luaInstructionBudget() = 1'000'000;
     // A script stuck in a library call (a pattern that backtracks) is
-    // libFuzzer's timeout (fuzz/run.sh gives 10 s), reported with its input
-    // on the fuzzing thread; the watchdog's report would come from its own
-    // thread, where the fatal hook's exception cannot be caught.
-    VQ::setScriptTimeLimitMilliseconds(60'000);
+    // libFuzzer's timeout, reported with its input on the fuzzing thread;
+    // the watchdog's report would come from its own thread, where the fatal
+    // hook's exception cannot be caught, so it waits twice as long.
+    VQ::setScriptTimeLimitMilliseconds(2 * INPUT_TIMEOUT_SECONDS * 1000);
     std::filesystem::current_path(pattern);
     return pattern;
 }

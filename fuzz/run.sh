@@ -121,7 +121,7 @@ fuzz_one() {  # target
   case "$name" in text_*) seconds=$(( (SECONDS_PER_TARGET + 3) / 4 )) ;; esac
   echo "${seconds}" > "$BUILD_DIR/fuzz-$name.seconds"
   local rc=0
-  "$target" -max_total_time="$seconds" -rss_limit_mb=3072 -timeout=10 \
+  "$target" -max_total_time="$seconds" -rss_limit_mb=3072 \
     -artifact_prefix="$BUILD_DIR/fuzz-$name-" "$corpus" "${seeds[@]}" > "$BUILD_DIR/fuzz-$name.log" 2>&1 || rc=$?
   echo "$rc" > "$BUILD_DIR/fuzz-$name.status"
 }

@@ -56,14 +56,14 @@ Paid paidIn(const GameSandbox& sandbox)
     for (const auto& [command, answered] : {std::pair{"until MainMenu", "state MainMenu "},
                                             {"level 0 0 0", "level 0 0 0"},
                                             {"until GameLevel", "state GameLevel "}}) {
-        const std::string answer = driver.awaitAnswer(command);
+        const std::string answer = driver.ask(command);
         if (answer.rfind(answered, 0) != 0)
             return ::testing::AssertionFailure() << command << ": \"" << answer << "\"";
     }
     driver.send("wait 4.5");
     for (const std::string& swap : linesStarting(LEVEL_1_SWAPS, "swap ")) {
         driver.send(swap);
-        if (driver.awaitAnswer("win 1.5").rfind("win ", 0) == 0)
+        if (driver.ask("win 1.5").rfind("win ", 0) == 0)
             return ::testing::AssertionSuccess();
     }
     return ::testing::AssertionFailure() << "the swaps did not win the level";
@@ -73,7 +73,7 @@ Paid paidIn(const GameSandbox& sandbox)
 void playTheRunFor(DriverSession& driver, const char* seconds)
 {
     driver.send(std::string("wait ") + seconds);
-    driver.awaitAnswer("state");
+    driver.sync();
 }
 
 // The level won and its run watched to the end, then the game closed
@@ -87,7 +87,7 @@ Paid watchedToTheEnd()
     std::string window;
     for (int polls = 0; polls < 80 && window != "dialog win_level_window_ui"; ++polls) {
         driver.send("wait 0.5");
-        window = driver.awaitAnswer("dialog");
+        window = driver.ask("dialog");
     }
     EXPECT_EQ(window, "dialog win_level_window_ui") << "no win window within 40 s";
     const ProcessResult result = driver.quit();
@@ -121,7 +121,7 @@ std::pair<Paid, Paid> endedDuringTheRun(const char* wait, int signal, bool start
         // The driver runs frames only between commands: one more lets the
         // window see the signal.
         driver.send("wait 1");
-        result = driver.process().wait(LANTERRA_CHILD_WAIT_SECONDS);
+        result = driver.process().wait();
     } else {
         result = driver.quit();
     }
@@ -171,7 +171,7 @@ TEST(GameDriver, AGameKilledDuringTheEndOfLevelRunKeepsWhatTheWholeRunPays)
         ASSERT_TRUE(reachTheWin(driver));
         playTheRunFor(driver, wait);
         driver.process().sendSignal(SIGKILL);
-        const ProcessResult result = driver.process().wait(LANTERRA_CHILD_WAIT_SECONDS);
+        const ProcessResult result = driver.process().wait();
         EXPECT_EQ(result.signal, SIGKILL) << result.output;
         const Paid paid = paidIn(sandbox);
         EXPECT_EQ(paid, whole);

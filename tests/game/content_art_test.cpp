@@ -83,3 +83,29 @@ TEST(ContentArt, TheMailButtonIsARoundButtonLikeTheMenusBesideIt)
             differing += solid(mail.left + x, mail.top + y) != solid(menu.left + x, menu.top + y) ? 1 : 0;
     EXPECT_LT(differing, w * h / 50);
 }
+
+// The menu's banner is drawn stretched well past its size on large screens,
+// where a hem line along its slanting swallowtail cut that steps from one
+// texel row to the next shows as a staircase. Up from the cut, every column
+// goes from the dark outline to the brass hem: most columns meet the
+// boundary partway through a texel and blend the two there.
+TEST(ContentArt, TheBannersHemBlendsAlongItsSlantingCut)
+{
+    TestSupport::Picture picture;
+    ASSERT_TRUE(picture.read(MEDIA + "images/banner.png", true));
+    const uint32_t w = picture.width, h = picture.height;
+    const auto at = [&](uint32_t x, uint32_t y) { return &picture.rgb[(size_t(y) * w + x) * 4]; };
+    const auto shade = [&](uint32_t x, uint32_t y) { return int(at(x, y)[0]) + at(x, y)[1] + at(x, y)[2]; };
+    constexpr int OUTLINE = 66, BRASS = 380;  // the outline's shade, and below the darkest brass
+    // Columns clear of the side hems.
+    const uint32_t first = 12, last = w - 12;
+    int blended = 0;
+    for (uint32_t x = first; x < last; ++x) {
+        uint32_t y = h - 1;
+        while (y > 0 && !(at(x, y)[3] == 255 && shade(x, y) >= BRASS))
+            --y;
+        ASSERT_TRUE(y > h / 2 && y + 1 < h) << "column " << x << " has no hem above the cut";
+        blended += at(x, y + 1)[3] == 255 && shade(x, y + 1) > OUTLINE + 14 && shade(x, y + 1) < BRASS ? 1 : 0;
+    }
+    EXPECT_GE(blended, int(last - first) * 3 / 4);
+}

@@ -63,11 +63,6 @@ std::string DriverSession::next(int timeoutSeconds)
     return "";
 }
 
-std::string DriverSession::awaitNext()
-{
-    return next(LANTERRA_CHILD_WAIT_SECONDS);
-}
-
 ProcessResult DriverSession::quit()
 {
     send("quit");

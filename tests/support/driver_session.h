@@ -29,18 +29,11 @@ public:
     // Sends a command and gives its answer line ("" when none comes in
     // `timeoutSeconds` of wall clock).
     std::string ask(const std::string& command, int timeoutSeconds = HANG_SECONDS);
-    // The next line printed (the further lines of an answer).
+    // The next line printed (the further lines of an answer). By default
+    // it waits however long the driver takes, as answers that come after
+    // game time stretch in a slow build (a sanitizer's): "" only when the
+    // driver ends first, or at the harness's limit for a hung program.
     std::string next(int timeoutSeconds = HANG_SECONDS);
-    // The next line, however long the driver takes to print it: "" only
-    // when the driver ends first, or at the harness's limit for a hung
-    // program. For answers that come after game time a slow build (a
-    // sanitizer's) stretches.
-    std::string awaitNext();
-    std::string awaitAnswer(const std::string& command)
-    {
-        send(command);
-        return awaitNext();
-    }
     // Returns once every frame asked for so far has run: the driver reads
     // a command only after the frames of the one before.
     void sync() { ask("state"); }

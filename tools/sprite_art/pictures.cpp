@@ -143,40 +143,75 @@ Canvas drawBanner()
     // The notch's edge rises 28 from the corners to the middle.
     const float slope = 28.0f / 127.0f;
     const float across = std::sqrt(1.0f + slope * slope);
+    // How far a point lies inside the notch's slanting cut.
+    const auto cutAt = [&](float px, float py) {
+        const float foot = 127.0f - (28.0f - std::fabs(px - 128.0f) * slope);
+        return (foot - py) / across;
+    };
+    // How far inside the cloth's edge: its sides and top, and the cut.
+    const auto edgeAt = [&](float px, float py) {
+        return std::min({px - 1.0f, 255.0f - px, py - 1.0f, cutAt(px, py)});
+    };
+    // The cloth's colour at a point `edge` inside its edge.
+    const auto colourAt = [&](float px, float py, float edge) {
+        const float fold = 0.85f + 0.15f * std::cos(px / 256.0f * 6.2831853f * 3.0f);
+        const float light = 1.05f - 0.25f * py / 128.0f;
+        Rgba p = scaled(cloth, fold * light);
+        if (edge < 2.0f)
+            p = outline;
+        else if (edge < 8.0f)
+            p = scaled(brass, 0.8f + 0.05f * edge * fold);
+        else if (edge < 9.0f)
+            p = scaled(outline, 1.6f);
+        // The emblem: a rounded lantern body with a glow around it.
+        const float dx = std::floor(px) - 128.0f;
+        const float dy = std::floor(py) - 56.0f;
+        const float body = std::hypot(dx / 16.0f, dy / 22.0f);
+        const float glow = std::max(0.0f, 1.0f - std::hypot(dx, dy) / 46.0f);
+        if (edge >= 9.0f) {
+            p = Rgba{byteOf(float(p.r) + 200.0f * glow * glow), byteOf(float(p.g) + 130.0f * glow * glow),
+                     byteOf(float(p.b) + 30.0f * glow * glow), 255};
+            if (body <= 1.0f)
+                p = body > 0.86f ? outline : scaled(Rgba{255, 196, 90, 255}, 1.0f - 0.3f * body);
+            else if (std::abs(dx) < 7.0f && dy > -30.0f && dy < -21.0f)
+                p = std::abs(dx) > 5.0f || dy < -28.0f ? outline : brass;
+        }
+        return p;
+    };
+    // The sides and top run along texel boundaries, where one sample at the
+    // centre is exact. The cut slants across texels: there the hem's bands
+    // and the edge itself are sampled 4 x 4 a texel, or the mesh, which
+    // stretches the picture, shows their steps.
+    constexpr int SAMPLES = 4;
+    const float reach = 9.0f + std::sqrt(0.5f);  // the bands' depth and half a texel's diagonal
     for (int y = 0; y < 128; ++y)
         for (int x = 0; x < 256; ++x) {
             const float px = float(x) + 0.5f;
             const float py = float(y) + 0.5f;
-            const float foot = 127.0f - (28.0f - std::fabs(px - 128.0f) * slope);
-            // How far inside the cloth's edge, and how much of the texel it covers.
-            const float edge = std::min({px - 1.0f, 255.0f - px, py - 1.0f, (foot - py) / across});
-            const float cover = std::clamp(edge + 0.5f, 0.0f, 1.0f);
-            if (cover <= 0.0f)
+            if (cutAt(px, py) >= reach) {
+                const float edge = edgeAt(px, py);
+                if (edge > 0.0f)
+                    c.set(x, y, colourAt(px, py, edge));
                 continue;
-            const float fold = 0.85f + 0.15f * std::cos(px / 256.0f * 6.2831853f * 3.0f);
-            const float light = 1.05f - 0.25f * py / 128.0f;
-            Rgba p = scaled(cloth, fold * light);
-            if (edge < 2.0f)
-                p = outline;
-            else if (edge < 8.0f)
-                p = scaled(brass, 0.8f + 0.05f * edge * fold);
-            else if (edge < 9.0f)
-                p = scaled(outline, 1.6f);
-            // The emblem: a rounded lantern body with a glow around it.
-            const float dx = float(x) - 128.0f;
-            const float dy = float(y) - 56.0f;
-            const float body = std::hypot(dx / 16.0f, dy / 22.0f);
-            const float glow = std::max(0.0f, 1.0f - std::hypot(dx, dy) / 46.0f);
-            if (edge >= 9.0f) {
-                p = Rgba{byteOf(float(p.r) + 200.0f * glow * glow), byteOf(float(p.g) + 130.0f * glow * glow),
-                         byteOf(float(p.b) + 30.0f * glow * glow), 255};
-                if (body <= 1.0f)
-                    p = body > 0.86f ? outline : scaled(Rgba{255, 196, 90, 255}, 1.0f - 0.3f * body);
-                else if (std::abs(dx) < 7.0f && dy > -30.0f && dy < -21.0f)
-                    p = std::abs(dx) > 5.0f || dy < -28.0f ? outline : brass;
             }
-            p.a = byteOf(255.0f * cover);
-            c.set(x, y, p);
+            float r = 0.0f, g = 0.0f, b = 0.0f;
+            int hits = 0;
+            for (int sy = 0; sy < SAMPLES; ++sy)
+                for (int sx = 0; sx < SAMPLES; ++sx) {
+                    const float qx = float(x) + (float(sx) + 0.5f) / SAMPLES;
+                    const float qy = float(y) + (float(sy) + 0.5f) / SAMPLES;
+                    const float edge = edgeAt(qx, qy);
+                    if (edge <= 0.0f)
+                        continue;
+                    const Rgba q = colourAt(qx, qy, edge);
+                    r += q.r;
+                    g += q.g;
+                    b += q.b;
+                    ++hits;
+                }
+            if (hits)
+                c.set(x, y, Rgba{byteOf(r / float(hits)), byteOf(g / float(hits)), byteOf(b / float(hits)),
+                                 byteOf(255.0f * float(hits) / float(SAMPLES * SAMPLES))});
         }
     return c;
 }

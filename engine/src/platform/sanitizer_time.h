@@ -15,11 +15,16 @@ namespace VQ {
 #endif
 #endif
 
+// The test build reads these two lines for its time limits: keep each
+// as it stands, "constexpr int NAME = N;" on a line of its own.
+constexpr int THREAD_SANITIZER_TIME_FACTOR = 10;
+constexpr int ADDRESS_SANITIZER_TIME_FACTOR = 4;
+
 constexpr int SANITIZER_TIME_FACTOR =
 #if defined(__SANITIZE_THREAD__) || defined(VQ_THREAD_SANITIZER)
-    10;
+    THREAD_SANITIZER_TIME_FACTOR;
 #elif defined(__SANITIZE_ADDRESS__) || defined(VQ_ADDRESS_SANITIZER)
-    4;
+    ADDRESS_SANITIZER_TIME_FACTOR;
 #else
     1;
 #endif

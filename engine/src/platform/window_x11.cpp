@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <type_traits>
 
 #include "lua_context.h"
 
@@ -41,23 +42,57 @@ bool x11Info(SDL_Window* window, SDL_SysWMinfo& info)
     return SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11;
 }
 
-// X's functions and variables, from the library SDL loaded (the engine
-// does not link it); it stays loaded while SDL is.
-template <typename Pointer>
-Pointer xSymbol(const char* name)
+// The X functions this layer calls, and X's thread lock, from the library
+// SDL loaded (the engine does not link it). Looked up once, on first use:
+// every caller has a window of SDL's X driver by then, so the library is
+// loaded, and the table keeps it loaded so that its pointers stay good. The
+// close watcher's thread reads the table too; a function-local static is
+// filled once, safely.
+struct XFunctions {
+    decltype(&XGetWindowAttributes) getWindowAttributes = nullptr;
+    decltype(&XSelectInput) selectInput = nullptr;
+    decltype(&XGetGeometry) getGeometry = nullptr;
+    decltype(&XCheckIfEvent) checkIfEvent = nullptr;
+    decltype(&XInternAtom) internAtom = nullptr;
+    decltype(&XGetWindowProperty) getWindowProperty = nullptr;
+    decltype(&XSendEvent) sendEvent = nullptr;
+    decltype(&XFlush) flush = nullptr;
+    decltype(&XFree) free = nullptr;
+    // Set by XInitThreads, which SDL (or X's library itself) calls before
+    // the display opens; without it X may not be called from two threads.
+    void* const* globalLock = nullptr;
+};
+
+XFunctions loadXFunctions()
 {
-    void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
-    auto found = x11 ? reinterpret_cast<Pointer>(dlsym(x11, name)) : nullptr;
-    if (x11)
-        dlclose(x11);
-    return found;
+    XFunctions x;
+    void* library = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (!library)
+        return x;
+    const auto find = [library](auto& pointer, const char* name) {
+        pointer = reinterpret_cast<std::remove_reference_t<decltype(pointer)>>(dlsym(library, name));
+    };
+    find(x.getWindowAttributes, "XGetWindowAttributes");
+    find(x.selectInput, "XSelectInput");
+    find(x.getGeometry, "XGetGeometry");
+    find(x.checkIfEvent, "XCheckIfEvent");
+    find(x.internAtom, "XInternAtom");
+    find(x.getWindowProperty, "XGetWindowProperty");
+    find(x.sendEvent, "XSendEvent");
+    find(x.flush, "XFlush");
+    find(x.free, "XFree");
+    find(x.globalLock, "_Xglobal_lock");
+    return x;
 }
 
-using GetGeometry = int (*)(Display*, ::Drawable, ::Window*, int*, int*, unsigned*, unsigned*, unsigned*,
-                            unsigned*);
-using Predicate = Bool (*)(Display*, XEvent*, XPointer);
-using CheckIfEvent = Bool (*)(Display*, XEvent*, Predicate, XPointer);
-using InternAtom = Atom (*)(Display*, const char*, Bool);
+// The table, or null when the library lacks any of it.
+const XFunctions* xFunctions()
+{
+    static const XFunctions x = loadXFunctions();
+    const bool complete = x.getWindowAttributes && x.selectInput && x.getGeometry && x.checkIfEvent &&
+                          x.internAtom && x.getWindowProperty && x.sendEvent && x.flush && x.free && x.globalLock;
+    return complete ? &x : nullptr;
+}
 #endif
 
 }  // namespace
@@ -67,15 +102,12 @@ bool watchVisibility(SDL_Window* window)
     SDL_SysWMinfo info;
     if (!x11Info(window, info))
         return false;
-    using GetAttributes = int (*)(Display*, ::Window, XWindowAttributes*);
-    using SelectInput = int (*)(Display*, ::Window, long);
-    static const auto attributes = xSymbol<GetAttributes>("XGetWindowAttributes");
-    static const auto select = xSymbol<SelectInput>("XSelectInput");
+    const XFunctions* x = xFunctions();
     XWindowAttributes now;
-    if (!attributes || !select || !attributes(info.info.x11.display, info.info.x11.window, &now))
+    if (!x || !x->getWindowAttributes(info.info.x11.display, info.info.x11.window, &now))
         return false;
     // Added to what SDL asked of the window, which X keeps per client.
-    select(info.info.x11.display, info.info.x11.window, now.your_event_mask | VisibilityChangeMask);
+    x->selectInput(info.info.x11.display, info.info.x11.window, now.your_event_mask | VisibilityChangeMask);
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     return true;
 #else
@@ -110,13 +142,14 @@ bool windowSystemSize(SDL_Window* window, IntSize& out)
     SDL_SysWMinfo info;
     if (!x11Info(window, info))
         return false;
-    static const GetGeometry geometry = xSymbol<GetGeometry>("XGetGeometry");
-    if (!geometry)
+    const XFunctions* x = xFunctions();
+    if (!x)
         return false;
     ::Window root = 0;
-    int x = 0, y = 0;
+    int left = 0, top = 0;
     unsigned width = 0, height = 0, border = 0, depth = 0;
-    if (!geometry(info.info.x11.display, info.info.x11.window, &root, &x, &y, &width, &height, &border, &depth))
+    if (!x->getGeometry(info.info.x11.display, info.info.x11.window, &root, &left, &top, &width, &height, &border,
+                        &depth))
         return false;
     out = {int(width), int(height)};
     return true;
@@ -133,7 +166,7 @@ struct CloseWatcher::Connection {
     ::Window window = 0;
     Atom protocols = 0;
     Atom deleteWindow = 0;
-    CheckIfEvent checkIfEvent = nullptr;
+    decltype(&XCheckIfEvent) checkIfEvent = nullptr;
 
     // Called by X with the connection locked: it may not call X.
     static Bool isClose(Display*, XEvent* event, XPointer self)
@@ -153,20 +186,15 @@ std::unique_ptr<CloseWatcher> CloseWatcher::start(SDL_Window* window)
     SDL_SysWMinfo info;
     if (!x11Info(window, info))
         return nullptr;
-    // Set by XInitThreads, which SDL (or X's library itself) calls before
-    // the display opens; without it X may not be called from two threads.
-    auto* const* globalLock = xSymbol<void* const*>("_Xglobal_lock");
-    if (!globalLock || !*globalLock)
+    const XFunctions* x = xFunctions();
+    if (!x || !*x->globalLock)
         return nullptr;
     auto connection = std::make_unique<Connection>();
     connection->display = info.info.x11.display;
     connection->window = info.info.x11.window;
-    connection->checkIfEvent = xSymbol<CheckIfEvent>("XCheckIfEvent");
-    const auto internAtom = xSymbol<InternAtom>("XInternAtom");
-    if (!connection->checkIfEvent || !internAtom)
-        return nullptr;
-    connection->protocols = internAtom(connection->display, "WM_PROTOCOLS", False);
-    connection->deleteWindow = internAtom(connection->display, "WM_DELETE_WINDOW", False);
+    connection->checkIfEvent = x->checkIfEvent;
+    connection->protocols = x->internAtom(connection->display, "WM_PROTOCOLS", False);
+    connection->deleteWindow = x->internAtom(connection->display, "WM_DELETE_WINDOW", False);
     return std::unique_ptr<CloseWatcher>(new CloseWatcher(std::move(connection)));
 #else
     (void)window;
@@ -216,24 +244,15 @@ void noteEventsRead()
 bool requestFrameExtents(SDL_Window* window)
 {
 #if defined(SDL_VIDEO_DRIVER_X11)
-    using GetProperty = int (*)(Display*, ::Window, ::Atom, long, long, int, ::Atom, ::Atom*, int*, unsigned long*,
-                                unsigned long*, unsigned char**);
-    using SendEvent = int (*)(Display*, ::Window, int, long, XEvent*);
-    using Flush = int (*)(Display*);
-    using Free = int (*)(void*);
     SDL_SysWMinfo info;
     if (!x11Info(window, info))
         return false;
-    const auto internAtom = xSymbol<InternAtom>("XInternAtom");
-    const auto getProperty = xSymbol<GetProperty>("XGetWindowProperty");
-    const auto sendEvent = xSymbol<SendEvent>("XSendEvent");
-    const auto flush = xSymbol<Flush>("XFlush");
-    const auto xFree = xSymbol<Free>("XFree");
-    if (!internAtom || !getProperty || !sendEvent || !flush || !xFree)
+    const XFunctions* x = xFunctions();
+    if (!x)
         return false;
     Display* display = info.info.x11.display;
     const ::Window root = DefaultRootWindow(display);
-    const ::Atom request = internAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
+    const ::Atom request = x->internAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
     // Only a window manager that says it answers is asked: without one the
     // answer would be waited for in vain.
     ::Atom type = 0;
@@ -241,12 +260,12 @@ bool requestFrameExtents(SDL_Window* window)
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     bool offered = false;
-    if (getProperty(display, root, internAtom(display, "_NET_SUPPORTED", False), 0, 4096, False, XA_ATOM, &type,
+    if (x->getWindowProperty(display, root, x->internAtom(display, "_NET_SUPPORTED", False), 0, 4096, False, XA_ATOM, &type,
                     &format, &count, &after, &data) == Success &&
         data) {
         const auto* atoms = reinterpret_cast<const ::Atom*>(data);
         offered = format == 32 && std::find(atoms, atoms + count, request) != atoms + count;
-        xFree(data);
+        x->free(data);
     }
     if (!offered)
         return false;
@@ -255,8 +274,8 @@ bool requestFrameExtents(SDL_Window* window)
     event.xclient.window = info.info.x11.window;
     event.xclient.message_type = request;
     event.xclient.format = 32;
-    sendEvent(display, root, False, SubstructureNotifyMask | SubstructureRedirectMask, &event);
-    flush(display);
+    x->sendEvent(display, root, False, SubstructureNotifyMask | SubstructureRedirectMask, &event);
+    x->flush(display);
     return true;
 #else
     (void)window;
