@@ -8,6 +8,7 @@
 
 #include "lua_context.h"
 #include "lua_script_2.h"
+#include "script_watchdog.h"
 #include "support/content_fixture.h"
 
 extern "C" {
@@ -314,9 +315,15 @@ TEST_F(LuaScript2Test, ARunawayScriptFailsPastItsInstructionBudget)
     std::string error;
     EXPECT_FALSE(context.runFile("loop_lua", &error));
     EXPECT_NE(error.find("script 'loop_lua' ran past"), std::string::npos) << error;
-    // A string doubled without end stops at the memory limit.
+    // A string doubled without end stops at the memory limit. Its copies
+    // run in one library call the wall-clock bound also watches, which a
+    // loaded machine can stretch past it: this case is the memory limit's,
+    // so the bound is the test's own for its length.
     addScript("grow_lua", "local s = 'x'\nwhile true do s = s .. s end");
+    const int timeLimit = VQ::scriptTimeLimitMilliseconds();
+    VQ::setScriptTimeLimitMilliseconds(HANG_SECONDS * 1000);
     EXPECT_FALSE(context.runFile("grow_lua", &error));
+    VQ::setScriptTimeLimitMilliseconds(timeLimit);
     EXPECT_NE(error.find("not enough memory"), std::string::npos) << error;
     // A small budget counts, and a run within it passes.
     std::vector<char> text{'x', '=', '1', '\0'};
