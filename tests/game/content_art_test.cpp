@@ -109,3 +109,32 @@ TEST(ContentArt, TheBannersHemBlendsAlongItsSlantingCut)
     }
     EXPECT_GE(blended, int(last - first) * 3 / 4);
 }
+
+// The lantern emblem in the banner's middle is stretched as far as the hem.
+// Its dark outline is curved: along most rows, the step from the lit body
+// into the outline falls partway through a texel and blends the two there,
+// where a texel-sampled ring goes straight from body to outline, a staircase.
+TEST(ContentArt, TheBannersLanternOutlineBlendsAlongItsCurve)
+{
+    TestSupport::Picture picture;
+    ASSERT_TRUE(picture.read(MEDIA + "images/banner.png", true));
+    const uint32_t w = picture.width;
+    const auto shade = [&](uint32_t x, uint32_t y) {
+        const uint8_t* p = &picture.rgb[(size_t(y) * w + x) * 4];
+        return int(p[0]) + p[1] + p[2];
+    };
+    constexpr int OUTLINE = 66, LIT = 350;  // the outline's shade, and below the body's darkest
+    constexpr uint32_t CX = 128, CY = 56;   // the body's centre; its half-height is 22
+    int rows = 0, blended = 0;
+    for (uint32_t y = CY - 18; y <= CY + 18; ++y) {
+        for (int side : {-1, 1}) {
+            uint32_t x = CX;
+            while (shade(x, y) >= LIT && x > CX - 30 && x < CX + 30)
+                x = uint32_t(int(x) + side);
+            ASSERT_NE(shade(x, y), shade(CX, CY)) << "row " << y << " has no outline";
+            ++rows;
+            blended += shade(x, y) > OUTLINE + 14 ? 1 : 0;
+        }
+    }
+    EXPECT_GE(blended, rows / 2);
+}

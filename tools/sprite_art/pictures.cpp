@@ -163,9 +163,10 @@ Canvas drawBanner()
             p = scaled(brass, 0.8f + 0.05f * edge * fold);
         else if (edge < 9.0f)
             p = scaled(outline, 1.6f);
-        // The emblem: a rounded lantern body with a glow around it.
-        const float dx = std::floor(px) - 128.0f;
-        const float dy = std::floor(py) - 56.0f;
+        // The emblem: a rounded lantern body with a glow around it, centred
+        // on texel (128, 56).
+        const float dx = px - 128.5f;
+        const float dy = py - 56.5f;
         const float body = std::hypot(dx / 16.0f, dy / 22.0f);
         const float glow = std::max(0.0f, 1.0f - std::hypot(dx, dy) / 46.0f);
         if (edge >= 9.0f) {
@@ -182,13 +183,15 @@ Canvas drawBanner()
     // centre is exact. The cut slants across texels: there the hem's bands
     // and the edge itself are sampled 4 x 4 a texel, or the mesh, which
     // stretches the picture, shows their steps.
+    // The emblem's outline is curved and is sampled so too.
     constexpr int SAMPLES = 4;
     const float reach = 9.0f + std::sqrt(0.5f);  // the bands' depth and half a texel's diagonal
+    const auto nearEmblem = [](int x, int y) { return x >= 108 && x <= 148 && y >= 24 && y <= 82; };
     for (int y = 0; y < 128; ++y)
         for (int x = 0; x < 256; ++x) {
             const float px = float(x) + 0.5f;
             const float py = float(y) + 0.5f;
-            if (cutAt(px, py) >= reach) {
+            if (cutAt(px, py) >= reach && !nearEmblem(x, y)) {
                 const float edge = edgeAt(px, py);
                 if (edge > 0.0f)
                     c.set(x, y, colourAt(px, py, edge));
