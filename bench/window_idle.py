@@ -205,6 +205,11 @@ def measure_states(binary, root, seconds, display):
                 other = None
                 if state == "covered":
                     other = other_window(binary, scratch, display, WIDTH, HEIGHT)
+                    # Without a window manager the other window opens offset
+                    # from the corner, and a game filling the screen would
+                    # still show a strip: it is moved over the whole screen.
+                    xdotool(display, "windowmove", "--sync", xdotool(display, "search", "--name", "First show")[0],
+                            "0", "0")
                     xdotool(display, "windowfocus", "--sync", game)
                 elif state == "unfocused":
                     other = other_window(binary, scratch, display, 200, 100)
