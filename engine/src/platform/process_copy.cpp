@@ -162,7 +162,7 @@ bool ProcessCopy::readAnswer()
     }
 }
 
-void ProcessCopy::reap()
+void ProcessCopy::closePipe()
 {
     if (mPipe >= 0) {
         close(mPipe);
@@ -178,7 +178,7 @@ void ProcessCopy::fail(const std::string& why)
         while (waitpid(mChild, nullptr, 0) < 0 && errno == EINTR) {
         }
     }
-    reap();
+    closePipe();
     mAnswer.clear();
     mFailure = why;
     mState = State::Failed;
@@ -200,7 +200,7 @@ ProcessCopy::State ProcessCopy::poll()
     }
     mChild = -1;
     if (ended > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
-        reap();
+        closePipe();
         mState = State::Answered;
         return mState;
     }

@@ -56,7 +56,9 @@ public:
 
 private:
     void fail(const std::string& why);
-    void reap();
+    // Closes the pipe and forgets the child, which was waited for (or never
+    // started).
+    void closePipe();
     // Reads what the copy has written; true at its end of file.
     bool readAnswer();
 
