@@ -23,7 +23,9 @@ struct ViewRun {
 
 ViewRun runSceneView(const TempDir& dir, const std::string& arguments)
 {
-    const std::string command = "cd '" + dir.path() + "' && SDL_VIDEODRIVER=offscreen '" LANTERRA_SCENE_VIEW "' '" +
+    // The dumps name the sounds' loaded resources: the silent device makes
+    // them load whether the machine has a sound card or not.
+    const std::string command = "cd '" + dir.path() + "' && SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null '" LANTERRA_SCENE_VIEW "' '" +
                                 std::string(LANTERRA_SOURCE_DIR) + "/media' " + arguments + " 2> stderr.txt";
     ViewRun run;
     FILE* pipe = popen(command.c_str(), "r");
