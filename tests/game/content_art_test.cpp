@@ -28,6 +28,18 @@ Rect sourceRect(const std::string& script, const std::string& table)
     return {std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4])};
 }
 
+// A pixel of a picture read with its alpha: red, green, blue and alpha.
+const uint8_t* pixel(const TestSupport::Picture& picture, uint32_t x, uint32_t y)
+{
+    return &picture.rgb[(size_t(y) * picture.width + x) * 4];
+}
+
+// Red, green and blue summed.
+int shade(const uint8_t* p)
+{
+    return int(p[0]) + p[1] + p[2];
+}
+
 }  // namespace
 
 // A picture drawn stretched is sampled across each edge from the opposite
@@ -53,7 +65,7 @@ TEST(ContentArt, StretchedPicturesKeepTheRowsTheirOppositeEdgesSampleClear)
         TestSupport::Picture picture;
         ASSERT_TRUE(picture.read(MEDIA + "images/" + c.file, true));
         const uint32_t w = picture.width, h = picture.height;
-        const auto alpha = [&](uint32_t x, uint32_t y) { return int(picture.rgb[(size_t(y) * w + x) * 4 + 3]); };
+        const auto alpha = [&](uint32_t x, uint32_t y) { return int(pixel(picture, x, y)[3]); };
         int opaque = 0;
         for (uint32_t x = 0; x < w; ++x)
             opaque += (c.top ? alpha(x, 0) : 0) + (c.bottom ? alpha(x, h - 1) : 0) > 0 ? 1 : 0;
@@ -76,7 +88,7 @@ TEST(ContentArt, TheMailButtonIsARoundButtonLikeTheMenusBesideIt)
     ASSERT_GT(w, 0);
     ASSERT_EQ(w, menu.right - menu.left);
     ASSERT_EQ(h, menu.bottom - menu.top);
-    const auto solid = [&](int x, int y) { return atlas.rgb[(size_t(y) * atlas.width + size_t(x)) * 4 + 3] > 128; };
+    const auto solid = [&](int x, int y) { return pixel(atlas, uint32_t(x), uint32_t(y))[3] > 128; };
     int differing = 0;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
@@ -94,18 +106,18 @@ TEST(ContentArt, TheBannersHemBlendsAlongItsSlantingCut)
     TestSupport::Picture picture;
     ASSERT_TRUE(picture.read(MEDIA + "images/banner.png", true));
     const uint32_t w = picture.width, h = picture.height;
-    const auto at = [&](uint32_t x, uint32_t y) { return &picture.rgb[(size_t(y) * w + x) * 4]; };
-    const auto shade = [&](uint32_t x, uint32_t y) { return int(at(x, y)[0]) + at(x, y)[1] + at(x, y)[2]; };
+    const auto at = [&](uint32_t x, uint32_t y) { return pixel(picture, x, y); };
     constexpr int OUTLINE = 66, BRASS = 380;  // the outline's shade, and below the darkest brass
     // Columns clear of the side hems.
     const uint32_t first = 12, last = w - 12;
     int blended = 0;
     for (uint32_t x = first; x < last; ++x) {
         uint32_t y = h - 1;
-        while (y > 0 && !(at(x, y)[3] == 255 && shade(x, y) >= BRASS))
+        while (y > 0 && !(at(x, y)[3] == 255 && shade(at(x, y)) >= BRASS))
             --y;
         ASSERT_TRUE(y > h / 2 && y + 1 < h) << "column " << x << " has no hem above the cut";
-        blended += at(x, y + 1)[3] == 255 && shade(x, y + 1) > OUTLINE + 14 && shade(x, y + 1) < BRASS ? 1 : 0;
+        const uint8_t* below = at(x, y + 1);
+        blended += below[3] == 255 && shade(below) > OUTLINE + 14 && shade(below) < BRASS ? 1 : 0;
     }
     EXPECT_GE(blended, int(last - first) * 3 / 4);
 }
@@ -118,22 +130,18 @@ TEST(ContentArt, TheBannersLanternOutlineBlendsAlongItsCurve)
 {
     TestSupport::Picture picture;
     ASSERT_TRUE(picture.read(MEDIA + "images/banner.png", true));
-    const uint32_t w = picture.width;
-    const auto shade = [&](uint32_t x, uint32_t y) {
-        const uint8_t* p = &picture.rgb[(size_t(y) * w + x) * 4];
-        return int(p[0]) + p[1] + p[2];
-    };
+    const auto shadeAt = [&](uint32_t x, uint32_t y) { return shade(pixel(picture, x, y)); };
     constexpr int OUTLINE = 66, LIT = 350;  // the outline's shade, and below the body's darkest
     constexpr uint32_t CX = 128, CY = 56;   // the body's centre; its half-height is 22
     int rows = 0, blended = 0;
     for (uint32_t y = CY - 18; y <= CY + 18; ++y) {
         for (int side : {-1, 1}) {
             uint32_t x = CX;
-            while (shade(x, y) >= LIT && x > CX - 30 && x < CX + 30)
+            while (shadeAt(x, y) >= LIT && x > CX - 30 && x < CX + 30)
                 x = uint32_t(int(x) + side);
-            ASSERT_NE(shade(x, y), shade(CX, CY)) << "row " << y << " has no outline";
+            ASSERT_NE(shadeAt(x, y), shadeAt(CX, CY)) << "row " << y << " has no outline";
             ++rows;
-            blended += shade(x, y) > OUTLINE + 14 ? 1 : 0;
+            blended += shadeAt(x, y) > OUTLINE + 14 ? 1 : 0;
         }
     }
     EXPECT_GE(blended, rows / 2);

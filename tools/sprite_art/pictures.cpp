@@ -136,6 +136,7 @@ std::vector<SpriteDescription> testAtlasSprites()
 // an outline there would show as a faint line along the banner's foot.
 Canvas drawBanner()
 {
+    constexpr int EMBLEM_X = 128, EMBLEM_Y = 56;  // the emblem's centre texel
     Canvas c(256, 128);
     const Rgba cloth{46, 44, 118, 255};
     const Rgba brass{214, 168, 72, 255};
@@ -164,9 +165,9 @@ Canvas drawBanner()
         else if (edge < 9.0f)
             p = scaled(outline, 1.6f);
         // The emblem: a rounded lantern body with a glow around it, centred
-        // on texel (128, 56).
-        const float dx = px - 128.5f;
-        const float dy = py - 56.5f;
+        // on its texel.
+        const float dx = px - (float(EMBLEM_X) + 0.5f);
+        const float dy = py - (float(EMBLEM_Y) + 0.5f);
         const float body = std::hypot(dx / 16.0f, dy / 22.0f);
         const float glow = std::max(0.0f, 1.0f - std::hypot(dx, dy) / 46.0f);
         if (edge >= 9.0f) {
@@ -180,13 +181,15 @@ Canvas drawBanner()
         return p;
     };
     // The sides and top run along texel boundaries, where one sample at the
-    // centre is exact. The cut slants across texels: there the hem's bands
-    // and the edge itself are sampled 4 x 4 a texel, or the mesh, which
-    // stretches the picture, shows their steps.
-    // The emblem's outline is curved and is sampled so too.
+    // centre is exact. The cut slants across texels and the emblem's outline
+    // curves across them: there the texels are sampled 4 x 4, or the mesh,
+    // which stretches the picture, shows their steps.
     constexpr int SAMPLES = 4;
     const float reach = 9.0f + std::sqrt(0.5f);  // the bands' depth and half a texel's diagonal
-    const auto nearEmblem = [](int x, int y) { return x >= 108 && x <= 148 && y >= 24 && y <= 82; };
+    // The emblem's body and its cap, with room to spare.
+    const auto nearEmblem = [](int x, int y) {
+        return std::abs(x - EMBLEM_X) <= 20 && y >= EMBLEM_Y - 32 && y <= EMBLEM_Y + 26;
+    };
     for (int y = 0; y < 128; ++y)
         for (int x = 0; x < 256; ++x) {
             const float px = float(x) + 0.5f;
