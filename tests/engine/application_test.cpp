@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 #include "application.h"
 #include "file_system.h"
@@ -28,7 +29,11 @@ namespace {
 class CountingApplication : public Application {
 public:
     void update() override { ++updates; }
-    void render() override { ++renders; }
+    void render() override
+    {
+        ++renders;
+        shownWhenDrawn.push_back(window->handle.shownOnce());
+    }
     void updateWhileLoading() override { ++loadingUpdates; }
     void renderWhileLoading() override { ++loadingRenders; }
     // What destroy() found: the game deletes its objects there, so no job
@@ -42,6 +47,8 @@ public:
 
     int updates = 0;
     int renders = 0;
+    // Whether the window had been on screen as each frame was drawn.
+    std::vector<bool> shownWhenDrawn;
     int loadingUpdates = 0;
     int loadingRenders = 0;
     bool destroyed = false;
@@ -236,6 +243,29 @@ TEST_F(ApplicationTest, AnInactiveLoopWaitsForMessages)
     shell = saved;
     application() = nullptr;
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
+// The window stays off the screen until its first frame is drawn and comes
+// on with it: the loop draws the frame, then shows the window.
+TEST_F(ApplicationTest, TheWindowIsFirstShownOnceItsFirstFrameIsDrawn)
+{
+    application() = mApp.get();
+    VQ::ShellState& shell = VQ::shellState();
+    const VQ::ShellState saved = shell;
+    shell.hooks = {};
+    shell.hooks.noPacing = true;
+    shell.hooks.afterFrame = [](uint64_t frame) {
+        if (frame == 2)
+            VQ::postMessage({VQ::WindowMessageType::Quit, 0, 0});
+    };
+    VQ::createWindow();
+    mApp->startRenderer();
+    EXPECT_FALSE(mApp->window->handle.shownOnce());
+    EXPECT_EQ(VQ::mainLoop(), 0);
+    EXPECT_EQ(mApp->shownWhenDrawn, (std::vector<bool>{false, true}));
+    mApp->initialised = true;
+    shell = saved;
+    application() = nullptr;
 }
 
 TEST_F(ApplicationTest, StartsEveryManagerAndRemovesThemAll)

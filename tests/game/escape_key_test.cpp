@@ -141,8 +141,8 @@ TEST_F(EscapeKeyTest, EveryWindowLeavesByItsWayBackOrStaysWithoutOne)
 }
 
 // Escape presses the way back only where a player could: not while the
-// login waits with its button hidden, not under a lesson's modal hint, and
-// not on a window still opening.
+// login waits with its button hidden, not while it is disabled, not under a
+// lesson's modal hint, and not on a window still opening.
 TEST_F(EscapeKeyTest, AWayBackThePlayerCannotPressNowIsNotPressed)
 {
     FacebookMessageWnd login;
@@ -160,6 +160,12 @@ TEST_F(EscapeKeyTest, AWayBackThePlayerCannotPressNowIsNotPressed)
     releaseEscape();
     EXPECT_EQ(help.state, DialogWindow::SHOWING);
     finishShow(help);
+    mManager->update(0.0f);
+    EXPECT_EQ(help.state, DialogWindow::SHOWN) << "a press while it opened is not kept for later";
+    help.wayBackButton->disable();
+    releaseEscape();
+    EXPECT_EQ(help.state, DialogWindow::SHOWN) << "its close disabled";
+    help.wayBackButton->enable();
     // A modal tree above the window, as a lesson's hint stands over it.
     VQ::UIManager* ui = VQ::UIManager::instance();
     VQ::UIWidget* hint = ui->loadUI("help_window_ui", "HelpWindow", nullptr, "default");
@@ -172,4 +178,39 @@ TEST_F(EscapeKeyTest, AWayBackThePlayerCannotPressNowIsNotPressed)
     EXPECT_EQ(help.state, DialogWindow::HIDING);
     finishHide(help);
     hint->deleteMark = true;
+}
+
+namespace {
+
+// A window whose hide ends in its first update: it leaves the stack within
+// the manager's update that gave it the press.
+class InstantHelpWindow : public HelpWindow {
+public:
+    void update(float) override
+    {
+        if (state == HIDING)
+            onMarkerFinished(hideMarker);
+    }
+};
+
+}  // namespace
+
+// A press a window took is not the state's as well, even when the window
+// is gone by the time the state reads the frame's Escape; with no window up
+// the next press is.
+TEST_F(EscapeKeyTest, APressAWindowTookDoesNotReachTheState)
+{
+    InstantHelpWindow help;
+    showAtOnce(help);
+    VQ::KeyboardDevice& keyboard = *mInput->keyboard();
+    for (const bool windowUp : {true, false}) {
+        SCOPED_TRACE(windowUp ? "the window took it" : "no window");
+        keyboard.previous[VQ::VirtualKey::ESCAPE] = 0x80;
+        keyboard.current[VQ::VirtualKey::ESCAPE] = 0;
+        mManager->update(0.0f);
+        EXPECT_EQ(mManager->topWindow(), nullptr);
+        EXPECT_EQ(DialogWindowManager::escapeForState(), !windowUp);
+        keyboard.previous[VQ::VirtualKey::ESCAPE] = 0;
+    }
+    EXPECT_EQ(help.state, DialogWindow::HIDDEN);
 }

@@ -1,10 +1,12 @@
 // The board renderer over the sample content on the recording device: cell
 // variants and shadows, the fade, the queue's layer order, the glare's
 // period, the highlights' delays and their hiding under a dialog, the
-// distortion sources and the fatal reports.
+// distortion sources, the board's stencil and the fatal reports.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "board/behavior.h"
@@ -44,6 +46,15 @@ GameField = {
     Grid = { Cells = { { PosX = 0, PosY = 1, Solidity = 0 }, { PosX = 1, PosY = 2, Solidity = 0 },
                        { PosX = 1, PosY = 3, Solidity = 0 }, { PosX = 2, PosY = 2, Solidity = 2 },
                        { PosX = 3, PosY = 2, Solidity = 3 }, { PosX = 4, PosY = 2, Solidity = 4 } } },
+    Chips = {},
+}
+)");
+        // A hole of each kind in row 3: solidity 0 (no cell) and below 0.
+        addResource("stencil_level_lua", "levels/stencil_level.lua", R"(
+GameField = {
+    AvailableChips = { "Simple_R", "Simple_G", "Simple_B" },
+    Grid = { Cells = { { PosX = 2, PosY = 3, Solidity = -1 }, { PosX = 5, PosY = 3, Solidity = 0 },
+                       { PosX = 6, PosY = 3, Solidity = 2 } } },
     Chips = {},
 }
 )");
@@ -327,7 +338,7 @@ TEST_F(GameFieldRendererTest, ABlastGrowsFadesAndGoesTheUpdateAfterItsEnd)
     EXPECT_EQ(report.line, 512);
 }
 
-TEST_F(GameFieldRendererTest, AnAnimatedSpriteRestartsOnTheFirstDrawAfterItIsShown)
+TEST_F(GameFieldRendererTest, AnAnimatedSpriteRestartsOnTheFirstDrawAfterItIsShownUnlessToldNotTo)
 {
     startRenderer();
     AnimSpriteDrawable drawable("chips_sprites", "gem_R", 10);
@@ -349,6 +360,14 @@ TEST_F(GameFieldRendererTest, AnAnimatedSpriteRestartsOnTheFirstDrawAfterItIsSho
     drawable.cornerAlpha[0] = 0.5f;
     drawable.draw(0, 0);
     EXPECT_EQ(drawable.sprite->vertexColor(0).a, 127);
+    // Without the restart, hidden and shown again it runs on where it was.
+    drawable.setRestartOnShow(false);
+    for (const bool shown : {false, true}) {
+        drawable.setVisible(shown);
+        drawable.draw(0, 0);
+        EXPECT_EQ(drawable.animation->time, 0.3f) << shown;
+        EXPECT_TRUE(drawable.animation->playing) << shown;
+    }
     mRender->endFrame();
 }
 
@@ -410,4 +429,50 @@ TEST_F(GameFieldRendererTest, AChipAboveItsColumnsTopCellIsCutAtThatCellsUpperEd
             }
         }
     }
+}
+
+// What is cut at the board's edge (a wave's beams) shows over the level's
+// cells alone: the stencil's mask covers every cell there is and leaves out
+// every hole, of solidity 0 or below.
+TEST_F(GameFieldRendererTest, TheBoardsStencilCoversItsCellsAndLeavesEveryHoleOut)
+{
+    GameFieldRenderer& renderer = startRenderer("stencil_level_lua");
+    auto* device = static_cast<VQ::RecordingGraphicsDevice*>(mRender->device());
+    device->setRecordVertices(true);
+    field().effectDrawables.push_back({new TestDrawable(5), 0.0f, 0.0f, 5, true});
+    mRender->beginFrame();
+    renderer.render();
+    mRender->endFrame();
+    // The mask's quads: what is drawn into the stencil with no colour.
+    struct Box {
+        float left, top, right, bottom;
+    };
+    std::vector<Box> mask;
+    for (const auto& draw : device->draws()) {
+        if (!draw.state(VQ::RenderState::StencilEnable) || draw.state(VQ::RenderState::ColorWriteEnable) != 0 ||
+            draw.vertexCount == 0)
+            continue;
+        const size_t stride = draw.vertices.size() / draw.vertexCount;
+        ASSERT_GE(stride, 2 * sizeof(float));
+        for (size_t quad = 0; quad + 4 <= draw.vertexCount; quad += 4) {
+            Box box{1e9f, 1e9f, -1e9f, -1e9f};
+            for (size_t v = quad; v < quad + 4; ++v) {
+                float xy[2];
+                std::memcpy(xy, draw.vertices.data() + v * stride, sizeof(xy));
+                box = {std::min(box.left, xy[0]), std::min(box.top, xy[1]), std::max(box.right, xy[0]),
+                       std::max(box.bottom, xy[1])};
+            }
+            mask.push_back(box);
+        }
+    }
+    ASSERT_FALSE(mask.empty());
+    const float size = static_cast<float>(field().cellSize);
+    for (int row = 1; row <= field().lastRow(); ++row)
+        for (int column = 0; column < field().columnCount(); ++column) {
+            const float x = (column + 0.5f) * size, y = (row + 0.5f) * size;
+            const bool covered = std::any_of(mask.begin(), mask.end(), [&](const Box& b) {
+                return x > b.left && x < b.right && y > b.top && y < b.bottom;
+            });
+            EXPECT_EQ(covered, field().rows[row][column].solidity > 0) << column << "," << row;
+        }
 }

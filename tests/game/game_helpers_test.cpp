@@ -296,6 +296,13 @@ TEST_F(RulesTest, ATimerWarnsBelowTenSecondsAndBoughtTimeLiftsItOut)
     EXPECT_NEAR(timer->timeLeft, 24.9f, 0.02f);
     EXPECT_NE(panelMarker(*timer, "normal"), AE::Marker::STOPPED) << "the landing lifts the panel out of the warning";
     EXPECT_EQ(counterText(*timer), "00:24");
+    EXPECT_FALSE(timer->isWarning());
+    // The bonus panel's hint is asked for from 20 s, before the panel warns.
+    timer->panelScene->getMarker("warning")->setState(AE::Marker::STOPPED);
+    timer->timeLeft = 20.2f;
+    mSim->step(0.5f);
+    EXPECT_TRUE(timer->isWarning());
+    EXPECT_EQ(panelMarker(*timer, "warning"), AE::Marker::STOPPED);
 
     // Run out: reached once, when the last whole second goes.
     timer->timeLeft = 1.5f;

@@ -715,3 +715,37 @@ TEST_F(MainModeTest, ASectionWhoseRecordsLieOnTheCampaignInTwoWaysOrNoneIsNotRea
         EXPECT_EQ(saved(mode), section);
     }
 }
+
+// Of the readings a section's bytes allow, those with records the game never
+// writes are left out: a won level after one not won, or in a locked part.
+// Each section here, written when every part had one level, has one such
+// reading beside its own; counted, it would leave the section unread.
+TEST_F(MainModeTest, AReadingWithAWonLevelTheGameCouldNotHaveWonIsLeftOut)
+{
+    using SaveFixtures::PartValues;
+    const struct {
+        const char* other;  // the reading left out, with an empty first part
+        PartValues first, second;
+    } cases[] = {
+        {"the second part locked, its first level won with 2", {0, {{1, 513}}}, {0, {{0, 0}}}},
+        {"the second part's second level won, its first not", {0, {{0, 0}}}, {0, {{1, 700}}}},
+    };
+    useShape({{2, 2}});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.other);
+        MainModeValues values;
+        values.hasProgress = 1;
+        values.episodes = {{c.first, c.second}};
+        MainMode mode("");
+        const int warned = warnings();
+        load(mode, SaveFixtures::mainModeSection(12, values).bytes());
+        EXPECT_EQ(warnings(), warned) << "the section is read";
+        const PartValues* saved[] = {&c.first, &c.second};
+        for (size_t p = 0; p < 2; ++p) {
+            const PartInfo& part = *mode.episodes[0]->parts[p];
+            EXPECT_EQ(part.levels[0]->completed, bool(saved[p]->levels[0].completed)) << p;
+            EXPECT_EQ(part.levels[0]->bestScore, saved[p]->levels[0].bestScore) << p;
+            EXPECT_FALSE(part.levels[1]->completed) << p;
+        }
+    }
+}

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "animationeditor/marker.h"
 #include "animationeditor/movie_camera.h"
@@ -399,6 +400,32 @@ TEST(MapButton, HoverPressAndReleaseOverItClickAndPlayTheirMarkers)
     MapButton plain(&bare, MapButton::REGULAR, &listener);
     plain.updateAt({0, 0}, false, false);
     EXPECT_EQ(plain.state, MapButton::SELECTED);
+}
+
+// A drag of the map begun off a signpost, carried over it and let go there
+// clicks nothing; a press begun on it clicks, even one made in the frame the
+// pointer arrives.
+TEST(MapButton, OnlyAPressBegunOnItClicks)
+{
+    HitNode node;
+    ClickCounter listener;
+    MapButton button(&node, MapButton::REGULAR, &listener);
+    // (hit, left now, left before) a frame.
+    const auto frames = [&](std::initializer_list<std::tuple<bool, bool, bool>> list) {
+        for (const auto& [hit, down, wasDown] : list) {
+            node.hit = hit;
+            button.updateAt({0, 0}, down, wasDown);
+        }
+    };
+    frames({{false, true, false}, {true, true, true}, {true, true, true}});
+    EXPECT_EQ(button.state, MapButton::SELECTED);
+    frames({{true, false, true}});
+    EXPECT_EQ(listener.clicks, 0);
+
+    frames({{false, false, false}, {true, true, false}, {true, true, true}});
+    EXPECT_EQ(button.state, MapButton::PRESSED);
+    frames({{true, false, true}});
+    EXPECT_EQ(listener.clicks, 1);
 }
 
 // The episode buttons on the mouse of a frame, as the map's update drives

@@ -18,6 +18,7 @@
 #include "tutorial/tutorial_lessons.h"
 #include "tutorial/tutorial_registry.h"
 #include "tutorial/tutorial_window.h"
+#include "ui/ui_controller.h"
 
 using namespace TestSupport;
 using namespace TestSupport::SceneXml;
@@ -660,3 +661,27 @@ TEST_F(TutorialWindowTest, AMultiLessonWhoseNextHintShowsOnBecomingCurrentHoldsT
 }
 
 }  // namespace
+
+// A click on a hint's close while the hint still comes in does nothing; once
+// it is in, the click takes it away.
+TEST_F(TutorialWindowTest, AHintsCloseActsOnlyOnceItsShowHasEnded)
+{
+    TutorialSequence* s = sequence("info_lua");
+    auto* lesson = static_cast<InfoTutorialLesson*>(s->current);
+    beginLevel();
+    TutorialWindow* window = lesson->window;
+    ASSERT_NE(window, nullptr);
+    VQ::UIWidget* close = window->root->findChild("btnClose");
+    ASSERT_NE(close, nullptr);
+    for (const bool showEnded : {false, true}) {
+        SCOPED_TRACE(showEnded ? "shown" : "coming in");
+        if (showEnded) {
+            window->showMarker->setState(AE::Marker::STOPPED);
+            window->onMarkerFinished(window->showMarker);
+        }
+        ASSERT_EQ(window->showMarker->getState() == AE::Marker::PLAYING, !showEnded);
+        close->processMessage(VQ::UIEvent::CLICK);
+        mUI->runPendingSignals();
+        EXPECT_EQ(window->hideMarker->getState() == AE::Marker::PLAYING, showEnded);
+    }
+}

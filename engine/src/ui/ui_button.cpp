@@ -48,6 +48,9 @@ int32_t UIButton::processMessage(uint32_t event)
 
 void UIButton::loadProperties(LuaScript2& script)
 {
+    // Read twice, as a button's keys always were: every common key sets its
+    // value outright ("enabled" only when it differs from it), so the second
+    // reading changes nothing.
     UIWidget::loadProperties(script);
     UIWidget::loadProperties(script);
 }

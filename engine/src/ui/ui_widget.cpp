@@ -24,7 +24,13 @@ UIManager* manager()
 
 }  // namespace
 
-UIWidget::UIWidget(std::string name, UIWidget* parent) : name(std::move(name)), parent(parent) {}
+// A widget fades out as its parent does unless its script says otherwise:
+// a window's "hideStateDuration" is meant for all of it, and its children
+// are built, with their default "onHide", before the parent could pass it on.
+UIWidget::UIWidget(std::string name, UIWidget* parent) :
+    name(std::move(name)), parent(parent), hideStateDuration(parent ? parent->hideStateDuration : 0.25f)
+{
+}
 
 UIWidget::~UIWidget()
 {
@@ -94,11 +100,8 @@ void UIWidget::loadProperties(LuaScript2& script)
     UIKeys::readVector(script, "position", position);
     UIKeys::readFlag(script, "modal", modal);
     float duration = 0.0f;
-    if (UIKeys::readFloat(script, "hideStateDuration", duration)) {
-        hideStateDuration = duration;
-        for (UIWidget* child : children)
-            child->hideStateDuration = duration;
-    }
+    if (UIKeys::readFloat(script, "hideStateDuration", duration))
+        setHideStateDuration(duration);
     customRectEnabled = UIKeys::readRect(script, "customClientRect", customRect);
     bool on = enabled;
     if (UIKeys::readFlag(script, "enabled", on) && on != enabled) {
@@ -310,11 +313,24 @@ void UIWidget::addDefaultHideState()
         return;
     auto state = std::make_unique<UIState>(ON_HIDE);
     state->add(std::make_unique<UIState::PropertyChange<float>>(this, &transparency, hideStateDuration, 0.0f));
+    mDefaultHide = state->changes.back().get();
     addState(ON_HIDE, std::move(state));
     for (size_t i = 0; i < children.size(); ++i) {
         children[i]->hideStateDuration = hideStateDuration;
         children[i]->addDefaultHideState();
     }
+}
+
+void UIWidget::setHideStateDuration(float duration)
+{
+    hideStateDuration = duration;
+    // An "instance" table's keys are read over a tree built already.
+    if (const UIState* hide = findState(ON_HIDE))
+        for (const auto& change : hide->changes)
+            if (change.get() == mDefaultHide)
+                static_cast<UIState::PropertyChange<float>*>(change.get())->duration = duration;
+    for (UIWidget* child : children)
+        child->setHideStateDuration(duration);
 }
 
 void UIWidget::show()

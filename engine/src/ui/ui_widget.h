@@ -133,6 +133,9 @@ public:
     void setCurrentState(UIState* state);
     void addDefaultIdleState();
     void addDefaultHideState();
+    // The default fade-out ("hideStateDuration") of this widget and of every
+    // widget under it, default "onHide" states already made included.
+    void setHideStateDuration(float duration);
     UIState* findState(const std::string& stateName) const;
 
     // --- Showing and enabling ---
@@ -198,6 +201,10 @@ protected:
 
 private:
     void applyState(const std::string& stateName, bool forcibly);
+    // The change of the default "onHide" state, once made (a state of the
+    // script's own is not this); compared, never followed, as the state's
+    // changes may have been dropped since.
+    const UIState::IPropertyChange* mDefaultHide = nullptr;
     void afterHide();
     template <typename F>
     void forEachComponent(F f)

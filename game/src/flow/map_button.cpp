@@ -40,8 +40,11 @@ void MapButton::update()
 {
     if (!node)
         return;
-    if (DialogWindowManager::exists() && DialogWindowManager::instance()->hasActiveWindow())
+    if (DialogWindowManager::exists() && DialogWindowManager::instance()->hasActiveWindow()) {
+        // A press the window held is not the button's once it has gone.
+        pressBegunOver = false;
         return;
+    }
     VQ::InputManager* input = VQ::InputManager::instancePtr();
     VQ::MouseDevice* mouse = input ? input->mouse() : nullptr;
     if (!mouse)
@@ -50,12 +53,19 @@ void MapButton::update()
     const VQ::Vector2f scene =
         GameStateManager::exists() ? GameStateManager::instance()->getSceneSize() : VQ::Vector2f(1726.0f, 970.0f);
     const VQ::Vector2f point = mapPointUnder(tree->getActiveCamera(), scene, input->cursorPosition());
-    updateAt(point, (mouse->left & 0x80) != 0, (mouse->previousLeft & 0x80) != 0 && (mouse->left & 0x80) == 0);
+    updateAt(point, (mouse->left & 0x80) != 0, (mouse->previousLeft & 0x80) != 0);
 }
 
-void MapButton::updateAt(VQ::Vector2f point, bool leftDown, bool leftReleased)
+void MapButton::updateAt(VQ::Vector2f point, bool leftDown, bool leftWasDown)
 {
     const bool hit = node->hitTest(point.x, point.y, true);
+    const bool leftReleased = leftWasDown && !leftDown;
+    // Only a press that began on the button presses it: a drag of the map
+    // carried over it and let go there is no click.
+    if (leftDown && !leftWasDown)
+        pressBegunOver = hit;
+    else if (!leftDown)
+        pressBegunOver = false;
     switch (state) {
     case REGULAR:
         if (hit)
@@ -64,7 +74,7 @@ void MapButton::updateAt(VQ::Vector2f point, bool leftDown, bool leftReleased)
     case SELECTED:
         if (!hit)
             setState(REGULAR);
-        else if (leftDown)
+        else if (leftDown && pressBegunOver)
             setState(PRESSED);
         break;
     case PRESSED:

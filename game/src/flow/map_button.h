@@ -1,8 +1,8 @@
 #pragma once
 // A scene node of the level map used as a push button (the episode
 // signposts): regular, selected while the pointer is over it, pressed while
-// the left button is held on it; a release over it is a click, told to its
-// listener. Each change of state plays the node's marker "old>new" when the
+// the left button, pressed on it, is held on it; a release over it is a
+// click, told to its listener. Each change of state plays the node's marker "old>new" when the
 // node has one.
 
 #include "vector2.h"
@@ -31,13 +31,16 @@ public:
 
     // One frame of the mouse; nothing while a dialog window is active.
     void update();
-    // The same with the pointer already in the button's scene units.
-    void updateAt(VQ::Vector2f point, bool leftDown, bool leftReleased);
+    // The same with the pointer already in the button's scene units and
+    // the left button as it is now and was in the frame before.
+    void updateAt(VQ::Vector2f point, bool leftDown, bool leftWasDown);
     void setState(int newState);
 
     AE::ISceneNode* node;  // the map scene's
     int state;
     MapButtonListener* listener;  // not owned
+    // The left button went down over the button and has been held since.
+    bool pressBegunOver = false;
 };
 
 // The scene point under the workspace point `p` through `camera` (none:

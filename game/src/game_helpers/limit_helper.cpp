@@ -29,6 +29,10 @@ namespace {
 const char* const FLIGHT_SOUND = "flight_silver_star_the_level_sound";
 // The panel starts warning at or below this many seconds.
 constexpr float WARNING_SECONDS = 10.0f;
+// isWarning holds from this many seconds, the bonus panel's hint with it:
+// the hint comes while there is still time to fire a bonus, before the
+// panel's own warning.
+constexpr float HINT_SECONDS = 20.0f;
 
 // The board's task manager and effect list wait while a preview flies in.
 void setBoardRunning(bool running)
@@ -433,7 +437,7 @@ bool TimerHelper::isLimitReached()
 
 bool TimerHelper::isWarning()
 {
-    return timeLeft + pendingSeconds <= 20.0f;
+    return timeLeft + pendingSeconds <= HINT_SECONDS;
 }
 
 void TimerHelper::buy()

@@ -48,6 +48,9 @@ public:
     virtual void setPosition(const float xy[2]) = 0;
     // Shows the level's limit for the first time.
     virtual void start() = 0;
+    // Little is left, what is flying in counted: fewer than 4 moves, or
+    // 20 s or less (earlier than the time panel's own warning at 10 s).
+    // The bonus panel hints at its bonuses then.
     virtual bool isWarning() = 0;
     // Offers to buy more.
     virtual void buy() = 0;

@@ -1,9 +1,11 @@
 // Building widget trees from UI scripts: classes, "instance", captions,
-// states, events, the starting state, and the fatal reports.
+// states, the fade-out, events, the starting state, and the fatal reports.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "support/ui_fixture.h"
 #include "ui/lex_binded_function.h"
@@ -65,6 +67,10 @@ BadUrl1 = { id = "x", class = "UIWidget", instance = "#shared_ui" }
 BadUrl2 = { id = "x", class = "UIWidget", instance = "#:Base" }
 BadUrl3 = { id = "x", class = "UIWidget", instance = "#shared_ui:" }
 Deep = { id = "d", class = "UIWidget", childs = { { id = "c", class = "UIThing" } } }
+Fading = { id = "fading", class = "UIWidget", hideStateDuration = 1, childs = {
+    { id = "body", class = "UIWidget", childs = { { id = "ok", class = "UIButton", text = "OK" } } },
+    { id = "quick", class = "UIWidget", hideStateDuration = 0.1 } } }
+FadingCopy = { id = "fadingCopy", class = "UIWidget", instance = "#shared_ui:Base", hideStateDuration = 1 }
 )");
         startUI();
     }
@@ -140,6 +146,40 @@ TEST_F(UIBuilderTest, StartingStates)
     EXPECT_TRUE(shown->shown);
     EXPECT_FLOAT_EQ(shown->transparency, 1.0f);
     EXPECT_EQ(mUI->topmostVisibleRoot(), shown);
+}
+
+// A window's "hideStateDuration" is its whole tree's fade-out: the children
+// built under it, their captions, and a tree taken by "instance" fade with
+// it, unless a child names its own.
+TEST_F(UIBuilderTest, AHideDurationIsTheWholeTreesUnlessAChildNamesItsOwn)
+{
+    // The transparency 0.1 s into a fade from 1 to 0 over 1 s, over 0.1 s,
+    // and over the default 0.25 s.
+    const float slow = 1.0f - 0.1f / 0.9f, quick = 0.0f, usual = 1.0f - 0.1f / 0.15f;
+    const struct {
+        const char* table;
+        std::vector<std::pair<const char*, float>> widgets;
+    } cases[] = {
+        {"Fading", {{"fading", slow}, {"body", slow}, {"ok", slow}, {"caption", slow}, {"quick", quick}}},
+        {"FadingCopy", {{"fadingCopy", slow}, {"inner", slow}}},
+        {"Copy", {{"copy", usual}, {"inner", usual}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        UIWidget* root = load("builder_ui", c.table);
+        std::vector<UIWidget*> tree = {root};
+        for (size_t i = 0; i < tree.size(); ++i) {
+            tree[i]->transparency = 1.0f;
+            tree.insert(tree.end(), tree[i]->children.begin(), tree[i]->children.end());
+        }
+        root->hide();
+        root->updateTree(0.1f);
+        for (const auto& [name, transparency] : c.widgets) {
+            UIWidget* widget = root->findChild(name);
+            ASSERT_NE(widget, nullptr) << name;
+            EXPECT_NEAR(widget->transparency, transparency, 1e-4f) << name;
+        }
+    }
 }
 
 TEST_F(UIBuilderTest, BadStateEntriesAreLoggedAndSkipped)

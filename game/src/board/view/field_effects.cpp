@@ -236,6 +236,8 @@ void FlyingEffect::draw()
     if (!effect)
         return;
     effect->mPosition = position;
+    // Painted twice on purpose: a flying bonus (the meteor, the lightning)
+    // is laid over itself, denser and brighter than its effect drawn once.
     effect->draw();
     effect->draw();
 }
