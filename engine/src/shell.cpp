@@ -19,6 +19,8 @@
 #include "platform/performance_counter.h"
 #include "platform/single_instance_posix.h"
 #include "render_system.h"
+#include "script_watchdog.h"
+#include "utils.h"
 
 namespace VQ {
 
@@ -564,17 +566,23 @@ int runProgram(const ProgramHooks& hooks)
     }
 
     contentRoot() = CONTENT_ROOT;
-    Application* app = hooks.createApplication();
-    application() = app;
+    Application* app = nullptr;
+    {
+        // Up to the first frame nothing is on screen and no window can be
+        // closed: the scripts the start runs are bounded together.
+        ScriptGroupWatch startScripts("at start-up", START_SCRIPTS_TIME_LIMIT_MILLISECONDS);
+        app = hooks.createApplication();
+        application() = app;
 
-    app->initialised = false;
-    if (hooks.beforeWindow)
-        hooks.beforeWindow();
-    createWindow();
-    app->startRenderer();
-    if (!MemoryManager::exists())
-        new MemoryManager();
-    app->create();
+        app->initialised = false;
+        if (hooks.beforeWindow)
+            hooks.beforeWindow();
+        createWindow();
+        app->startRenderer();
+        if (!MemoryManager::exists())
+            new MemoryManager();
+        app->create();
+    }
     app->initialised = true;
     mainLoop();
     app->quit();
