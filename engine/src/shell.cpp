@@ -174,6 +174,16 @@ WindowSizeResult computeWindowSizeFrom(const WindowSizeInputs& in)
             result.ignoredLines[1] = withoutLineEnd(lines[1]);
         } else {
             decided = true;
+            // No window can be larger than the screen, and a device that
+            // large cannot be made: the file asks for more than fits.
+            const IntSize room =
+                in.headless ? HEADLESS_ROOM : IntSize{std::max(availableWidth, 1), std::max(availableHeight, 1)};
+            if (size.width > room.width || size.height > room.height) {
+                result.resolutionFileFitted = true;
+                result.asked = size;
+                result.room = room;
+                size = {std::min(size.width, room.width), std::min(size.height, room.height)};
+            }
         }
     }
     if (!decided) {
@@ -216,11 +226,18 @@ void computeWindowSize(IntPoint* position, IntSize* renderSize, IntSize* windowS
     in.metrics = mainWindow().handle.frameMetrics();
     if (!in.fullscreen)
         in.resolutionFile = readResolutionFile();
+    in.headless = headlessDisplay();
 
     const WindowSizeResult result = computeWindowSizeFrom(in);
     if (result.resolutionFileIgnored) {
         log(formatString("WARNING: %s gives '%s' and '%s', not two whole sizes above 0; it is ignored",
                          RESOLUTION_FILE, result.ignoredLines[0].c_str(), result.ignoredLines[1].c_str()));
+    }
+    if (result.resolutionFileFitted) {
+        log(formatString("WARNING: %s gives %i x %i, larger than the %i x %i a window can have on this display; "
+                         "the window is made %i x %i",
+                         RESOLUTION_FILE, result.asked.width, result.asked.height, result.room.width, result.room.height,
+                         result.renderSize.width, result.renderSize.height));
     }
     if (position)
         *position = result.position;
