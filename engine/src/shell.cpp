@@ -570,14 +570,21 @@ int runProgram(const ProgramHooks& hooks)
                          lockFolder.c_str(), gInstance->failure().c_str());
         gInstance.reset();
         return 0;
-    case SingleInstance::Result::Failed:
+    case SingleInstance::Result::Failed: {
         // Unguarded, a second copy would save over the first one's progress.
         // The log belongs to a copy that may be running, so the reason goes
-        // to the standard error only.
-        std::fprintf(stderr, "ERROR: The game cannot make sure it runs only once (%s); it does not start\n",
-                     gInstance->failure().c_str());
+        // to the standard error only. A folder that could not be made is the
+        // cause to name: the lock file's "No such file" would hide it.
+        std::string noFolder;
+        if (!makeFolderPath(lockFolder, &noFolder))
+            std::fprintf(stderr, "ERROR: The save folder '%s' could not be made (%s); the game does not start\n",
+                         lockFolder.c_str(), noFolder.c_str());
+        else
+            std::fprintf(stderr, "ERROR: The game cannot make sure it runs only once (%s); it does not start\n",
+                         gInstance->failure().c_str());
         gInstance.reset();
         return 1;
+    }
     case SingleInstance::Result::Acquired:
         break;
     }

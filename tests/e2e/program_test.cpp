@@ -152,6 +152,25 @@ TEST(GameProgram, ALockThatCannotBeTakenStopsTheStart)
     EXPECT_FALSE(std::filesystem::exists(sandbox.logPath()));
 }
 
+// A save folder that cannot be made (here a file stands where a folder of
+// its path must be; a read-only folder is the same to anyone but root): the
+// start names the folder and why, not the lock file it then cannot open.
+TEST(GameProgram, ASaveFolderThatCannotBeMadeIsNamedWithItsCause)
+{
+    GameSandbox sandbox;
+    writeFile(sandbox.file("data"), "not a folder");
+    sandbox.env()["XDG_DATA_HOME"] = sandbox.file("data") + "/share";
+    const ProcessResult result = runProcess(gamePath(), {}, sandbox.path(), sandbox.env());
+    ASSERT_TRUE(result.exited) << result.output;
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.output.find("ERROR: The save folder '" + sandbox.file("data") +
+                                 "/share/Carrowmere/Lanterra/' could not be made (cannot make '" +
+                                 sandbox.file("data") + "/share': Not a directory); the game does not start"),
+              std::string::npos)
+        << result.output;
+    EXPECT_FALSE(std::filesystem::exists(sandbox.logPath()));
+}
+
 // Without HOME and XDG_DATA_HOME the saves go under the working folder, and
 // the log says where.
 TEST(GameProgram, WithoutAHomeTheSaveFolderIsNamed)
