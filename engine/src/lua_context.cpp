@@ -3,7 +3,6 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -165,14 +164,31 @@ int budgetedXpcall(lua_State* state)
     return lua_gettop(state);
 }
 
+// The name of the script whose run the state last began; it stays in the
+// registry, out of the script's reach, until the next run.
+std::string_view runningScriptName(lua_State* state)
+{
+    lua_pushlightuserdata(state, &gBudgetNameKey);
+    lua_rawget(state, LUA_REGISTRYINDEX);
+    size_t length = 0;
+    const char* name = lua_type(state, -1) == LUA_TSTRING ? lua_tolstring(state, -1, &length) : nullptr;
+    lua_pop(state, 1);
+    return name ? std::string_view(name, length) : std::string_view("?");
+}
+
 // An error no protected call catches (reads run protected, so only a lack
 // of memory outside them is left): Lua would end the process with nothing
-// but a line on the standard error; the fatal report says what happened.
+// but a line on the standard error; the fatal report says what happened,
+// and to which script, which a player can then take out. (Reading the name
+// allocates nothing, and Lua keeps stack room for it.)
 int reportPanic(lua_State* state)
 {
     const char* message = lua_tostring(state, -1);
-    assertFailed("VQ", formatString("Unprotected error in a Lua script: %s", message ? message : "?"), "lua_context",
-                 __LINE__);
+    const std::string_view name = runningScriptName(state);
+    assertFailed("VQ",
+                 formatString("Unprotected error in the Lua script '%.*s': %s", int(name.size()), name.data(),
+                              message ? message : "?"),
+                 "lua_context", __LINE__);
 }
 
 // A level file is content that players pass around: what it runs must not
@@ -259,8 +275,7 @@ bool runScriptText(lua_State* state, const std::vector<char>& text, const std::s
     if (error)
         error->clear();
     const int top = lua_gettop(state);
-    const char* data = text.empty() ? "" : text.data();
-    if (data[0] == '\x1b') {
+    if (!text.empty() && text[0] == '\x1b') {
         if (error)
             *error = "script '" + name + "' is a precompiled Lua chunk; only text scripts are loaded";
         return false;
@@ -280,7 +295,11 @@ bool runScriptText(lua_State* state, const std::vector<char>& text, const std::s
     int status = 0;
     {
         ScriptRunWatch watch(name);
-        status = luaL_loadbuffer(state, data, std::strlen(data), name.c_str());
+        // The whole text, as Lua's own loaders read a file: cut at a 0 byte
+        // it would run part of the script without a word. Lua reads a 0
+        // byte in a string or a comment as any other, and elsewhere fails
+        // with "unexpected symbol" on its line.
+        status = luaL_loadbuffer(state, text.data(), text.size(), name.c_str());
         if (status == 0)
             status = lua_pcall(state, 0, LUA_MULTRET, 0);
     }
@@ -293,18 +312,6 @@ bool runScriptText(lua_State* state, const std::vector<char>& text, const std::s
 }
 
 namespace {
-
-// The name of the script whose run the state last began; it stays in the
-// registry, out of the script's reach, until the next run.
-std::string_view runningScriptName(lua_State* state)
-{
-    lua_pushlightuserdata(state, &gBudgetNameKey);
-    lua_rawget(state, LUA_REGISTRYINDEX);
-    size_t length = 0;
-    const char* name = lua_type(state, -1) == LUA_TSTRING ? lua_tolstring(state, -1, &length) : nullptr;
-    lua_pop(state, 1);
-    return name ? std::string_view(name, length) : std::string_view("?");
-}
 
 void protectedGet(lua_State* state, int index, const char* key)
 {
@@ -415,7 +422,6 @@ bool LuaContext::runFile(const std::string& name, std::string* error)
     std::vector<char> text;
     if (!loadWholeResource("default", name, text))
         return false;
-    text.push_back('\0');
     return runScriptText(mState, text, name, error);
 }
 

@@ -72,10 +72,10 @@ constexpr size_t LUA_MEMORY_LIMIT = size_t(256) << 20;
 lua_State* newScriptState();
 void closeScriptState(lua_State* state);
 
-// Loads `text` (a script's bytes followed by a 0 byte; the chunk ends at its
-// first 0 byte) as a text chunk named `name` and runs it within `budget`
-// instructions. A precompiled chunk (first byte 0x1B) is refused: Lua 5.1
-// runs its bytecode unchecked, so a damaged one can crash the interpreter.
+// Loads `text` (a script's bytes, all of them) as a text chunk named `name`
+// and runs it within `budget` instructions. A precompiled chunk (first byte
+// 0x1B) is refused: Lua 5.1 runs its bytecode unchecked, so a damaged one
+// can crash the interpreter.
 // True when it loaded and ran; otherwise `error`, when given, receives Lua's
 // message. The stack is left as it was.
 bool runScriptText(lua_State* state, const std::vector<char>& text, const std::string& name,

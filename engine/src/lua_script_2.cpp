@@ -110,7 +110,6 @@ bool LuaScript2::load(const std::string& name, const std::string& package, std::
     std::vector<char> text;
     if (!loadWholeResource(package, name, text))
         return false;
-    text.push_back('\0');
 
     // The chunk's results and any error message are of no use to readers
     // that count open tables on the stack: runScriptText leaves none.

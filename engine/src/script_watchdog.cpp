@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include <pthread.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -32,19 +36,73 @@ std::atomic<int> gLimitMilliseconds{SCRIPT_TIME_LIMIT_MILLISECONDS};
 std::atomic<int64_t> gStoppedAt{0};
 static_assert(std::atomic<int64_t>::is_always_lock_free, "set from signal handlers");
 
+// How many of the slowest scripts a group's reports name, and below what
+// time a script is not named after the first.
+constexpr size_t NAMED_SLOWEST = 3;
+constexpr int64_t NEGLIGIBLE_NANOSECONDS = 50'000'000;
+
+int64_t cpuNanoseconds(clockid_t clock)
+{
+    timespec now{};
+    clock_gettime(clock, &now);
+    return int64_t(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+int64_t millisecondsToNanoseconds(int milliseconds)
+{
+    return int64_t(milliseconds) * 1'000'000;
+}
+
 // What one thread is running; read by the watchdog under the registry's lock.
 struct RunSlot {
     int depth = 0;
+    // The thread's own processor clock, which another thread can read for
+    // as long as the slot is in the registry.
+    clockid_t cpuClock = CLOCK_THREAD_CPUTIME_ID;
+    int64_t cpuStart = 0;
+    // For the close's bound, which is wall time: a close waits in wall time.
     Clock::time_point start;
     std::string name;
 };
+
+// The processor time scripts of the open group took, by script.
+using ScriptTimes = std::map<std::string, int64_t>;
 
 // Never destroyed: the watchdog and threads that end late (at the process's
 // exit) may still reach it.
 struct Registry {
     std::mutex lock;
     std::vector<RunSlot*> slots;
+    bool groupOpen = false;
+    std::string groupWhat;
+    int64_t groupLimit = 0;
+    ScriptTimes groupSpent;
 };
+
+int64_t totalOf(const ScriptTimes& times)
+{
+    int64_t total = 0;
+    for (const auto& [name, spent] : times)
+        total += spent;
+    return total;
+}
+
+// "'level_3_lua' 3.1 s, 'level_1_lua' 2.9 s, ...": the slowest first.
+std::string slowestOf(const ScriptTimes& times)
+{
+    std::vector<std::pair<int64_t, std::string>> order;
+    for (const auto& [name, spent] : times)
+        order.emplace_back(spent, name);
+    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::string text;
+    for (size_t i = 0; i < order.size() && i < NAMED_SLOWEST; ++i) {
+        // Scripts that took next to nothing are no lead, the slowest aside.
+        if (i > 0 && order[i].first < NEGLIGIBLE_NANOSECONDS)
+            break;
+        text += formatString("%s'%s' %.1f s", i ? ", " : "", order[i].second.c_str(), order[i].first / 1e9);
+    }
+    return text;
+}
 
 Registry& registry()
 {
@@ -66,15 +124,17 @@ Registry& registry()
 {
     for (;;) {
         std::this_thread::sleep_for(CHECK_INTERVAL);
-        const int limit = gLimitMilliseconds.load(std::memory_order_relaxed);
+        const int64_t limit = millisecondsToNanoseconds(gLimitMilliseconds.load(std::memory_order_relaxed));
         const int64_t stoppedAt = gStoppedAt.load();
         std::string overstayed;
         std::string stuck;
+        std::string groupReport;
         {
             Registry& runs = registry();
             std::lock_guard<std::mutex> guard(runs.lock);
             const Clock::time_point now = Clock::now();
             const Clock::time_point stop{std::chrono::nanoseconds(stoppedAt)};
+            ScriptTimes group = runs.groupSpent;
             for (const RunSlot* slot : runs.slots) {
                 if (slot->depth == 0)
                     continue;
@@ -83,19 +143,28 @@ Registry& registry()
                     stuck = slot->name;
                     break;
                 }
-                if (now - slot->start > std::chrono::milliseconds(limit))
+                const int64_t used = cpuNanoseconds(slot->cpuClock) - slot->cpuStart;
+                if (used > limit)
                     overstayed = slot->name;
+                group[slot->name] += used;
+            }
+            if (runs.groupOpen && totalOf(group) > runs.groupLimit) {
+                groupReport = formatString("Scripts run %s took more than %g seconds of processor time together; "
+                                           "the slowest: %s",
+                                           runs.groupWhat.c_str(), runs.groupLimit / 1e9, slowestOf(group).c_str());
             }
         }
         if (!stuck.empty())
             endStuckAfterClose(stuck);
         if (!overstayed.empty()) {
             assertFailed("VQ",
-                         formatString("Script '%s' ran past its time limit of %g seconds (a pattern or a library "
-                                      "call that never ends?)",
-                                      overstayed.c_str(), limit / 1000.0),
+                         formatString("Script '%s' ran past its time limit of %g seconds of processor time (a "
+                                      "pattern or a library call that never ends?)",
+                                      overstayed.c_str(), limit / 1e9),
                          "script_watchdog", __LINE__);
         }
+        if (!groupReport.empty())
+            assertFailed("VQ", groupReport, "script_watchdog", __LINE__);
     }
 }
 
@@ -105,6 +174,11 @@ class ThreadSlot {
 public:
     ThreadSlot()
     {
+        // Without a clock of its own (never on Linux) the thread's runs are
+        // timed by the process's: a busy process only reaches the limit
+        // sooner.
+        if (pthread_getcpuclockid(pthread_self(), &mSlot.cpuClock) != 0)
+            mSlot.cpuClock = CLOCK_PROCESS_CPUTIME_ID;
         static std::once_flag started;
         std::call_once(started, [] { std::thread(watch).detach(); });
         Registry& runs = registry();
@@ -160,6 +234,7 @@ ScriptRunWatch::ScriptRunWatch(std::string_view name)
     std::lock_guard<std::mutex> guard(registry().lock);
     if (slot.depth++ == 0) {
         slot.start = Clock::now();
+        slot.cpuStart = cpuNanoseconds(slot.cpuClock);
         slot.name.assign(name);
     }
 }
@@ -167,8 +242,44 @@ ScriptRunWatch::ScriptRunWatch(std::string_view name)
 ScriptRunWatch::~ScriptRunWatch()
 {
     RunSlot& slot = threadSlot();
-    std::lock_guard<std::mutex> guard(registry().lock);
-    --slot.depth;
+    Registry& runs = registry();
+    std::lock_guard<std::mutex> guard(runs.lock);
+    if (--slot.depth == 0 && runs.groupOpen)
+        runs.groupSpent[slot.name] += cpuNanoseconds(slot.cpuClock) - slot.cpuStart;
+}
+
+ScriptGroupWatch::ScriptGroupWatch(std::string_view what, int limitMilliseconds)
+{
+    threadSlot();  // starts the watchdog
+    Registry& runs = registry();
+    std::lock_guard<std::mutex> guard(runs.lock);
+    if (runs.groupOpen)
+        return;
+    mOpened = true;
+    runs.groupOpen = true;
+    runs.groupWhat.assign(what);
+    runs.groupLimit = millisecondsToNanoseconds(limitMilliseconds);
+    runs.groupSpent.clear();
+}
+
+ScriptGroupWatch::~ScriptGroupWatch()
+{
+    if (!mOpened)
+        return;
+    std::string warning;
+    {
+        Registry& runs = registry();
+        std::lock_guard<std::mutex> guard(runs.lock);
+        const int64_t total = totalOf(runs.groupSpent);
+        if (total > millisecondsToNanoseconds(SLOW_SCRIPTS_WARNING_MILLISECONDS)) {
+            warning = formatString("WARNING: Scripts run %s took %.1f s of processor time together; the slowest: %s",
+                                   runs.groupWhat.c_str(), total / 1e9, slowestOf(runs.groupSpent).c_str());
+        }
+        runs.groupOpen = false;
+        runs.groupSpent.clear();
+    }
+    if (!warning.empty())
+        logIfPossible(warning);
 }
 
 }  // namespace VQ

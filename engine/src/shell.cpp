@@ -19,6 +19,8 @@
 #include "platform/performance_counter.h"
 #include "platform/single_instance_posix.h"
 #include "render_system.h"
+#include "script_watchdog.h"
+#include "utils.h"
 
 namespace VQ {
 
@@ -172,6 +174,16 @@ WindowSizeResult computeWindowSizeFrom(const WindowSizeInputs& in)
             result.ignoredLines[1] = withoutLineEnd(lines[1]);
         } else {
             decided = true;
+            // No window can be larger than the screen, and a device that
+            // large cannot be made: the file asks for more than fits.
+            const IntSize room =
+                in.headless ? HEADLESS_ROOM : IntSize{std::max(availableWidth, 1), std::max(availableHeight, 1)};
+            if (size.width > room.width || size.height > room.height) {
+                result.resolutionFileFitted = true;
+                result.asked = size;
+                result.room = room;
+                size = {std::min(size.width, room.width), std::min(size.height, room.height)};
+            }
         }
     }
     if (!decided) {
@@ -214,11 +226,18 @@ void computeWindowSize(IntPoint* position, IntSize* renderSize, IntSize* windowS
     in.metrics = mainWindow().handle.frameMetrics();
     if (!in.fullscreen)
         in.resolutionFile = readResolutionFile();
+    in.headless = headlessDisplay();
 
     const WindowSizeResult result = computeWindowSizeFrom(in);
     if (result.resolutionFileIgnored) {
         log(formatString("WARNING: %s gives '%s' and '%s', not two whole sizes above 0; it is ignored",
                          RESOLUTION_FILE, result.ignoredLines[0].c_str(), result.ignoredLines[1].c_str()));
+    }
+    if (result.resolutionFileFitted) {
+        log(formatString("WARNING: %s gives %i x %i, larger than the %i x %i a window can have on this display; "
+                         "the window is made %i x %i",
+                         RESOLUTION_FILE, result.asked.width, result.asked.height, result.room.width, result.room.height,
+                         result.renderSize.width, result.renderSize.height));
     }
     if (position)
         *position = result.position;
@@ -551,30 +570,43 @@ int runProgram(const ProgramHooks& hooks)
                          lockFolder.c_str(), gInstance->failure().c_str());
         gInstance.reset();
         return 0;
-    case SingleInstance::Result::Failed:
+    case SingleInstance::Result::Failed: {
         // Unguarded, a second copy would save over the first one's progress.
         // The log belongs to a copy that may be running, so the reason goes
-        // to the standard error only.
-        std::fprintf(stderr, "ERROR: The game cannot make sure it runs only once (%s); it does not start\n",
-                     gInstance->failure().c_str());
+        // to the standard error only. A folder that could not be made is the
+        // cause to name: the lock file's "No such file" would hide it.
+        std::string noFolder;
+        if (!makeFolderPath(lockFolder, &noFolder))
+            std::fprintf(stderr, "ERROR: The save folder '%s' could not be made (%s); the game does not start\n",
+                         lockFolder.c_str(), noFolder.c_str());
+        else
+            std::fprintf(stderr, "ERROR: The game cannot make sure it runs only once (%s); it does not start\n",
+                         gInstance->failure().c_str());
         gInstance.reset();
         return 1;
+    }
     case SingleInstance::Result::Acquired:
         break;
     }
 
     contentRoot() = CONTENT_ROOT;
-    Application* app = hooks.createApplication();
-    application() = app;
+    Application* app = nullptr;
+    {
+        // Up to the first frame nothing is on screen and no window can be
+        // closed: the scripts the start runs are bounded together.
+        ScriptGroupWatch startScripts("at start-up", START_SCRIPTS_TIME_LIMIT_MILLISECONDS);
+        app = hooks.createApplication();
+        application() = app;
 
-    app->initialised = false;
-    if (hooks.beforeWindow)
-        hooks.beforeWindow();
-    createWindow();
-    app->startRenderer();
-    if (!MemoryManager::exists())
-        new MemoryManager();
-    app->create();
+        app->initialised = false;
+        if (hooks.beforeWindow)
+            hooks.beforeWindow();
+        createWindow();
+        app->startRenderer();
+        if (!MemoryManager::exists())
+            new MemoryManager();
+        app->create();
+    }
     app->initialised = true;
     mainLoop();
     app->quit();

@@ -109,7 +109,16 @@ struct WindowSizeInputs {
     FrameMetrics metrics;
     // The contents of "resolution.txt" when it could be opened.
     std::optional<std::string> resolutionFile;
+    // A display with no screen (headlessDisplay): its work area stands for
+    // nothing, and "resolution.txt" is fitted to HEADLESS_ROOM instead.
+    bool headless = false;
 };
+
+// What "resolution.txt" is fitted to on a display with no screen, whose
+// desktop is a fixed 1024 x 768 placeholder: headless runs draw and capture
+// frames at the sizes players' screens have, and no device can be made at
+// a size past any screen.
+constexpr IntSize HEADLESS_ROOM{3840, 2160};
 
 struct WindowSizeResult {
     IntPoint position;  // the outer top-left corner
@@ -119,6 +128,11 @@ struct WindowSizeResult {
     // sizes of 1 or more and was therefore ignored; its two lines as given.
     bool resolutionFileIgnored = false;
     std::string ignoredLines[2];
+    // Set when "resolution.txt" asked for more than the work area holds
+    // (`asked`) and the size was fitted to it (`room`).
+    bool resolutionFileFitted = false;
+    IntSize asked;
+    IntSize room;
 };
 
 WindowSizeResult computeWindowSizeFrom(const WindowSizeInputs& inputs);

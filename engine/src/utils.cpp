@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <utf8.h>
@@ -12,6 +13,28 @@
 #include "log_system.h"
 
 namespace VQ {
+
+bool makeFolderPath(const std::string& path, std::string* failure)
+{
+    // Every level along the path, including the base itself when missing.
+    std::string firstFailure;
+    for (size_t pos = 1; pos <= path.size(); ++pos) {
+        if (pos < path.size() && path[pos] != '/')
+            continue;
+        const std::string level = path.substr(0, pos);
+        if (level.back() == '/' || mkdir(level.c_str(), 0755) == 0 || errno == EEXIST)
+            continue;
+        const int error = errno;
+        if (firstFailure.empty())
+            firstFailure = "cannot make '" + level + "': " + std::strerror(error);
+    }
+    struct stat made {};
+    if (stat(path.c_str(), &made) == 0 && S_ISDIR(made.st_mode))
+        return true;
+    if (failure)
+        *failure = firstFailure.empty() ? "'" + path + "' is not a folder" : firstFailure;
+    return false;
+}
 
 std::string userDataDirectory(const char* applicationName, const char* companyPath)
 {
@@ -41,11 +64,8 @@ std::string userDataDirectory(const char* applicationName, const char* companyPa
     if (result.back() != '/')
         result.push_back('/');
 
-    // Every level along the path, including the base itself when missing.
-    for (size_t pos = 1; pos < result.size(); ++pos) {
-        if (result[pos] == '/')
-            mkdir(result.substr(0, pos).c_str(), 0755);
-    }
+    // A folder that cannot be made fails each write into it, which says so.
+    makeFolderPath(result);
     // Saves under the working folder are easily lost or never found: the
     // player is told where they went, once a run (every save asks here),
     // in the log (the single-instance lock asks before there is one).

@@ -39,6 +39,11 @@ void deleteAndNull(T*& pointer)
 
 constexpr const char* DEFAULT_COMPANY_PATH = "Penmorrow/Tessaly";
 
+// Makes the folder `path` and every folder along it that is missing. False
+// when it is not a folder afterwards, with `failure`, when given, saying why
+// ("cannot make '<folder>': <the system's reason>").
+bool makeFolderPath(const std::string& path, std::string* failure = nullptr);
+
 // The per-user folder for save files: $XDG_DATA_HOME (else ~/.local/share),
 // the company path and the application name, ending in '/'. Every folder
 // along it is created when missing. A null company path takes the default.

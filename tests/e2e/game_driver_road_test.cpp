@@ -63,6 +63,10 @@ TEST(GameDriver, TheFirstGamesRoadLeadsThroughAWonLevelBackToTheMapAndOnToTheNex
                   {"MainMenu::load", "void MovieState::initializeAsync() -begin",
                    "void MainModeMapState::initializeAsync() -begin", "void GameLevel::initializeAsync() -begin",
                    "void MainModeMapState::initializeAsync() -begin", "void GameApplication::destroy()"});
+    // Nothing failed on the way, a sound included: the end-of-level run's
+    // sounds, half a second apart, never fill the five voices.
+    for (const std::string& line : sandbox.logLines())
+        EXPECT_NE(line.rfind("ERROR: ", 0), 0u) << line;
 
     // The records and rewards of the win.
     const std::vector<uint8_t> section = savedSection(sandbox, "MainMode");

@@ -152,6 +152,25 @@ TEST(GameProgram, ALockThatCannotBeTakenStopsTheStart)
     EXPECT_FALSE(std::filesystem::exists(sandbox.logPath()));
 }
 
+// A save folder that cannot be made (here a file stands where a folder of
+// its path must be; a read-only folder is the same to anyone but root): the
+// start names the folder and why, not the lock file it then cannot open.
+TEST(GameProgram, ASaveFolderThatCannotBeMadeIsNamedWithItsCause)
+{
+    GameSandbox sandbox;
+    writeFile(sandbox.file("data"), "not a folder");
+    sandbox.env()["XDG_DATA_HOME"] = sandbox.file("data") + "/share";
+    const ProcessResult result = runProcess(gamePath(), {}, sandbox.path(), sandbox.env());
+    ASSERT_TRUE(result.exited) << result.output;
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.output.find("ERROR: The save folder '" + sandbox.file("data") +
+                                 "/share/Carrowmere/Lanterra/' could not be made (cannot make '" +
+                                 sandbox.file("data") + "/share': Not a directory); the game does not start"),
+              std::string::npos)
+        << result.output;
+    EXPECT_FALSE(std::filesystem::exists(sandbox.logPath()));
+}
+
 // Without HOME and XDG_DATA_HOME the saves go under the working folder, and
 // the log says where.
 TEST(GameProgram, WithoutAHomeTheSaveFolderIsNamed)
@@ -210,7 +229,6 @@ TEST(GameProgram, FailedStartEndsInTheFatalReport)
         const char* report;  // description, file and line as the log shows them
         bool startedGame;
         const char* logLine = "";  // logged before the report
-        const char* resolutionFile = nullptr;
     };
     // Start-up decodes its pictures beside its other work: a damaged one is
     // still reported in the same words, and a missing one still stops it.
@@ -257,16 +275,11 @@ TEST(GameProgram, FailedStartEndsInTheFatalReport)
          true, "ERROR: file 'loading_sky_png' not found in package 'default'"},
         {"no system font", {{"lists/default.lua", listWithout("system_font_fnt")}}, "offscreen",
          "Description:\n  Font 'system_font_fnt' is missing or unreadable\n\nFile:\n  font\n\nLine:\n  29", false},
-        {"a size no device can have", {}, "offscreen",
-         "Description:\n  ERROR! Failed to create DirectX device. (back buffer 100000 x 100000, error code: ", true, "",
-         "100000\n100000\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GameSandbox sandbox(c.replaced);
         sandbox.env()["SDL_VIDEODRIVER"] = c.videoDriver;
-        if (c.resolutionFile)
-            writeFile(sandbox.file("resolution.txt"), c.resolutionFile);
         const ProcessResult result = runProcess(gamePath(), {}, sandbox.path(), sandbox.env());
         ASSERT_TRUE(result.exited) << result.output;
         EXPECT_EQ(result.exitCode, 255);
@@ -275,6 +288,34 @@ TEST(GameProgram, FailedStartEndsInTheFatalReport)
         EXPECT_NE(log.find(c.report), std::string::npos) << log;
         EXPECT_LT(log.find(c.logLine), log.find("ERROR: Assert occured")) << log;
         EXPECT_EQ(log.find("Application started") != std::string::npos, c.startedGame);
+    }
+}
+
+// A size no screen has, and one at the end of int's range, which the
+// window's frame was once added to: the window is fitted to the room there
+// is, the log says so, and the game starts.
+TEST(GameProgram, AResolutionFileLargerThanAnyScreenIsFittedWithAWarning)
+{
+    struct Case {
+        const char* file;
+        const char* warning;
+    };
+    for (const Case& c :
+         {Case{"100000\n100000\n", "WARNING: resolution.txt gives 100000 x 100000, larger than the 3840 x 2160 a "
+                                   "window can have on this display; the window is made 3840 x 2160"},
+          Case{"2147483647\n600\n", "WARNING: resolution.txt gives 2147483647 x 600, larger than the 3840 x 2160 a "
+                                    "window can have on this display; the window is made 3840 x 600"}}) {
+        SCOPED_TRACE(c.file);
+        GameSandbox sandbox;
+        writeFile(sandbox.file("resolution.txt"), c.file);
+        ChildProcess game;
+        ASSERT_TRUE(sandbox.start(game, gamePath()));
+        ASSERT_TRUE(sandbox.waitForLog(RUNNING_LINE, game)) << game.wait(1).output << readFile(sandbox.logPath());
+        game.sendSignal(SIGTERM);
+        const ProcessResult result = game.wait();
+        ASSERT_TRUE(result.exited) << result.output;
+        EXPECT_EQ(result.exitCode, 0) << result.output;
+        EXPECT_TRUE(sandbox.logContains(c.warning)) << readFile(sandbox.logPath());
     }
 }
 

@@ -21,9 +21,7 @@ namespace {
 
 std::vector<char> chunk(const std::string& text)
 {
-    std::vector<char> bytes(text.begin(), text.end());
-    bytes.push_back('\0');
-    return bytes;
+    return std::vector<char>(text.begin(), text.end());
 }
 
 }  // namespace

@@ -257,7 +257,11 @@ TEST_F(LuaScript2Test, LoadSucceedsOnlyWhenTheChunkLoadsAndRuns)
     addScript("syntax_lua", "value = = 5");
     addScript("raises_lua", "value = 5\nerror('no')");
     addScript("empty_lua", "");
-    addScript("zero_lua", std::string("value = 5\0garbage(", 18));
+    // A script is read whole: a 0 byte does not end it where Lua reads it
+    // as a byte (a string, a comment), and fails it elsewhere.
+    addScript("zero_lua", std::string("value = 5\n\0garbage(", 19));
+    addScript("zero_in_string_lua", std::string("value = #'a\0b'", 14));
+    addScript("zero_in_comment_lua", std::string("-- a\0b\nvalue = 5", 16));
     addPrecompiled("compiled_lua", "value = 6");
     addPrecompiled("compiled_raises_lua", "value = 6\nerror('no')");
 
@@ -267,7 +271,8 @@ TEST_F(LuaScript2Test, LoadSucceedsOnlyWhenTheChunkLoadsAndRuns)
         int value;
     };
     for (const Case& c : {Case{"comment_lua", true, 5}, Case{"syntax_lua", false, 0}, Case{"raises_lua", false, 5},
-                          Case{"empty_lua", true, 0}, Case{"zero_lua", true, 5}, Case{"compiled_lua", false, 0},
+                          Case{"empty_lua", true, 0}, Case{"zero_lua", false, 0}, Case{"zero_in_string_lua", true, 3},
+                          Case{"zero_in_comment_lua", true, 5}, Case{"compiled_lua", false, 0},
                           Case{"compiled_raises_lua", false, 0}, Case{"absent_lua", false, 0}}) {
         SCOPED_TRACE(c.name);
         VQ::LuaScript2 script;
@@ -284,6 +289,12 @@ TEST_F(LuaScript2Test, LoadSucceedsOnlyWhenTheChunkLoadsAndRuns)
         std::string error;
         EXPECT_FALSE(script.load("compiled_lua", "default", &error));
         EXPECT_NE(error.find("'compiled_lua' is a precompiled Lua chunk"), std::string::npos) << error;
+    }
+    {
+        VQ::LuaScript2 script;
+        std::string error;
+        EXPECT_FALSE(script.load("zero_lua", "default", &error));
+        EXPECT_EQ(error, "[string \"zero_lua\"]:2: unexpected symbol");
     }
     // Failures are the caller's to report: a missing key logs nothing.
     for (const std::string& line : logLines())
@@ -316,9 +327,9 @@ TEST_F(LuaScript2Test, ARunawayScriptFailsPastItsInstructionBudget)
     EXPECT_FALSE(context.runFile("loop_lua", &error));
     EXPECT_NE(error.find("script 'loop_lua' ran past"), std::string::npos) << error;
     // A string doubled without end stops at the memory limit. Its copies
-    // run in one library call the wall-clock bound also watches, which a
-    // loaded machine can stretch past it: this case is the memory limit's,
-    // so the bound is the test's own for its length.
+    // run in one library call the time limit also watches, which a
+    // sanitizer's slow copies can stretch past it: this case is the memory
+    // limit's, so the bound is the test's own for its length.
     addScript("grow_lua", "local s = 'x'\nwhile true do s = s .. s end");
     const int timeLimit = VQ::scriptTimeLimitMilliseconds();
     VQ::setScriptTimeLimitMilliseconds(HANG_SECONDS * 1000);
@@ -326,7 +337,7 @@ TEST_F(LuaScript2Test, ARunawayScriptFailsPastItsInstructionBudget)
     VQ::setScriptTimeLimitMilliseconds(timeLimit);
     EXPECT_NE(error.find("not enough memory"), std::string::npos) << error;
     // A small budget counts, and a run within it passes.
-    std::vector<char> text{'x', '=', '1', '\0'};
+    std::vector<char> text{'x', '=', '1'};
     EXPECT_TRUE(VQ::runScriptText(context.state(), text, "small", nullptr, 10'000));
 }
 
@@ -345,7 +356,6 @@ TEST(LuaInstructionBudget, EveryShippedScriptRunsInTheSandboxWellWithinIt)
         SCOPED_TRACE(entry.path().string());
         std::ifstream in(entry.path(), std::ios::binary);
         std::vector<char> text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        text.push_back('\0');
         VQ::LuaContext context;
         std::string error;
         EXPECT_TRUE(VQ::runScriptText(context.state(), text, entry.path().filename().string(), &error,
@@ -411,7 +421,7 @@ TEST_F(LuaScript2Test, NoScriptOutlivesItsBudget)
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
-        std::vector<char> text(test.text, test.text + std::strlen(test.text) + 1);
+        std::vector<char> text(test.text, test.text + std::strlen(test.text));
         VQ::LuaContext context;
         std::string error;
         EXPECT_FALSE(VQ::runScriptText(context.state(), text, test.name, &error, 100'000));
@@ -453,14 +463,27 @@ TEST_F(LuaScript2Test, AReadAMetamethodFailsGivesNilAndTheError)
 }
 
 // An error outside any protected call ends in the fatal report with Lua's
-// message, not in Lua's own exit.
-TEST_F(LuaScript2Test, AnUnprotectedErrorEndsInTheFatalReport)
+// message and the script's name, not in Lua's own exit. A script that runs
+// well but leaves its state no memory gets there: a key inside a table is
+// pushed as a new string, outside protection, as the campaign reads a
+// level's "stars".
+TEST_F(LuaScript2Test, AnUnprotectedErrorEndsInTheFatalReportNamingTheScript)
 {
-    VQ::LuaContext context;
+    // Smaller and smaller pieces, till not one more byte fits; the loop
+    // around them allocates nothing.
+    addScript("hoard_lua",
+              "GameField = {}\n"
+              "hoard = {}\n"
+              "local function fill(size) while true do hoard[#hoard + 1] = string.rep('x', size) .. #hoard end end\n"
+              "local sizes = {1048576, 65536, 4096, 256, 16, 1}\n"
+              "for i = 1, #sizes do pcall(fill, sizes[i]) end\n");
+    VQ::LuaScript2 script;
     const VQ::FatalReport report = catchFatal([&] {
-        lua_pushstring(context.state(), "out of the blue");
-        lua_error(context.state());
+        std::string error;
+        ASSERT_TRUE(script.load("hoard_lua", "default", &error)) << error;
+        ASSERT_TRUE(script.openTable("GameField"));
+        script.openTable("stars");
     });
-    EXPECT_EQ(report.description, "Unprotected error in a Lua script: out of the blue");
+    EXPECT_EQ(report.description, "Unprotected error in the Lua script 'hoard_lua': not enough memory");
     EXPECT_EQ(report.file, "lua_context");
 }

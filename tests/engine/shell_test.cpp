@@ -39,6 +39,10 @@ TEST(ComputeWindowSize, WindowedSizesTable)
         in.resolutionFile = std::string(text);
         return in;
     };
+    auto headless = [](WindowSizeInputs in) {
+        in.headless = true;
+        return in;
+    };
     const Case cases[] = {
         {"fits as configured", inputs(1726, 970, 1, {0, 0, 1920, 1040}), 1726, 970},
         {"type 0 keeps the aspect, width bound", inputs(1920, 1080, 0, leaving(1000, 700)), 1000, 562},
@@ -47,8 +51,22 @@ TEST(ComputeWindowSize, WindowedSizesTable)
         {"type 1 stops at the minimal aspect", inputs(1920, 1080, 1, leaving(1000, 800)), 1000, 751},
         {"resolution.txt, landscape", withFile(inputs(1726, 970, 1, {0, 0, 1920, 1040}), "800\n600\n"), 800, 600},
         {"resolution.txt, portrait", withFile(inputs(970, 1726, 1, {0, 0, 1920, 1040}), "800\n600\n"), 600, 800},
-        {"resolution.txt beyond the work area", withFile(inputs(1726, 970, 0, leaving(1000, 700)), "2560\r\n1440"),
-         2560, 1440},
+        // Larger than the work area holds: each side is fitted to it.
+        {"resolution.txt beyond the work area is fitted", withFile(inputs(1726, 970, 0, leaving(1000, 700)),
+                                                                   "2560\r\n1440"), 1000, 700},
+        {"resolution.txt too wide is fitted", withFile(inputs(1726, 970, 0, leaving(1000, 700)), "20000\n600"), 1000,
+         600},
+        {"resolution.txt too high is fitted", withFile(inputs(1726, 970, 0, leaving(1000, 700)), "800\n100000"), 800,
+         700},
+        {"resolution.txt at int's end is fitted",
+         withFile(inputs(1726, 970, 0, leaving(1000, 700)), "2147483647\n2147483647"), 1000, 700},
+        {"resolution.txt just fits", withFile(inputs(1726, 970, 0, leaving(1000, 700)), "1000\n700"), 1000, 700},
+        // Without a screen the placeholder desktop bounds nothing.
+        {"resolution.txt beyond a headless desktop",
+         headless(withFile(inputs(1726, 970, 0, leaving(1000, 700)), "1726\n970")), 1726, 970},
+        {"resolution.txt beyond any screen is fitted, headless",
+         headless(withFile(inputs(1726, 970, 0, leaving(1000, 700)), "100000\n100000")), HEADLESS_ROOM.width,
+         HEADLESS_ROOM.height},
         {"resolution.txt with a zero is ignored", withFile(inputs(1920, 1080, 0, leaving(1000, 700)), "0\n600\n"),
          1000, 562},
         {"resolution.txt not a number is ignored", withFile(inputs(1726, 970, 1, {0, 0, 1920, 1040}), "wide\n"),
@@ -73,7 +91,16 @@ TEST(ComputeWindowSize, WindowedSizesTable)
         EXPECT_EQ(result.windowSize.height, c.height + 8 + 23) << c.name;
         const bool badFile = std::string(c.name).find("ignored") != std::string::npos;
         EXPECT_EQ(result.resolutionFileIgnored, badFile) << c.name;
+        const bool fitted = std::string(c.name).find("fitted") != std::string::npos;
+        EXPECT_EQ(result.resolutionFileFitted, fitted) << c.name;
     }
+    // The warning names the size asked for and the room there was.
+    const WindowSizeResult fitted =
+        computeWindowSizeFrom(withFile(inputs(970, 1726, 0, leaving(1000, 700)), "100000\n20000"));
+    EXPECT_EQ(fitted.asked.width, 20000);
+    EXPECT_EQ(fitted.asked.height, 100000);
+    EXPECT_EQ(fitted.room.width, 1000);
+    EXPECT_EQ(fitted.room.height, 700);
     // The warning quotes the lines as the file gives them.
     const WindowSizeResult ignored = computeWindowSizeFrom(withFile(inputs(1726, 970, 1, {0, 0, 1920, 1040}), "1e9\r\n1"));
     EXPECT_EQ(ignored.ignoredLines[0], "1e9");

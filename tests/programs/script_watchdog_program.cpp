@@ -1,16 +1,25 @@
 // Child program for the script watchdog's tests: with a time limit of half a
 // second, runs a script stuck in a library call ("run"), reads a table
-// whose metamethod is stuck there ("read"), or runs an honest script and
-// stays a second past the limit ("honest"); then ends with status 0. The
-// fatal report goes to the standard error (there is no log).
+// whose metamethod is stuck there ("read"), runs a script that waits a
+// second and a half without using the processor ("waiting"), runs scripts
+// that use 1.25 s of processor time together in a group bounded at 1 s
+// ("group"), or runs an honest script in such a group and stays a second
+// past the limit ("honest"); then ends with status 0. The fatal report goes
+// to the standard error (there is no log).
 #include <chrono>
 #include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <time.h>
+
 #include "lua_context.h"
 #include "script_watchdog.h"
+
+extern "C" {
+#include <lua.h>
+}
 
 namespace {
 
@@ -18,9 +27,32 @@ const std::string STUCK = "string.find(string.rep('a', 100), '.-.-.-.-.-.-.-.-.-
 
 std::vector<char> chunk(const std::string& text)
 {
-    std::vector<char> bytes(text.begin(), text.end());
-    bytes.push_back('\0');
-    return bytes;
+    return std::vector<char>(text.begin(), text.end());
+}
+
+double threadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + now.tv_nsec / 1e9;
+}
+
+// burn(s): keeps the processor busy for s seconds of this thread's time,
+// as a long library call does.
+int burn(lua_State* state)
+{
+    const double until = threadSeconds() + lua_tonumber(state, 1);
+    while (threadSeconds() < until) {
+    }
+    return 0;
+}
+
+// wait(s): s seconds of wall time without the processor, as a run does
+// while a busy machine gives its thread no turn.
+int wait(lua_State* state)
+{
+    std::this_thread::sleep_for(std::chrono::duration<double>(lua_tonumber(state, 1)));
+    return 0;
 }
 
 }  // namespace
@@ -30,6 +62,8 @@ int main(int argc, char** argv)
     const std::string mode = argc > 1 ? argv[1] : "";
     VQ::setScriptTimeLimitMilliseconds(500);
     VQ::LuaContext context;
+    lua_register(context.state(), "burn", burn);
+    lua_register(context.state(), "wait", wait);
     if (mode == "run") {
         VQ::runScriptText(context.state(), chunk(STUCK), "stuck_in_its_run");
     } else if (mode == "read") {
@@ -38,7 +72,18 @@ int main(int argc, char** argv)
                           "stuck_in_a_read");
         VQ::LuaStackGuard guard(context.state());
         VQ::protectedGetField(context.state(), context.getGlobal("T").index(), "anything");
+    } else if (mode == "waiting") {
+        VQ::runScriptText(context.state(), chunk("wait(1.5)"), "waiting");
+    } else if (mode == "group") {
+        VQ::ScriptGroupWatch group("in the group", 1000);
+        for (const char* name : {"slow_a", "slow_b", "slow_c", "slow_d"}) {
+            const double seconds = std::strcmp(name, "slow_b") == 0 ? 0.05 : 0.4;
+            VQ::runScriptText(context.state(), chunk("burn(" + std::to_string(seconds) + ")"), name);
+        }
+        // The watchdog looks a tenth of a second at a time.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     } else if (mode == "honest") {
+        VQ::ScriptGroupWatch group("in the group", 1000);
         VQ::runScriptText(context.state(), chunk("T = { 1, 2, 3 }"), "honest");
         VQ::LuaStackGuard guard(context.state());
         VQ::protectedGetField(context.state(), context.getGlobal("T").index(), "anything");

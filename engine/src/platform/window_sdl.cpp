@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <functional>
 
@@ -233,6 +234,12 @@ IntSize desktopSize()
     if (SDL_GetDesktopDisplayMode(0, &mode) != 0)
         return {};
     return {mode.w, mode.h};
+}
+
+bool headlessDisplay()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
 IntRect workArea()

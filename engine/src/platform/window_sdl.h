@@ -47,6 +47,9 @@ constexpr FrameMetrics DEFAULT_FRAME_METRICS{4, 23};
 bool initVideo(const std::string& windowClass, std::string* error);
 
 IntSize desktopSize();
+// True on a video driver with no screen (offscreen, dummy), whose desktop
+// is a fixed placeholder.
+bool headlessDisplay();
 // The part of the desktop not covered by panels (the whole desktop when the
 // system cannot say).
 IntRect workArea();

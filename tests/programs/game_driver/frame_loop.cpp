@@ -12,6 +12,7 @@
 #include "flow/game_state_manager.h"
 #include "job_manager.h"
 #include "shell.h"
+#include "sound_system/sound_manager.h"
 
 namespace Driver {
 
@@ -130,6 +131,8 @@ void betweenFrames(uint64_t)
 {
     if (gQuitting)
         return;
+    if (VQ::SoundManager* sounds = VQ::SoundManager::instancePtr())
+        sounds->advanceGameClock(1.0f / FRAMES_PER_SECOND);
     // A state whose job ends in the wait below is first drawn by the next
     // frame.
     GameStateManager* manager = states();

@@ -13,6 +13,7 @@
 #include "flow/game_program.h"
 #include "meta/game_time.h"
 #include "shell.h"
+#include "sound_system/sound_manager.h"
 #include "timer_manager.h"
 
 namespace Driver {
@@ -54,6 +55,20 @@ uint64_t frameClock()
 int64_t drivenTime()
 {
     return gNowBase + gFrames / FRAMES_PER_SECOND;
+}
+
+void (*gGameBeforeWindow)() = nullptr;
+
+// The silent device plays in wall time, and the driver's frames stand for
+// game time however fast they run: unheard sounds would overlap as they
+// never do in a game, and fill the five voices. They last their length in
+// game time instead (betweenFrames moves that clock on).
+void beforeWindow()
+{
+    if (gGameBeforeWindow)
+        gGameBeforeWindow();
+    if (VQ::SoundManager* sounds = VQ::SoundManager::instancePtr())
+        sounds->useGameClock();
 }
 
 bool parseNumber(const char* text, long long& out)
@@ -101,6 +116,8 @@ int main(int argc, char** argv)
     setTimeSource(drivenTime);
 
     VQ::ProgramHooks hooks = gameProgramHooks();
+    gGameBeforeWindow = hooks.beforeWindow;
+    hooks.beforeWindow = beforeWindow;
     hooks.afterFrame = betweenFrames;
     hooks.frameClock = frameClock;
     hooks.noPacing = !paced;
