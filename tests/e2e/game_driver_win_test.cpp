@@ -1,12 +1,14 @@
 // A won level's rewards against the ways a game can end during its
-// end-of-level run: each leaves what watching the run to the end pays (the
-// close and SIGTERM play the rest out, SIGKILL finds it paid when the win was
-// decided), and nothing is paid twice.
+// end-of-level run: the close and SIGTERM play the rest out and pay what
+// watching the run to the end pays; SIGKILL keeps the decided pay and every
+// star the run had shown passed; and nothing is paid twice.
 
 #include <gtest/gtest.h>
 
 #include <signal.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <ostream>
 #include <utility>
 
@@ -69,6 +71,17 @@ Paid paidIn(const GameSandbox& sandbox)
     return ::testing::AssertionFailure() << "the swaps did not win the level";
 }
 
+// The end-of-level run played on until the win window is up.
+::testing::AssertionResult awaitTheWinWindow(DriverSession& driver)
+{
+    for (int polls = 0; polls < 80; ++polls) {
+        driver.send("wait 0.5");
+        if (driver.ask("dialog") == "dialog win_level_window_ui")
+            return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "no win window within 40 s";
+}
+
 // Runs `seconds` of the end-of-level run and returns once they have run.
 void playTheRunFor(DriverSession& driver, const char* seconds)
 {
@@ -84,12 +97,7 @@ Paid watchedToTheEnd()
     writeProfileAtLesson(sandbox, 2);
     DriverSession driver(sandbox);
     EXPECT_TRUE(reachTheWin(driver));
-    std::string window;
-    for (int polls = 0; polls < 80 && window != "dialog win_level_window_ui"; ++polls) {
-        driver.send("wait 0.5");
-        window = driver.ask("dialog");
-    }
-    EXPECT_EQ(window, "dialog win_level_window_ui") << "no win window within 40 s";
+    EXPECT_TRUE(awaitTheWinWindow(driver));
     const ProcessResult result = driver.quit();
     EXPECT_TRUE(result.exited && result.exitCode == 0) << result.output;
     return paidIn(sandbox);
@@ -156,25 +164,45 @@ TEST(GameDriver, AGameClosedDuringTheEndOfLevelRunIsPaidWhatTheWholeRunPays)
     }
 }
 
-// SIGKILL leaves no moment to play the run out: the whole run was played
-// ahead in a copy of the game when the win was decided and paid then, so
-// the save holds what the watched run pays at every moment of the run, and
-// a second start pays nothing more.
-TEST(GameDriver, AGameKilledDuringTheEndOfLevelRunKeepsWhatTheWholeRunPays)
+// The played level's score and the score its bar shows: "score S shown H".
+std::pair<int, int> scoreAndShown(DriverSession& driver)
+{
+    int score = -1;
+    int shown = -1;
+    const std::string answer = driver.ask("score");
+    EXPECT_EQ(std::sscanf(answer.c_str(), "score %d shown %d", &score, &shown), 2) << answer;
+    return {score, shown};
+}
+
+// SIGKILL leaves no moment to play the run out: at the decision and at
+// moments of the run (each once its saves are on disk: they are written in
+// the background), the save holds the decided pay and every star the bar
+// had shown passed, never more than the watched run pays; a second start
+// pays nothing more.
+TEST(GameDriver, AGameKilledDuringTheEndOfLevelRunKeepsTheDecidedPayAndEveryStarShown)
 {
     const Paid whole = watchedToTheEnd();
-    for (const char* wait : {"0.5", "3", "8"}) {
+    for (const char* wait : {"0", "0.5", "1.5", "3", "8"}) {
         SCOPED_TRACE(testing::Message() << "SIGKILL after " << wait << " s");
         GameSandbox sandbox;
         writeProfileAtLesson(sandbox, 2);
         DriverSession driver(sandbox);
         ASSERT_TRUE(reachTheWin(driver));
+        const int decided = scoreAndShown(driver).first;
         playTheRunFor(driver, wait);
+        const int shown = scoreAndShown(driver).second;
+        EXPECT_EQ(driver.ask("saved"), "saved");
         driver.process().sendSignal(SIGKILL);
         const ProcessResult result = driver.process().wait();
         EXPECT_EQ(result.signal, SIGKILL) << result.output;
+
         const Paid paid = paidIn(sandbox);
-        EXPECT_EQ(paid, whole);
+        EXPECT_GE(paid.best, decided);
+        EXPECT_GE(paid.stars, starsOfFirstLevel(std::max(decided, shown)));
+        EXPECT_GE(paid.silver, 350 + decided / 1000);
+        EXPECT_LE(paid.best, whole.best);
+        EXPECT_LE(paid.stars, whole.stars);
+        EXPECT_LE(paid.silver, whole.silver);
         if (wait[0] == '3') {
             EXPECT_EQ(afterAnotherStart(sandbox), paid);
         }
