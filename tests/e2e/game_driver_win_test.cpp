@@ -174,23 +174,34 @@ std::pair<int, int> scoreAndShown(DriverSession& driver)
     return {score, shown};
 }
 
-// SIGKILL leaves no moment to play the run out: at the decision and at
-// moments of the run (each once its saves are on disk: they are written in
-// the background), the save holds the decided pay and every star the bar
-// had shown passed, never more than the watched run pays; a second start
-// pays nothing more.
+// SIGKILL leaves no moment to play the run out: at the decision, at
+// moments of the run and once the bar has shown a star passed that the
+// decided score had not (each once its saves are on disk: they are written
+// in the background), the save holds the decided pay and every star the
+// bar had shown passed, never more than the run watched had reached; a
+// second start pays nothing more.
 TEST(GameDriver, AGameKilledDuringTheEndOfLevelRunKeepsTheDecidedPayAndEveryStarShown)
 {
-    const Paid whole = watchedToTheEnd();
-    for (const char* wait : {"0", "0.5", "1.5", "3", "8"}) {
-        SCOPED_TRACE(testing::Message() << "SIGKILL after " << wait << " s");
+    // "star": until the bar shows the run's first star passed.
+    for (const char* wait : {"0", "0.5", "3", "star"}) {
+        SCOPED_TRACE(testing::Message() << "SIGKILL after " << wait);
         GameSandbox sandbox;
         writeProfileAtLesson(sandbox, 2);
         DriverSession driver(sandbox);
         ASSERT_TRUE(reachTheWin(driver));
         const int decided = scoreAndShown(driver).first;
-        playTheRunFor(driver, wait);
-        const int shown = scoreAndShown(driver).second;
+        std::pair<int, int> now{decided, decided};
+        if (wait[0] == 's') {
+            for (int polls = 0; polls < 160 && starsOfFirstLevel(now.second) <= starsOfFirstLevel(decided); ++polls) {
+                driver.send("wait 0.25");
+                now = scoreAndShown(driver);
+            }
+            EXPECT_GT(starsOfFirstLevel(now.second), starsOfFirstLevel(decided)) << "no star passed within 40 s";
+        } else {
+            playTheRunFor(driver, wait);
+            now = scoreAndShown(driver);
+        }
+        const auto [reached, shown] = now;
         EXPECT_EQ(driver.ask("saved"), "saved");
         driver.process().sendSignal(SIGKILL);
         const ProcessResult result = driver.process().wait();
@@ -200,10 +211,10 @@ TEST(GameDriver, AGameKilledDuringTheEndOfLevelRunKeepsTheDecidedPayAndEveryStar
         EXPECT_GE(paid.best, decided);
         EXPECT_GE(paid.stars, starsOfFirstLevel(std::max(decided, shown)));
         EXPECT_GE(paid.silver, 350 + decided / 1000);
-        EXPECT_LE(paid.best, whole.best);
-        EXPECT_LE(paid.stars, whole.stars);
-        EXPECT_LE(paid.silver, whole.silver);
-        if (wait[0] == '3') {
+        EXPECT_LE(paid.best, reached);
+        EXPECT_LE(paid.stars, starsOfFirstLevel(reached));
+        EXPECT_LE(paid.silver, 350 + reached / 1000);
+        if (wait[0] == 's') {
             EXPECT_EQ(afterAnotherStart(sandbox), paid);
         }
     }
