@@ -219,3 +219,24 @@ TEST(GameDriver, AGameKilledDuringTheEndOfLevelRunKeepsTheDecidedPayAndEveryStar
         }
     }
 }
+
+// The win window counts up the silver the win paid, all of it paid before
+// the window opened: a kill while it shows keeps every coin it counts.
+TEST(GameDriver, TheWinWindowsSilverIsWhatTheWinPaidBeforeItOpened)
+{
+    GameSandbox sandbox;
+    writeProfileAtLesson(sandbox, 2);
+    DriverSession driver(sandbox);
+    ASSERT_TRUE(reachTheWin(driver));
+    ASSERT_TRUE(awaitTheWinWindow(driver));
+    // Past the stars and the two seconds of counting.
+    driver.send("wait 4");
+    int coins = -1;
+    const std::string money = driver.ask("text #money");
+    ASSERT_EQ(std::sscanf(money.c_str(), "text #money %d", &coins), 1) << money;
+    EXPECT_GT(coins, 0);
+    EXPECT_EQ(driver.ask("saved"), "saved");
+    driver.process().sendSignal(SIGKILL);
+    driver.process().wait();
+    EXPECT_EQ(paidIn(sandbox).silver, 350 + coins);
+}
