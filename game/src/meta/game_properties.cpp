@@ -263,6 +263,8 @@ bool GameProperties::moveAside(const std::string& fileName)
 
 bool GameProperties::load(uint64_t id)
 {
+    // A save still on its way would be read as it was before it.
+    flushSaves();
     newProfile();
     const std::string fileName = profileFileName(id);
     mRejected.erase(fileName);
