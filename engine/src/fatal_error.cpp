@@ -10,7 +10,6 @@
 #include "log_system.h"
 #include "platform/crash_handler_posix.h"
 #include "platform/message_box_sdl.h"
-#include "platform/process_copy.h"
 #include "singleton.h"
 
 namespace VQ {
@@ -43,10 +42,6 @@ std::string buildFatalReportText(const std::string& name, const std::string& des
 {
     // Taken first: the caller's return address is what the report names.
     const uint64_t caller = reinterpret_cast<uint64_t>(__builtin_extract_return_addr(__builtin_return_address(0)));
-    // A copy of the process shows no window and writes no report: the
-    // parent, which owns both, learns of the failure from its exit.
-    if (isProcessCopy())
-        _exit(PROCESS_COPY_FATAL_STATUS);
     const std::string report = buildFatalReportText(name, description, file, line);
 
     // Logging goes through the singleton check, which itself reports a

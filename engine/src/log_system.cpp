@@ -1,7 +1,5 @@
 #include "log_system.h"
 
-#include "platform/process_copy.h"
-
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -146,9 +144,6 @@ LogSystem::~LogSystem()
 
 void LogSystem::write(const std::string& text)
 {
-    // A copy of the process writes nothing of its own into the parent's log.
-    if (isProcessCopy())
-        return;
     std::lock_guard<std::mutex> lock(mMutex);
     for (LogStream* stream : mStreams)
         stream->write(text);
@@ -156,8 +151,6 @@ void LogSystem::write(const std::string& text)
 
 void LogSystem::writeFromCrashHandler(const char* text)
 {
-    if (isProcessCopy())
-        return;
     char prefix[16];
     crashTimePrefix(prefix);
     // Once the lock could not be had, the report stops waiting for it: its

@@ -549,6 +549,16 @@ int mainLoop()
     return 0;
 }
 
+SingleInstance::Hold recheckInstanceLock(std::string* detail)
+{
+    if (!gInstance)
+        return SingleInstance::Hold::Held;
+    const SingleInstance::Hold hold = gInstance->recheck();
+    if (detail)
+        *detail = hold == SingleInstance::Hold::Unknown ? gInstance->failure() : gInstance->lockPath();
+    return hold;
+}
+
 int runProgram(const ProgramHooks& hooks)
 {
     ShellState& shell = shellState();

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/single_instance_posix.h"
 #include "platform/window_sdl.h"
 
 class Application;
@@ -88,6 +89,11 @@ int runProgram(const ProgramHooks& hooks);
 
 // Runs until the quit message; 0.
 int mainLoop();
+
+// Before a save: whether this copy still holds the lock of its save folder
+// (see SingleInstance::recheck; the lock's path and any reason in `detail`).
+// Held where no lock was taken (tools, tests).
+SingleInstance::Hold recheckInstanceLock(std::string* detail = nullptr);
 void createWindow();
 void resetWindow(bool resetDevice, bool centre);
 void windowSizeChanged(int width, int height);

@@ -283,6 +283,8 @@ filelist = {
     { name = "everyday_bonus_window_xml", filename = "scenes/everyday_bonus_window.xml" },
     { name = "blocker_message_window_ui", filename = "ui/blocker_message_window.lua" },
     { name = "blocker_message_window_xml", filename = "scenes/blocker_message_window.xml" },
+    { name = "save_problem_window_ui", filename = "ui/save_problem_window.lua" },
+    { name = "save_problem_window_xml", filename = "scenes/save_problem_window.xml" },
     { name = "win_level_window_ui", filename = "ui/win_level_window.lua" },
     { name = "win_level_window_xml", filename = "scenes/win_level_window.xml" },
     { name = "fail_level_window_ui", filename = "ui/fail_level_window.lua" },

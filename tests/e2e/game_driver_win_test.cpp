@@ -1,12 +1,14 @@
 // A won level's rewards against the ways a game can end during its
-// end-of-level run: each leaves what watching the run to the end pays (the
-// close and SIGTERM play the rest out, SIGKILL finds it paid when the win was
-// decided), and nothing is paid twice.
+// end-of-level run: the close and SIGTERM play the rest out and pay what
+// watching the run to the end pays; SIGKILL keeps the decided pay and every
+// star the run had shown passed; and nothing is paid twice.
 
 #include <gtest/gtest.h>
 
 #include <signal.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <ostream>
 #include <utility>
 
@@ -69,6 +71,17 @@ Paid paidIn(const GameSandbox& sandbox)
     return ::testing::AssertionFailure() << "the swaps did not win the level";
 }
 
+// The end-of-level run played on until the win window is up.
+::testing::AssertionResult awaitTheWinWindow(DriverSession& driver)
+{
+    for (int polls = 0; polls < 80; ++polls) {
+        driver.send("wait 0.5");
+        if (driver.ask("dialog") == "dialog win_level_window_ui")
+            return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "no win window within 40 s";
+}
+
 // Runs `seconds` of the end-of-level run and returns once they have run.
 void playTheRunFor(DriverSession& driver, const char* seconds)
 {
@@ -84,12 +97,7 @@ Paid watchedToTheEnd()
     writeProfileAtLesson(sandbox, 2);
     DriverSession driver(sandbox);
     EXPECT_TRUE(reachTheWin(driver));
-    std::string window;
-    for (int polls = 0; polls < 80 && window != "dialog win_level_window_ui"; ++polls) {
-        driver.send("wait 0.5");
-        window = driver.ask("dialog");
-    }
-    EXPECT_EQ(window, "dialog win_level_window_ui") << "no win window within 40 s";
+    EXPECT_TRUE(awaitTheWinWindow(driver));
     const ProcessResult result = driver.quit();
     EXPECT_TRUE(result.exited && result.exitCode == 0) << result.output;
     return paidIn(sandbox);
@@ -156,27 +164,79 @@ TEST(GameDriver, AGameClosedDuringTheEndOfLevelRunIsPaidWhatTheWholeRunPays)
     }
 }
 
-// SIGKILL leaves no moment to play the run out: the whole run was played
-// ahead in a copy of the game when the win was decided and paid then, so
-// the save holds what the watched run pays at every moment of the run, and
-// a second start pays nothing more.
-TEST(GameDriver, AGameKilledDuringTheEndOfLevelRunKeepsWhatTheWholeRunPays)
+// The played level's score and the score its bar shows: "score S shown H".
+std::pair<int, int> scoreAndShown(DriverSession& driver)
 {
-    const Paid whole = watchedToTheEnd();
-    for (const char* wait : {"0.5", "3", "8"}) {
-        SCOPED_TRACE(testing::Message() << "SIGKILL after " << wait << " s");
+    int score = -1;
+    int shown = -1;
+    const std::string answer = driver.ask("score");
+    EXPECT_EQ(std::sscanf(answer.c_str(), "score %d shown %d", &score, &shown), 2) << answer;
+    return {score, shown};
+}
+
+// SIGKILL leaves no moment to play the run out: at the decision, at
+// moments of the run and once the bar has shown a star passed that the
+// decided score had not (each once its saves are on disk: they are written
+// in the background), the save holds the decided pay and every star the
+// bar had shown passed, never more than the run watched had reached; a
+// second start pays nothing more.
+TEST(GameDriver, AGameKilledDuringTheEndOfLevelRunKeepsTheDecidedPayAndEveryStarShown)
+{
+    // "star": until the bar shows the run's first star passed.
+    for (const char* wait : {"0", "0.5", "3", "star"}) {
+        SCOPED_TRACE(testing::Message() << "SIGKILL after " << wait);
         GameSandbox sandbox;
         writeProfileAtLesson(sandbox, 2);
         DriverSession driver(sandbox);
         ASSERT_TRUE(reachTheWin(driver));
-        playTheRunFor(driver, wait);
+        const int decided = scoreAndShown(driver).first;
+        std::pair<int, int> now{decided, decided};
+        if (wait[0] == 's') {
+            for (int polls = 0; polls < 160 && starsOfFirstLevel(now.second) <= starsOfFirstLevel(decided); ++polls) {
+                driver.send("wait 0.25");
+                now = scoreAndShown(driver);
+            }
+            EXPECT_GT(starsOfFirstLevel(now.second), starsOfFirstLevel(decided)) << "no star passed within 40 s";
+        } else {
+            playTheRunFor(driver, wait);
+            now = scoreAndShown(driver);
+        }
+        const auto [reached, shown] = now;
+        EXPECT_EQ(driver.ask("saved"), "saved");
         driver.process().sendSignal(SIGKILL);
         const ProcessResult result = driver.process().wait();
         EXPECT_EQ(result.signal, SIGKILL) << result.output;
+
         const Paid paid = paidIn(sandbox);
-        EXPECT_EQ(paid, whole);
-        if (wait[0] == '3') {
+        EXPECT_GE(paid.best, decided);
+        EXPECT_GE(paid.stars, starsOfFirstLevel(std::max(decided, shown)));
+        EXPECT_GE(paid.silver, 350 + decided / 1000);
+        EXPECT_LE(paid.best, reached);
+        EXPECT_LE(paid.stars, starsOfFirstLevel(reached));
+        EXPECT_LE(paid.silver, 350 + reached / 1000);
+        if (wait[0] == 's') {
             EXPECT_EQ(afterAnotherStart(sandbox), paid);
         }
     }
+}
+
+// The win window counts up the silver the win paid, all of it paid before
+// the window opened: a kill while it shows keeps every coin it counts.
+TEST(GameDriver, TheWinWindowsSilverIsWhatTheWinPaidBeforeItOpened)
+{
+    GameSandbox sandbox;
+    writeProfileAtLesson(sandbox, 2);
+    DriverSession driver(sandbox);
+    ASSERT_TRUE(reachTheWin(driver));
+    ASSERT_TRUE(awaitTheWinWindow(driver));
+    // Past the stars and the two seconds of counting.
+    driver.send("wait 4");
+    int coins = -1;
+    const std::string money = driver.ask("text #money");
+    ASSERT_EQ(std::sscanf(money.c_str(), "text #money %d", &coins), 1) << money;
+    EXPECT_GT(coins, 0);
+    EXPECT_EQ(driver.ask("saved"), "saved");
+    driver.process().sendSignal(SIGKILL);
+    driver.process().wait();
+    EXPECT_EQ(paidIn(sandbox).silver, 350 + coins);
 }

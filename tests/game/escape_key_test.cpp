@@ -31,6 +31,7 @@
 #include "dialogs/options_window.h"
 #include "dialogs/play_level_window.h"
 #include "dialogs/reset_question_window.h"
+#include "dialogs/save_problem_window.h"
 #include "dialogs/win_level_window.h"
 #include "flow/main_mode.h"
 #include "meta/facebook_data_streamer.h"
@@ -102,6 +103,7 @@ TEST_F(EscapeKeyTest, EveryWindowLeavesByItsWayBackOrStaysWithoutOne)
         {"authors", make([] { return std::make_unique<CutscenesWindow>(); }), true, std::nullopt},
         {"everyday gifts", make([] { return std::make_unique<EverydayBonusWindow>(); }), true, std::nullopt},
         {"blocker message", make([] { return std::make_unique<BlockerMessageWindow>(); }), true, std::nullopt},
+        {"save problem", make([] { return std::make_unique<SaveProblemWindow>(); }), true, std::nullopt},
         {"level start", make([] { return std::make_unique<PlayLevelWindow>(); }), true, UNSET},
         {"booster info", make([] { return std::make_unique<InfoPassiveBonusWindow>(); }), true, 0},
         {"win", make([] { return std::make_unique<WinLevelWindow>(); }), true, WinLevelWindow::CLOSED},

@@ -148,10 +148,11 @@ TEST_F(LevelOutcomeTest, AWinKeepsTheBestScoreCountsOnlyTheStarsGainedAndPaysASi
     EXPECT_EQ(saved->silver, 100);
 }
 
-// A game closed or killed during the end-of-level run keeps the win and its
-// rewards: the decided win pays and saves at once all that its score gives,
-// and the run's points pay what they add as they come, each reward once.
-TEST_F(LevelOutcomeTest, AWinIsPaidWhenDecidedAndTheRunsPointsAsTheyCome)
+// A game killed during the end-of-level run keeps the win and its rewards:
+// the decided win pays and saves at once all that its score gives, the run
+// banks each star it passes with the silver earned so far, and its end pays
+// the rest, each reward once.
+TEST_F(LevelOutcomeTest, AWinIsPaidWhenDecidedBankedAtEachStarAndSettledAtTheRunsEnd)
 {
     MainMode* mode = mMode.get();
     LevelInfo& level = *at(0);
@@ -181,21 +182,24 @@ TEST_F(LevelOutcomeTest, AWinIsPaidWhenDecidedAndTheRunsPointsAsTheyCome)
 
     mode->recordDecidedWin(1700);
     EXPECT_EQ(saved(), (Saved{true, 1700, 3, 5, 101}));
-    // Points that reach no new reward are not saved on their own.
-    EXPECT_FALSE(mode->payWin(1900));
+    // Points that pass no star are not saved on their own.
+    EXPECT_FALSE(mode->payWin(1900, false));
     EXPECT_EQ(saved().best, 1700);
-    EXPECT_TRUE(mode->payWin(2200));
+    EXPECT_TRUE(mode->payWin(2200, false));
     EXPECT_EQ(saved(), (Saved{true, 2200, 3, 6, 102}));
-    EXPECT_TRUE(mode->payWin(2600));
+    EXPECT_TRUE(mode->payWin(2600, false));
+    EXPECT_EQ(saved(), (Saved{true, 2600, 3, 7, 102}));
+    // A thousand more is a coin, but no star: it waits for the run's end.
+    EXPECT_FALSE(mode->payWin(3400, false));
     EXPECT_EQ(saved(), (Saved{true, 2600, 3, 7, 102}));
 
-    // The run's end pays nothing again, and shows the whole win.
-    mode->recordWin(2600);
-    EXPECT_EQ(saved(), (Saved{true, 2600, 3, 7, 102}));
-    EXPECT_EQ(mode->silverReward, 2);
+    // The run's end pays the rest, nothing twice, and shows the whole win.
+    mode->recordWin(3400);
+    EXPECT_EQ(saved(), (Saved{true, 3400, 3, 7, 103}));
+    EXPECT_EQ(mode->silverReward, 3);
     EXPECT_EQ(mMap.pendingStars, 2);
     EXPECT_FALSE(mode->levelStarted);
-    EXPECT_FALSE(mode->payWin(5000)) << "nothing is pending once the win is paid";
+    EXPECT_FALSE(mode->payWin(5000, true)) << "nothing is pending once the win is paid";
     EXPECT_EQ(profile().levelStars, 7);
 }
 

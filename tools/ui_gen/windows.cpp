@@ -110,6 +110,12 @@ void blockerMessage(Content& c)
     text(c, "#message", "BLOCKER_TEXT", 50, 90, c.width - 100, 110);
 }
 
+// The text is the game's, made when a save fails: what, where and why.
+void saveProblem(Content& c)
+{
+    c.scene += textObject(c, "#message", "", false, 50, 86, c.width - 100, 150, "text");
+}
+
 // The start window's upper block (number, stars, goals) stands lower while
 // no booster slot is shown, so that the window stays balanced; "bonuses0"
 // plays its frame 0, the other rows frame 1.
@@ -403,6 +409,8 @@ const std::vector<Window>& windows()
          true, {}, heartShop},
         {"holiday_purchase_window", "HolidayPurchaseWindow", "The time-limited offer of the map's top panel.",
          "HOLIDAY_PURCHASE_TITLE", 600, 440, true, {{"btnBuy", "SHOP_BUY"}}, holidayOffer},
+        {"save_problem_window", "SaveProblemWindow", "The message that the progress could not be saved.",
+         "SAVE_PROBLEM_TITLE", 600, 340, false, {{"btnOk", "BUTTON_OK"}}, saveProblem},
         {"nomoves_level_window", "NomovesLevelWindow", "The offer of more moves or time when a level runs out.",
          "NOMOVES_TITLE", 640, 420, false, {{"btnEndLevel", "NOMOVES_END_LEVEL"}, {"btnContinue", "NOMOVES_CONTINUE"}},
          nomovesLevel},

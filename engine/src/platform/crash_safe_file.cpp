@@ -1,7 +1,5 @@
 #include "platform/crash_safe_file.h"
 
-#include "platform/process_copy.h"
-
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -56,7 +54,8 @@ bool CrashSafeSink::write(const void* data, size_t size)
         if (written < 0) {
             if (errno == EINTR)
                 continue;
-            mError = reason("write", errno);
+            mErrorCode = errno;
+            mError = reason("write", mErrorCode);
             return false;
         }
         if (written == 0) {
@@ -117,17 +116,19 @@ std::vector<std::string> removeCrashSafeTemporaries(const std::string& folder, i
 }
 
 bool writeFileCrashSafe(const std::string& path, const std::function<bool(CrashSafeSink&)>& produce,
-                        std::string& error)
+                        std::string& error, int* errorCode)
 {
-    // The parent owns every file: a copy's state is never the one to keep.
-    if (isProcessCopy()) {
-        error = "not written from a copy of the process";
-        return false;
-    }
+    int code = 0;
+    const auto failed = [&](const char* step) {
+        code = errno;
+        error = reason(step, code);
+    };
     const std::string temporary = crashSafeTemporaryName(path);
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
-        error = reason("create", errno);
+        failed("create");
+        if (errorCode)
+            *errorCode = code;
         return false;
     }
 
@@ -135,20 +136,23 @@ bool writeFileCrashSafe(const std::string& path, const std::function<bool(CrashS
     bool ok = produce(sink) && sink.error().empty();
     if (!ok) {
         error = sink.error().empty() ? "the data could not be produced" : sink.error();
+        code = sink.errorCode();
     } else if (::fsync(fd) != 0) {
-        error = reason("fsync", errno);
+        failed("fsync");
         ok = false;
     }
     // A failed close can be the first report of a failed write (network
     // and some local file systems defer errors to it).
     if (::close(fd) != 0 && ok) {
-        error = reason("close", errno);
+        failed("close");
         ok = false;
     }
     if (ok && ::rename(temporary.c_str(), path.c_str()) != 0) {
-        error = reason("rename", errno);
+        failed("rename");
         ok = false;
     }
+    if (errorCode)
+        *errorCode = code;
     if (!ok) {
         ::unlink(temporary.c_str());
         return false;

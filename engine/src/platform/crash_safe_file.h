@@ -21,20 +21,24 @@ public:
     // written. After a failure further writes do nothing.
     bool write(const void* data, size_t size);
     const std::string& error() const { return mError; }
+    // The errno of the failed write; 0 when none failed or it had none.
+    int errorCode() const { return mErrorCode; }
     // For a producer that fails on its own account (a source it cannot read).
     void fail(const std::string& reason);
 
 private:
     int mFd;
     std::string mError;
+    int mErrorCode = 0;
 };
 
 // Writes the file at `path` through `produce`, which returns false to give
 // up. On any failure the target is left as it was, the temporary file is
-// removed, and `error` names the step and the system's reason. True when
-// the new file is in place.
+// removed, and `error` names the step and the system's reason (its errno in
+// `errorCode` when given; 0 for a producer's own failure). True when the
+// new file is in place.
 bool writeFileCrashSafe(const std::string& path, const std::function<bool(CrashSafeSink&)>& produce,
-                        std::string& error);
+                        std::string& error, int* errorCode = nullptr);
 
 // The temporary name used beside `path` (the process id keeps two writers
 // apart).

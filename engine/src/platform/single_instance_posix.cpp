@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -146,6 +147,33 @@ SingleInstance::Result SingleInstance::acquire()
         }
         std::this_thread::sleep_for(REACH_STEP);
     }
+}
+
+SingleInstance::Hold SingleInstance::recheck()
+{
+    struct stat held;
+    struct stat atPath;
+    if (mLockFd >= 0 && fstat(mLockFd, &held) == 0 && lstat(mLockPath.c_str(), &atPath) == 0 &&
+        held.st_dev == atPath.st_dev && held.st_ino == atPath.st_ino)
+        return Hold::Held;
+    std::string failure;
+    const int fd = openLockFile(mLockPath, failure);
+    if (fd < 0) {
+        mFailure = failure;
+        return Hold::Unknown;
+    }
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        close(fd);
+        if (error == EWOULDBLOCK)
+            return Hold::Elsewhere;
+        mFailure = "cannot lock '" + mLockPath + "': " + std::strerror(error);
+        return Hold::Unknown;
+    }
+    if (mLockFd >= 0)
+        close(mLockFd);
+    mLockFd = fd;
+    return Hold::Retaken;
 }
 
 void SingleInstance::listenForRaiseRequests()

@@ -26,6 +26,17 @@ public:
     SingleInstance& operator=(const SingleInstance&) = delete;
 
     Result acquire();
+
+    enum class Hold {
+        Held,       // the file at the lock's path is the one this copy holds
+        Retaken,    // it had been removed or replaced: the new file is held now
+        Elsewhere,  // another copy holds the file now at the lock's path
+        Unknown,    // the path could not be opened (failure() says why)
+    };
+    // Checks that the lock file at its path is still the one held (device
+    // and inode): a removed lock file would let a second copy start on the
+    // same folder. A file found in its place is locked when it can be.
+    Hold recheck();
     // Why the last acquire() failed, or why the copy that runs could not be
     // reached; empty when it was acquired or the raise request went out.
     const std::string& failure() const { return mFailure; }

@@ -313,12 +313,6 @@ void SoundManager::assignVoice(SoundOal* sound)
     }
 }
 
-void SoundManager::leaveDevice()
-{
-    std::lock_guard<std::recursive_mutex> lock(mMutex);
-    mReady = false;
-}
-
 int SoundManager::withSound(int handle, const std::function<void(SoundOal&)>& action)
 {
     std::lock_guard<std::recursive_mutex> lock(mMutex);

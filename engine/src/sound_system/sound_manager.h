@@ -89,10 +89,6 @@ public:
     void advanceGameClock(float seconds);
 
     bool isReady() const { return mReady; }
-    // Every operation is inert from now on and the device is never touched
-    // again: for a copy of the process, whose device (and its mixing
-    // thread) belongs to the parent.
-    void leaveDevice();
     // Callers may hold it around a group of changes.
     std::recursive_mutex& mutex() { return mMutex; }
 

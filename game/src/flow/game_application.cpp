@@ -13,6 +13,7 @@
 #include "dialogs/dialog_window.h"
 #include "dialogs/dialog_window_manager.h"
 #include "dialogs/options_window.h"
+#include "dialogs/save_problem_window.h"
 #include "fatal_error.h"
 #include "file_system.h"
 #include "flow/game_state.h"
@@ -30,6 +31,7 @@
 #include "meta/game_properties.h"
 #include "meta/player_profile.h"
 #include "meta/progress_saver.h"
+#include "meta/save_file.h"
 #include "meta/store.h"
 #include "meta/user_data_serializer.h"
 #include "particle_system.h"
@@ -141,6 +143,7 @@ void GameApplication::create()
     VQ::LuaScript2 tutorialScript;
     createTutorialSequences(tutorialScript);
     createIfAbsent<GameProperties>();
+    GameProperties::instance()->writeInBackground();
     VQ::log("void GameApplication::create()");
 
     requireResource(PACKAGE, "font2_fnt");
@@ -198,10 +201,22 @@ void GameApplication::destroy()
     mStateManager = nullptr;
     delete mSocialIcon;
     mSocialIcon = nullptr;
+    if (mSaveProblemWindow)
+        mSaveProblemWindow->removalMark = true;
+    mSaveProblemWindow = nullptr;
     delete mLoadingFont;
     mLoadingFont = nullptr;
 
-    GameProperties::instance()->save();
+    GameProperties* properties = GameProperties::instance();
+    properties->save();
+    properties->flushSaves();
+    properties->takeSaveProblem();
+    // The window that told of it is gone with the game; the terminal that
+    // started it may still be read.
+    if (properties->lastSaveFailed())
+        VQ::logIfPossible(VQ::formatString("ERROR: The game ends with its last save failed: the progress since the "
+                                           "last good save in '%s' is lost",
+                                           SaveFile::path("").c_str()));
     if (Mode* mode = GameProperties::instance()->currentMode)
         mode->deactivate();
     // The photo worker reads the social layer: it stops before the layer goes.
@@ -272,6 +287,7 @@ void GameApplication::update()
     const float dt = gameStep(VQ::TimerManager::instance()->frameTime());
     DialogWindowManager::instance()->update(dt);
     runStateFrame(*mStateManager, dt);
+    tellSaveProblems();
 
     const bool portrait = platformIsPortrait();
     if (portrait != mStateManager->portrait) {
@@ -282,6 +298,16 @@ void GameApplication::update()
 
     if (mSocialIcon && mSocialIcon->scene)
         AE::ISceneNode::update(mSocialIcon->scene, dt);
+}
+
+void GameApplication::tellSaveProblems()
+{
+    const GameProperties::SaveProblem problem = GameProperties::instance()->takeSaveProblem();
+    if (problem.kind == GameProperties::SaveProblem::NONE)
+        return;
+    if (!mSaveProblemWindow)
+        mSaveProblemWindow = new SaveProblemWindow();
+    mSaveProblemWindow->open(problem);
 }
 
 void GameApplication::present()

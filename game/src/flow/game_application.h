@@ -14,6 +14,7 @@ class UIFont;
 }  // namespace VQ
 class FFIcon;
 class GameStateManager;
+class SaveProblemWindow;
 
 class GameApplication : public Application {
 public:
@@ -42,6 +43,9 @@ private:
     // The profile's cursor flag and volumes, applied every frame.
     void applyProfileSettings();
     void present();
+    // A failed save, or a save folder another copy took, is told on screen
+    // (GameProperties::takeSaveProblem says when).
+    void tellSaveProblems();
 
     GameStateManager* mStateManager = nullptr;  // owned
     VQ::Font* mLoadingFont = nullptr;           // owned
@@ -53,6 +57,8 @@ private:
     VQ::UIFont* mUiFont = nullptr;
     VQ::UIFont* mSmallUiFont = nullptr;
     FFIcon* mSocialIcon = nullptr;  // owned
+    // Made at the first problem; given up (removalMark) at the end.
+    SaveProblemWindow* mSaveProblemWindow = nullptr;
     // The orientation last applied to the loading scene: the workspace at
     // least as high as wide.
     bool mPortrait = false;

@@ -341,12 +341,6 @@ void GameLevel::update(float dt)
         currentEffectScene->update(dt);
     if (mode)
         mode->update(dt);
-    finishUpdate(dt);
-}
-
-void GameLevel::finishUpdate(float dt)
-{
-    const bool portrait = isPortrait();
     for (GameHelper* helper : std::vector<GameHelper*>(helpers))
         helper->update(dt);
     if (backgroundScene)

@@ -69,10 +69,6 @@ public:
     void load() override { initializeAsync(); }
     void unload() override;
     void update(float dt) override;
-    // The frame's steps after the mode's own: the rule components, the
-    // scenes, the board and its renderer. A copy of the game that plays a
-    // level on from inside the mode's step finishes its frame with this.
-    void finishUpdate(float dt);
     void draw() override;
     void onActivate() override;
     void onDeactivate() override;

@@ -212,10 +212,10 @@ void writePartRecord(SectionWriter& out, const PartInfo& part)
 
 }  // namespace
 
-int LevelInfo::stars() const
+int LevelInfo::starsOf(int score) const
 {
     int stars = 0;
-    while (stars < 3 && starScores[stars] <= bestScore)
+    while (stars < 3 && starScores[stars] <= score)
         ++stars;
     return stars;
 }
@@ -726,23 +726,26 @@ void MainMode::recordDecidedWin(int score)
     addLife();
     // Saved even when the score pays no star or silver yet: the completion,
     // the position and the life are the win's too.
-    if (!payWin(score) && GameProperties::exists())
+    if (!payWin(score, true) && GameProperties::exists())
         GameProperties::instance()->save();
 }
 
-bool MainMode::payWin(int score)
+bool MainMode::payWin(int score, bool whole)
 {
-    // A copy playing the run ahead only finds out what it pays.
-    if (!currentLevel || starsBeforeWin < 0 || playingAhead)
+    if (!currentLevel || starsBeforeWin < 0)
         return false;
-    if (currentLevel->bestScore < score)
-        currentLevel->bestScore = score;
-    const int stars = std::max(currentLevel->stars() - starsBeforeWin, 0);
-    const int silver = static_cast<int>(static_cast<double>(score) * 0.001);
+    const int best = std::max(currentLevel->bestScore, score);
+    const int stars = std::max(currentLevel->starsOf(best) - starsBeforeWin, 0);
     const int newStars = std::max(stars - paidStars, 0);
-    const int newSilver = std::max(silver - paidSilver, 0);
-    if (newStars == 0 && newSilver == 0)
+    // A save costs the disk a write and a flush: the run banks only when
+    // it passes a star, and the rest waits for the run's end.
+    if (!whole && newStars == 0)
         return false;
+    const int silver = static_cast<int>(static_cast<double>(score) * 0.001);
+    const int newSilver = std::max(silver - paidSilver, 0);
+    if (newStars == 0 && newSilver == 0 && best == currentLevel->bestScore)
+        return false;
+    currentLevel->bestScore = best;
     paidStars += newStars;
     paidSilver += newSilver;
     PlayerProfile* profile = GameProperties::exists() ? GameProperties::instance()->profile() : nullptr;
@@ -763,11 +766,10 @@ void MainMode::recordWin(int score)
     // A win recorded whole, with no run before it, is decided here.
     if (starsBeforeWin < 0)
         recordDecidedWin(score);
-    payWin(score);
+    payWin(score, true);
     levelStarted = false;
-    // What was paid: a score a thousandth at a time, or more where the run
-    // played ahead at the decision scored higher than the one shown.
-    silverReward = std::max(static_cast<int>(static_cast<double>(score) * 0.001), paidSilver);
+    // All of it paid by now: at the decision, at the run's stars and here.
+    silverReward = paidSilver;
     if (mapState) {
         mapState->awardFlight = true;
         mapState->pendingStars = paidStars;

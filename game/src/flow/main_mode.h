@@ -15,7 +15,6 @@
 #include "flow/movie_state.h"
 #include "game_helpers/limit_helper.h"
 #include "meta/facebook_message_dispatcher.h"
-#include "platform/process_copy.h"
 
 class BonusChipHelper;
 class BonusGoldHelper;
@@ -38,7 +37,9 @@ class WinLevelWindow;
 
 struct LevelInfo {
     // Leading star scores reached by the best score: 0 to 3.
-    int stars() const;
+    int stars() const { return starsOf(bestScore); }
+    // Leading star scores reached by `score`.
+    int starsOf(int score) const;
 
     int id = 0;
     std::string file;
@@ -219,9 +220,11 @@ public:
     void recordDecidedWin(int score);
     // Pays what the decided win's score reaching `score` adds to what it
     // has paid (a better best score, stars, silver), and saves; false when
-    // it adds no star or silver (and nothing is saved). The end-of-level
-    // run's points are paid as they come.
-    bool payWin(int score);
+    // it adds nothing (and nothing is saved). Unless `whole`, it pays only
+    // when `score` passes a star, with the silver earned so far: the
+    // end-of-level run banks each star as it passes it and the rest at its
+    // end, each reward once.
+    bool payWin(int score, bool whole);
     // The level's stars before the decided win; -1 when none is pending.
     int starsBeforeWin = -1;
     // What the pending win has paid so far.
@@ -239,21 +242,6 @@ public:
     void settleCutRun();
     // The run is being played out without its show: no window opens.
     bool settlingRun = false;
-    // When the win is decided, the end-of-level run is played to its end
-    // in a copy of the game, unseen and unheard, and its whole score paid
-    // early in the run the player watches: a game killed during the run
-    // then keeps all it would have paid. The run the player watches shows that
-    // result and pays only what it might add. A copy that cannot be made
-    // or does not answer in time leaves the run paying as it comes.
-    void playRunAhead(float dt);
-    // Pays a copy's answer once it is in; waits for it when `wait`.
-    void collectRunAhead(bool wait);
-    VQ::ProcessCopy runAhead;
-    // Game seconds since the copy was made.
-    float runAheadAge = 0.0f;
-    // In the copy: the run is played ahead, and has reached its end.
-    bool playingAhead = false;
-    bool aheadEnded = false;
     // The bonus panel stops answering and its buttons go back to rest.
     void holdBonusPanel();
     // The level's id is the highest of the catalogue.

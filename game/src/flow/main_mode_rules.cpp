@@ -6,8 +6,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
-#include <string>
 
 #include "board/chip.h"
 #include "board/game_field.h"
@@ -32,8 +30,6 @@
 #include "game_helpers/score_text_helper.h"
 #include "lua_context.h"
 #include "lua_script_2.h"
-#include "log_system.h"
-#include "platform/sanitizer_time.h"
 #include "sound_system/sound_manager.h"
 #include "tutorial/game_event.h"
 #include "tutorial/tutorial_registry.h"
@@ -47,14 +43,6 @@ constexpr const char* LEVEL_STATE = "GameLevel";
 // then each set off) stays well inside two minutes.
 constexpr float SETTLE_STEP = 1.0f / 60.0f;
 constexpr int SETTLE_FRAMES = 120 * 60;
-// A copy playing the run ahead takes about a tenth of a second of one
-// core (a level's whole run, some 1,100 frames without drawing). The game
-// goes on meanwhile and takes its answer as soon as it is in; a quarter of a
-// second of game time after the decision it waits for it, so that the run
-// is paid early in what the player watches even where frames come faster
-// than the copy works (the game driver), and at most this long.
-constexpr float RUN_AHEAD_WAIT_AFTER = 0.25f;
-constexpr double RUN_AHEAD_SECONDS = 2.0 * VQ::SANITIZER_TIME_FACTOR;
 
 GameLevel* level()
 {
@@ -152,56 +140,8 @@ void MainMode::onStateLeave(const std::string& name)
     deleteLevelRules();
 }
 
-void MainMode::playRunAhead(float dt)
-{
-    GameLevel* current = level();
-    // A run held by a lesson has no end to play ahead to.
-    if (!current || !progress || lessonActive())
-        return;
-    std::string reason;
-    const bool started = runAhead.start(
-        [this, current, dt] {
-            if (VQ::SoundManager* sounds = VQ::SoundManager::instancePtr())
-                sounds->leaveDevice();
-            playingAhead = true;
-            // The decision came inside the mode's step: the copy ends that
-            // frame as the game does, then plays the frames that follow.
-            current->finishUpdate(dt);
-            for (int frame = 0; !aheadEnded && levelStarted && !lessonActive() && frame < SETTLE_FRAMES; ++frame)
-                current->update(SETTLE_STEP);
-            return aheadEnded ? std::to_string(progress->score) : std::string();
-        },
-        RUN_AHEAD_SECONDS, &reason);
-    if (!started) {
-        VQ::log("WARNING: The end-of-level run could not be played ahead (" + reason + "); it pays as it goes");
-        return;
-    }
-    runAheadAge = 0.0f;
-}
-
-void MainMode::collectRunAhead(bool wait)
-{
-    using State = VQ::ProcessCopy::State;
-    const State state = wait ? runAhead.wait() : runAhead.poll();
-    if (state == State::Working || state == State::Idle)
-        return;
-    if (state == State::Failed) {
-        VQ::log("WARNING: The end-of-level run could not be played ahead (" + runAhead.failure() +
-                "); it pays as it goes");
-    } else if (runAhead.answer().empty()) {
-        VQ::log("WARNING: The end-of-level run played ahead did not end; it pays as it goes");
-    } else if (winRunning && levelStarted) {
-        payWin(static_cast<int>(std::clamp<long long>(std::atoll(runAhead.answer().c_str()), 0, INT32_MAX)));
-    }
-    runAhead.stop();
-}
-
 void MainMode::settleCutRun()
 {
-    // An answer already in is paid; a copy still at work is not waited for,
-    // since the close plays the run out here in well under its bound.
-    collectRunAhead(false);
-    runAhead.stop();
     GameLevel* current = level();
     if (!winRunning || !levelStarted || !current || !progress)
         return;
@@ -438,10 +378,7 @@ void MainMode::layoutLevelUi(bool isPortrait)
 
 void MainMode::update(float dt)
 {
-    if (runAhead.state() == VQ::ProcessCopy::State::Working) {
-        runAheadAge += dt;
-        collectRunAhead(runAheadAge >= RUN_AHEAD_WAIT_AFTER);
-    }
+    (void)dt;
     if (DialogWindowManager::escapeForState() && !winRunning && !failPending && !lessonActive()) {
         if (GameLevel* current = level())
             current->showIngameMenu();
@@ -490,16 +427,10 @@ void MainMode::update(float dt)
             levelEnd->start(limit.get());
         if (boosters)
             boosters->enabled = false;
-        if (!playingAhead)
-            playRunAhead(dt);
     }
     if (field->fallDelays.empty() && winRunning && (!levelEnd || (levelEnd->started && levelEnd->done)) &&
-        progress->shownScore == progress->score) {
-        if (playingAhead)
-            aheadEnded = true;
-        else
-            finishWin();
-    }
+        progress->shownScore == progress->score)
+        finishWin();
 }
 
 bool MainMode::isLost(GameField& field) const
@@ -548,7 +479,7 @@ void MainMode::addPoints(int points)
 {
     progress->setScore(progress->score + points);
     if (winRunning && levelStarted)
-        payWin(progress->score);
+        payWin(progress->score, false);
     GoalsHelper::Counter& score = goals->counters[GoalsHelper::SCORE_COUNTER];
     score.count += points;
     if (score.timer == 0.0f)

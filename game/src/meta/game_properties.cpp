@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "animationeditor/vector_stream.h"
 #include "flow/mode_factory.h"
@@ -15,6 +16,7 @@
 #include "meta/save_file.h"
 #include "meta/save_section.h"
 #include "platform/crash_safe_file.h"
+#include "shell.h"
 #include "tutorial/tutorial_registry.h"
 
 namespace {
@@ -64,6 +66,8 @@ void GameProperties::loadLastProfile()
 
 GameProperties::~GameProperties()
 {
+    // Every save handed over is written before the state it came from goes.
+    mWriter.reset();
     for (auto& [name, mode] : modes)
         mode.reset();
     modes.clear();
@@ -95,6 +99,28 @@ NamedBlobs GameProperties::readSections(AE::DataStream& stream, const std::strin
 
 bool GameProperties::save()
 {
+    if (mFolderTaken)
+        return false;
+    std::string lock;
+    switch (VQ::recheckInstanceLock(&lock)) {
+    case VQ::SingleInstance::Hold::Held:
+        break;
+    case VQ::SingleInstance::Hold::Retaken:
+        VQ::logIfPossible(VQ::formatString(
+            "WARNING: The lock file '%s' was removed or replaced while the game ran; it is taken again", lock.c_str()));
+        break;
+    case VQ::SingleInstance::Hold::Elsewhere:
+        // Both copies saving would each write over the other's progress.
+        VQ::logIfPossible(VQ::formatString(
+            "ERROR: Another copy of the game holds the lock file '%s' now; this copy saves no more", lock.c_str()));
+        mFolderTaken = true;
+        mLastSaveFailed = true;
+        return false;
+    case VQ::SingleInstance::Hold::Unknown:
+        // The write itself then says what is wrong with the folder.
+        break;
+    }
+
     std::vector<uint8_t> buffer;
     buffer.reserve(1024);
     {
@@ -103,7 +129,9 @@ bool GameProperties::save()
     }
     // Only the profile file's result counts: without this one the game
     // starts on profile 0, whose file is written alike.
-    SaveFile::write(LAST_PROFILE_FILE, buffer.data(), buffer.size());
+    std::vector<SaveWriter::File> files;
+    const std::string lastPath = SaveFile::path(LAST_PROFILE_FILE);
+    files.push_back({lastPath, SaveFile::encode(lastPath, buffer.data(), buffer.size()), false});
 
     NamedBlobs sections;
     {
@@ -126,9 +154,73 @@ bool GameProperties::save()
         writeNamedBlobs(out, sections);
     }
     const std::string fileName = profileFileName(mProfile->profileId);
-    if (mRejected.count(fileName) && !moveAside(fileName))
+    const std::string path = SaveFile::path(fileName);
+    if (mRejected.count(fileName) && !moveAside(fileName)) {
+        mOutcomes.push_back({path, false, {"the damaged file could not be moved aside", 0}});
         return false;
-    return !SaveFile::write(fileName, buffer.data(), buffer.size());
+    }
+    files.push_back({path, SaveFile::encode(path, buffer.data(), buffer.size()), true});
+    if (mWriter) {
+        mWriter->queue(std::move(files));
+        return true;
+    }
+    SaveFile::writeEncoded(files[0].path, files[0].bytes);
+    SaveWriter::Outcome outcome{path, false, {}};
+    outcome.written = SaveFile::writeEncoded(path, files[1].bytes, &outcome.failure);
+    mOutcomes.push_back(outcome);
+    return outcome.written;
+}
+
+bool GameProperties::writeInBackground()
+{
+    if (mWriter)
+        return true;
+    auto writer = std::make_unique<SaveWriter>();
+    std::string reason;
+    if (!writer->start(&reason)) {
+        VQ::logIfPossible("WARNING: Saves are written as they are made: no thread to write them (" + reason + ")");
+        return false;
+    }
+    mWriter = std::move(writer);
+    return true;
+}
+
+void GameProperties::flushSaves()
+{
+    if (mWriter)
+        mWriter->flush();
+}
+
+GameProperties::SaveProblem GameProperties::takeSaveProblem()
+{
+    std::vector<SaveWriter::Outcome> outcomes = std::exchange(mOutcomes, {});
+    if (mWriter) {
+        for (SaveWriter::Outcome& outcome : mWriter->takeOutcomes())
+            outcomes.push_back(std::move(outcome));
+    }
+    // Every save file lies in the one folder.
+    const auto folder = [] {
+        std::string path = SaveFile::path("");
+        if (path.size() > 1 && path.back() == '/')
+            path.pop_back();
+        return path;
+    };
+    SaveProblem problem;
+    for (const SaveWriter::Outcome& outcome : outcomes) {
+        mLastSaveFailed = !outcome.written;
+        if (outcome.written) {
+            mToldOfFailure = false;
+        } else if (!mToldOfFailure) {
+            mToldOfFailure = true;
+            problem = {SaveProblem::NOT_WRITTEN, folder(), outcome.failure.code, outcome.failure.error};
+        }
+    }
+    if (mFolderTaken && !mToldOfFolderTaken) {
+        mToldOfFolderTaken = true;
+        mLastSaveFailed = true;
+        problem = {SaveProblem::FOLDER_TAKEN, folder(), 0, "another copy of the game holds its lock"};
+    }
+    return problem;
 }
 
 bool GameProperties::moveAside(const std::string& fileName)
@@ -171,6 +263,8 @@ bool GameProperties::moveAside(const std::string& fileName)
 
 bool GameProperties::load(uint64_t id)
 {
+    // A save still on its way would be read as it was before it.
+    flushSaves();
     newProfile();
     const std::string fileName = profileFileName(id);
     mRejected.erase(fileName);

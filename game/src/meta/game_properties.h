@@ -15,6 +15,7 @@
 #include "board/mode.h"
 #include "meta/player_profile.h"
 #include "meta/save_section.h"
+#include "meta/save_writer.h"
 #include "singleton.h"
 
 class GameProperties : public VQ::Singleton<GameProperties> {
@@ -33,8 +34,31 @@ public:
     // is missing or unreadable, with a "WARNING: " naming it).
     void loadLastProfile();
     // Writes "last_profile.dat" and the profile file; true when the profile
-    // file was written.
+    // file was written, or, once saves are written in the background, handed
+    // to the writer. Nothing is written once another copy of the game took
+    // the save folder's lock (false then).
     bool save();
+    // From now on saves are written on a thread of their own (the game's
+    // frames never wait for the disk); false, with a "WARNING: ", when it
+    // cannot start and saves stay on the caller's thread.
+    bool writeInBackground();
+    // Waits until every save handed over is written (or has failed).
+    void flushSaves();
+
+    // What the player is told of saves: the first failed save, and again
+    // only after a later save succeeded and another failed.
+    struct SaveProblem {
+        enum Kind { NONE, NOT_WRITTEN, FOLDER_TAKEN };
+        Kind kind = NONE;
+        std::string folder;
+        int code = 0;  // the system's errno; 0 when it gave none
+        std::string error;  // the step and the system's reason, as logged
+    };
+    // The problem to tell the player now, from the saves finished since the
+    // last call; NONE when there is nothing new to tell.
+    SaveProblem takeSaveProblem();
+    // Whether the last save that finished failed (or saving has stopped).
+    bool lastSaveFailed() const { return mLastSaveFailed; }
     // Resets the profile and every mode, then reads the profile file of
     // `id`; true when it was read. A file that exists but fails its checks
     // is moved aside as "<name>.bad" before the first save over it.
@@ -69,6 +93,14 @@ private:
     bool moveAside(const std::string& fileName);
 
     std::unique_ptr<PlayerProfile> mProfile;
+    std::unique_ptr<SaveWriter> mWriter;
+    std::vector<SaveWriter::Outcome> mOutcomes;  // written on this thread
+    bool mLastSaveFailed = false;
+    // The player was told of a failure, and no save has succeeded since.
+    bool mToldOfFailure = false;
+    // Another copy holds the save folder's lock: this one writes no more.
+    bool mFolderTaken = false;
+    bool mToldOfFolderTaken = false;
     // Profile files that exist but failed their checks when loaded.
     std::set<std::string> mRejected;
 };

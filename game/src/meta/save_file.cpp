@@ -103,28 +103,44 @@ std::string path(const std::string& name)
     return VQ::userDataDirectory("", GameConstants::COMPANY_PATH) + name;
 }
 
-bool write(const std::string& name, const void* data, size_t length)
+std::vector<uint8_t> encode(const std::string& filePath, const void* data, size_t length)
 {
-    const std::string filePath = path(name);
     if (length == 0 || length > MAX_PAYLOAD_BYTES) {
         VQ::logIfPossible(VQ::formatString("ERROR: Save file '%s' not written: a payload of %zu bytes could not be "
                                            "read back",
                                            filePath.c_str(), length));
-        return true;
+        return {};
     }
-    unsigned char header[HEADER_BYTES];
-    putLE32(header, checksum(data, length));
-    putLE32(header + 4, tag());
+    std::vector<uint8_t> file(HEADER_BYTES + length);
+    putLE32(file.data(), checksum(data, length));
+    putLE32(file.data() + 4, tag());
+    std::memcpy(file.data() + HEADER_BYTES, data, length);
+    return file;
+}
+
+bool writeEncoded(const std::string& filePath, const std::vector<uint8_t>& file, WriteFailure* failure)
+{
     std::string error;
-    const bool written = VQ::writeFileCrashSafe(
-        filePath, [&](VQ::CrashSafeSink& sink) { return sink.write(header, sizeof(header)) && sink.write(data, length); },
-        error);
-    if (!written) {
+    int code = 0;
+    const bool written =
+        !file.empty() &&
+        VQ::writeFileCrashSafe(
+            filePath, [&](VQ::CrashSafeSink& sink) { return sink.write(file.data(), file.size()); }, error, &code);
+    if (written)
+        return true;
+    // An empty file is a payload encode refused, logged there.
+    if (!file.empty())
         VQ::logIfPossible(
             VQ::formatString("ERROR: Save file '%s' not written: %s", filePath.c_str(), error.c_str()));
-        return true;
-    }
+    if (failure)
+        *failure = {file.empty() ? "the data is not of a size a save file holds" : error, code};
     return false;
+}
+
+bool write(const std::string& name, const void* data, size_t length)
+{
+    const std::string filePath = path(name);
+    return !writeEncoded(filePath, encode(filePath, data, length));
 }
 
 int read(const std::string& name, void* buffer, size_t capacity)

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace SaveFile {
 
@@ -20,6 +21,22 @@ uint32_t checksum(const void* data, size_t length);
 uint32_t tag();
 // The save folder (created when missing) followed by the bare file name.
 std::string path(const std::string& name);
+
+// Why a write failed: the step and the system's reason, and its errno (0
+// when the system gave none).
+struct WriteFailure {
+    std::string error;
+    int code = 0;
+};
+
+// The whole file that holds `data` (header and payload), for the file at
+// `filePath`; empty, with an "ERROR: " line naming it, for a payload the
+// reader could not take back (empty, or over MAX_PAYLOAD_BYTES).
+std::vector<uint8_t> encode(const std::string& filePath, const void* data, size_t length);
+// Writes a file `encode` made, crash-safely, at `filePath`; false, with an
+// "ERROR: " line and the reason in `failure` (when given), when the old
+// file is left as it was. Any thread may call it.
+bool writeEncoded(const std::string& filePath, const std::vector<uint8_t>& file, WriteFailure* failure = nullptr);
 
 // True when the file could NOT be written (one "ERROR: " line then names
 // the file and the reason, and the old file is left as it was); false when

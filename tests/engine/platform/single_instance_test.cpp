@@ -122,3 +122,32 @@ TEST(SingleInstance, AHolderThatCannotBeReachedIsNamed)
     close(held);
     EXPECT_EQ(second.acquire(), SingleInstance::Result::Acquired);
 }
+
+// A lock file removed while the copy runs would let a second copy start on
+// the folder: the check before a save takes the lock again at its path,
+// and says when another copy took the new file first.
+TEST(SingleInstance, ARemovedLockFileIsTakenAgainOrNamedAsTakenElsewhere)
+{
+    TestSupport::TempDir dir;
+    TestSupport::TempDir runtime;
+    RuntimeDirScope scope(runtime.path().c_str());
+    SingleInstance first("Lanterra", dir.path());
+    ASSERT_EQ(first.acquire(), SingleInstance::Result::Acquired);
+    EXPECT_EQ(first.recheck(), SingleInstance::Hold::Held);
+
+    ASSERT_EQ(unlink(first.lockPath().c_str()), 0);
+    EXPECT_EQ(first.recheck(), SingleInstance::Hold::Retaken);
+    EXPECT_EQ(first.recheck(), SingleInstance::Hold::Held);
+    const int probe = open(first.lockPath().c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(probe, 0);
+    EXPECT_NE(flock(probe, LOCK_EX | LOCK_NB), 0) << "the new file is held";
+    close(probe);
+
+    // Another copy takes a file put in its place before the check.
+    ASSERT_EQ(unlink(first.lockPath().c_str()), 0);
+    const int other = open(first.lockPath().c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+    EXPECT_EQ(first.recheck(), SingleInstance::Hold::Elsewhere);
+    close(other);
+}

@@ -24,6 +24,7 @@
 #include "flow/game_state_manager.h"
 #include "flow/main_mode.h"
 #include "game_helpers/goals_helper.h"
+#include "game_helpers/progress_helper.h"
 #include "lex_binded_function_manager.h"
 #include "meta/game_properties.h"
 #include "shell.h"
@@ -343,6 +344,31 @@ std::map<std::string, Handler>& commands()
                  say("goals none");
              else
                  say(mode->goals->isComplete() ? "goals met" : "goals open");
+             return true;
+         }},
+        // The played campaign level's score and the score its bar shows
+        // (which counts up to it): "score S shown H", or "score none".
+        {"score",
+         [](std::istringstream& args) {
+             if (!noMore(args))
+                 return false;
+             const MainMode* mode = campaignMode();
+             if (!loadedLevel() || !mode || !mode->progress)
+                 say("score none");
+             else
+                 say("score " + std::to_string(mode->progress->score) + " shown " +
+                     std::to_string(mode->progress->shownScore));
+             return true;
+         }},
+        // No frame: waits until every save the game has made is written
+        // (saves go to disk on a thread of their own), then "saved".
+        {"saved",
+         [](std::istringstream& args) {
+             if (!noMore(args))
+                 return false;
+             if (GameProperties* properties = GameProperties::instancePtr())
+                 properties->flushSaves();
+             say("saved");
              return true;
          }},
         // Frames until the played campaign level's win is decided (its

@@ -1,0 +1,39 @@
+/* Loaded into a game by LD_PRELOAD for bench/win_frames.py: each turn of the
+ * main loop that goes on to a frame (the event queue polled and found empty)
+ * appends its time, seconds of the monotonic clock, to the file
+ * $FRAME_STAMPS, one line each. The game itself is unchanged, so any build
+ * of it can be timed alike. */
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <time.h>
+#include <unistd.h>
+
+typedef union SDL_Event SDL_Event;
+
+static int (*realPoll)(SDL_Event*);
+static int stamps = -1;
+
+int SDL_PollEvent(SDL_Event* event)
+{
+    if (!realPoll)
+        realPoll = (int (*)(SDL_Event*))dlsym(RTLD_NEXT, "SDL_PollEvent");
+    const int got = realPoll(event);
+    if (got)
+        return got;
+    if (stamps == -1) {
+        const char* path = getenv("FRAME_STAMPS");
+        stamps = path ? open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644) : -2;
+    }
+    if (stamps < 0)
+        return got;
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    char line[40];
+    const int length = snprintf(line, sizeof line, "%lld.%09ld\n", (long long)now.tv_sec, now.tv_nsec);
+    if (write(stamps, line, (size_t)length) != length)
+        stamps = -2;
+    return got;
+}

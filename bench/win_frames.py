@@ -1,0 +1,164 @@
+#!/usr/bin/env python3
+# The frames around a level's win in a real window: level 1 is played by the
+# game driver (with the game's own frame pacing) on an X server, a new
+# player's way (the lesson's swap, its window closed, the swap that meets
+# the goal), and every turn of the main loop is stamped by a preloaded shim
+# (bench/frame_stamps.c, built into the scratch folder), so that any build
+# can be timed unchanged. The moment the win is decided is found once, by
+# the newest driver's `win` command, as game seconds after the winning
+# swap; each timed run plays the same frames and asks for the state at that
+# game time, and the wall time of the answer marks the decision. Printed per
+# run: the longest frame in the second around the decision (half a second
+# either side), the median frame of the three seconds before it, and the
+# longest frame of the whole end-of-level run (to 8 s after the decision).
+#
+# Each --binary is a game driver with its working folder (holding its
+# media/): DRIVER[:FOLDER], the folder by default the one the script is
+# started from. Several are run in turn, alternating run by run, so that a
+# base and a change share the machine's load.
+#
+# Usage: bench/win_frames.py [--binary DRIVER[:FOLDER]]... [--runs N]
+#        [--display :N] [--calibrate DRIVER]
+#        (from the source folder; Xvfb is started on the display, :29 by
+#        default, unless one runs there)
+import argparse
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+WIDTH, HEIGHT = 1280, 800
+# The fresh player's level 1 up to the swap that meets its goal.
+BEFORE = ["until MainMenu 60", "level 0 0 0", "until GameLevel 60", "wait 4.5", "swap 2 2 3 2", "wait 2",
+          "tap btnClose", "wait 1"]
+WINNING_SWAP = "swap 6 3 7 3"
+AROUND, BEFORE_SECONDS, RUN_SECONDS = 0.5, 3.0, 8.0
+
+
+def build_shim(scratch):
+    shim = os.path.join(scratch, "frame_stamps.so")
+    subprocess.run(["cc", "-shared", "-fPIC", "-O2", "-o", shim, os.path.join(HERE, "frame_stamps.c"), "-ldl"],
+                   check=True)
+    return shim
+
+
+class Driver:
+    def __init__(self, binary, root, env):
+        self.game = subprocess.Popen([binary, "--seed", "1", "--now", "1700000000"] + env.pop("_ARGS", []),
+                                     cwd=root, env=env, text=True, stdin=subprocess.PIPE,
+                                     stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+
+    def ask(self, commands, answer):
+        """Runs the commands and returns the first line starting with `answer`
+        and the wall time it was read at."""
+        for command in commands:
+            self.game.stdin.write(command + "\n")
+        self.game.stdin.flush()
+        for line in self.game.stdout:
+            if line.startswith(answer):
+                return line.strip(), time.monotonic()
+            if line.startswith("timeout"):
+                raise RuntimeError(line.strip())
+        raise RuntimeError("the driver ended")
+
+    def close(self):
+        try:
+            self.game.stdin.write("quit\n")
+            self.game.stdin.flush()
+        except BrokenPipeError:
+            pass
+        self.game.wait()
+
+
+def private_env(scratch, extra):
+    runtime = os.path.join(scratch, "runtime")
+    os.makedirs(runtime, 0o700, exist_ok=True)
+    env = dict(os.environ, ALSOFT_DRIVERS="null", XDG_RUNTIME_DIR=runtime,
+               XDG_DATA_HOME=os.path.join(scratch, "data"))
+    env.update(extra)
+    return env
+
+
+def calibrate(binary, root):
+    """Game seconds from the end of the winning swap to the decision."""
+    with tempfile.TemporaryDirectory() as scratch:
+        env = private_env(scratch, {"SDL_VIDEODRIVER": "offscreen"})
+        env.setdefault("LP_NUM_THREADS", "2")
+        driver = Driver(binary, root, env)
+        try:
+            answer, _ = driver.ask(BEFORE + [WINNING_SWAP, "win 10"], "win ")
+        finally:
+            driver.close()
+    return float(answer.split()[1])
+
+
+def measure(binary, root, shim, display, decided_after):
+    with tempfile.TemporaryDirectory() as scratch:
+        stamps = os.path.join(scratch, "stamps")
+        env = private_env(scratch, {"DISPLAY": display, "SDL_VIDEODRIVER": "x11", "LD_PRELOAD": shim,
+                                    "FRAME_STAMPS": stamps, "_ARGS": ["--paced"]})
+        env.pop("LP_NUM_THREADS", None)
+        driver = Driver(binary, root, env)
+        try:
+            driver.ask(BEFORE + [WINNING_SWAP, f"wait {decided_after:.4f}", "goals"], "goals ")
+            # The goals answer comes once the decision's frame has ended.
+            _, decided = driver.ask(["state"], "state ")
+            driver.ask([f"wait {RUN_SECONDS}", "state"], "state ")
+        finally:
+            driver.close()
+        times = [float(line) for line in open(stamps)]
+    frames = [(end, (end - start) * 1000.0) for start, end in zip(times, times[1:])]
+    around = [ms for end, ms in frames if decided - AROUND <= end <= decided + AROUND]
+    before = [ms for end, ms in frames if decided - AROUND - BEFORE_SECONDS <= end < decided - AROUND]
+    run = [(ms, end - decided) for end, ms in frames if decided - AROUND <= end <= decided + RUN_SECONDS]
+    longest = max(run)
+    return max(around), statistics.median(before), longest[0], longest[1]
+
+
+def main():
+    parser = argparse.ArgumentParser(description="Frames around a level's win in a real window.")
+    parser.add_argument("--binary", action="append", help="DRIVER[:FOLDER] (repeat to compare)")
+    parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--display", default=":29")
+    parser.add_argument("--calibrate", help="a driver with the `win` command (default: the last --binary)")
+    args = parser.parse_args()
+    pairs = []
+    for item in args.binary or ["build/tests/game_driver"]:
+        binary, _, folder = item.partition(":")
+        pairs.append((os.path.abspath(binary), os.path.abspath(folder or ".")))
+    server = None
+    if subprocess.run(["xdpyinfo"], env=dict(os.environ, DISPLAY=args.display), capture_output=True).returncode:
+        server = subprocess.Popen(["Xvfb", args.display, "-screen", "0", f"{WIDTH}x{HEIGHT}x24", "-nolisten", "tcp"],
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        time.sleep(1.0)
+    scratch = tempfile.mkdtemp()
+    try:
+        shim = build_shim(scratch)
+        calibrating = os.path.abspath(args.calibrate) if args.calibrate else pairs[-1][0]
+        decided_after = calibrate(calibrating, pairs[-1][1])
+        print(f"the win is decided {decided_after:.3f} game seconds after the winning swap", flush=True)
+        results = {pair: [] for pair in pairs}
+        for run in range(args.runs):
+            for pair in pairs:
+                figures = measure(pair[0], pair[1], shim, args.display, decided_after)
+                results[pair].append(figures)
+                print(f"run {run + 1} around {figures[0]:7.1f} ms  before {figures[1]:5.1f} ms  "
+                      f"run {figures[2]:7.1f} ms (ending {figures[3]:+.2f} s)  {pair[0]}", flush=True)
+        print(f"load {open('/proc/loadavg').read().strip()}")
+        print("median ms (longest around the decision / median before / longest of the run)")
+        for pair in pairs:
+            columns = list(zip(*results[pair]))[:3]
+            print("  " + " / ".join(f"{statistics.median(c):.1f}" for c in columns) + f"  {pair[0]}")
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
+        if server:
+            server.terminate()
+            server.wait()
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,22 @@
+#pragma once
+// The message that the player's progress could not be saved
+// ("save_problem_window_ui"): what failed, the save folder and the reason in
+// words. Opened by the application over whatever is on screen; "btnOk"
+// closes it and the game plays on.
+
+#include <string>
+
+#include "dialogs/dialog_window.h"
+#include "meta/game_properties.h"
+
+class SaveProblemWindow : public DialogWindow {
+public:
+    SaveProblemWindow();
+
+    // Shown at once with the text of `problem`.
+    void open(const GameProperties::SaveProblem& problem);
+    void close() { hide(); }
+
+    // The text shown for `problem`.
+    static std::string text(const GameProperties::SaveProblem& problem);
+};

@@ -1,0 +1,90 @@
+// Saves that fail, as the player is told of them: the first failure of a
+// run of them, in words, with the folder; again only after a save worked;
+// alike whether saves are written at once or in the background.
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "animationeditor/text_scene_node.h"
+#include "dialogs/save_problem_window.h"
+#include "meta/save_file.h"
+#include "support/game_windows_fixture.h"
+
+using namespace TestSupport;
+using Problem = GameProperties::SaveProblem;
+
+namespace {
+
+class SaveProblemTest : public GameWindowsTest {};
+
+}  // namespace
+
+TEST_F(SaveProblemTest, AFailedSaveIsToldOnceUntilALaterSaveWorks)
+{
+    std::string folder = SaveFile::path("");
+    folder.pop_back();
+    // A folder in the profile file's place fails the rename of every save.
+    const std::string blocker = SaveFile::path("profile_0.dat");
+    struct Step {
+        bool fails;
+        Problem::Kind told;
+    };
+    const Step steps[] = {{true, Problem::NOT_WRITTEN}, {true, Problem::NONE}, {false, Problem::NONE},
+                          {true, Problem::NOT_WRITTEN}, {false, Problem::NONE}};
+    for (const bool background : {false, true}) {
+        SCOPED_TRACE(background ? "in the background" : "at once");
+        if (background)
+            ASSERT_TRUE(mProperties->writeInBackground());
+        int index = 0;
+        for (const Step& step : steps) {
+            SCOPED_TRACE(index++);
+            std::filesystem::remove_all(blocker);
+            if (step.fails)
+                std::filesystem::create_directory(blocker);
+            EXPECT_EQ(mProperties->save(), background || !step.fails);
+            mProperties->flushSaves();
+            const Problem problem = mProperties->takeSaveProblem();
+            EXPECT_EQ(problem.kind, step.told);
+            EXPECT_EQ(mProperties->lastSaveFailed(), step.fails);
+            if (step.told != Problem::NONE) {
+                EXPECT_EQ(problem.folder, folder);
+                EXPECT_EQ(problem.code, EISDIR);
+                EXPECT_NE(problem.error.find("rename"), std::string::npos) << problem.error;
+            }
+        }
+    }
+}
+
+TEST_F(SaveProblemTest, TheWindowSaysWhereAndWhyInWords)
+{
+    struct Case {
+        Problem problem;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{Problem::NOT_WRITTEN, "/home/p/saves", EROFS, "create: Read-only file system"},
+         "Your progress could not be saved in /home/p/saves: the folder is read-only."},
+        {{Problem::NOT_WRITTEN, "/s", EACCES, ""}, "in /s: the game may not write there."},
+        {{Problem::NOT_WRITTEN, "/s", ENOSPC, ""}, "in /s: the disk is full."},
+        {{Problem::NOT_WRITTEN, "/s", EISDIR, "rename: Is a directory"}, "in /s: is a directory."},
+        {{Problem::NOT_WRITTEN, "/s", 0, "the damaged file could not be moved aside"},
+         "in /s: the damaged file could not be moved aside."},
+        // A folder's name is shown as it is, '%' and all.
+        {{Problem::NOT_WRITTEN, "/s/%s%d", ENOSPC, ""}, "in /s/%s%d: the disk is full."},
+        {{Problem::FOLDER_TAKEN, "/s", 0, ""}, "Another copy of the game now saves in /s."},
+    };
+    SaveProblemWindow window;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        window.open(c.problem);
+        auto* shown = dynamic_cast<AE::TextSceneNode*>(window.sceneNode("#message"));
+        ASSERT_TRUE(shown);
+        EXPECT_NE(VQ::wideToAnsi(shown->rawText).find(c.says), std::string::npos) << VQ::wideToAnsi(shown->rawText);
+        EXPECT_EQ(mManager->topWindow(), &window);
+        finishShow(window);
+        window.close();
+        finishHide(window);
+    }
+}
