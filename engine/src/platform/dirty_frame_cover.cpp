@@ -1,6 +1,7 @@
 // Where a held draw's pixels may reach on the back buffer: its vertices
-// placed as the device below places them, and the tiles its primitives
-// meet, less those where every fragment it makes is clear.
+// placed as the device below places them, and its primitives' boxes, or for
+// a large one the tiles it meets, less those where every fragment it makes
+// is clear.
 #include "platform/dirty_frame_device.h"
 
 #include <algorithm>
@@ -96,17 +97,17 @@ void DirtyFrameDevice::Tiles::reset(uint32_t width, uint32_t height)
     columns = int32_t((width + kSize - 1) / kSize);
     rows = int32_t((height + kSize - 1) / kSize);
     marks.assign(size_t(columns) * size_t(rows), 0);
-}
-
-void DirtyFrameDevice::Tiles::markPixels(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
-{
-    const int32_t c0 = std::max(x0, 0) / kSize, c1 = std::min((x1 + kSize - 1) / kSize, columns);
-    const int32_t r0 = std::max(y0, 0) / kSize, r1 = std::min((y1 + kSize - 1) / kSize, rows);
-    for (int32_t r = r0; r < r1; ++r)
-        std::fill(marks.begin() + r * columns + c0, marks.begin() + r * columns + std::max(c0, c1), uint8_t(1));
+    boxes.clear();
 }
 
 namespace {
+
+// A primitive whose box is smaller than this is redrawn in its box. Its
+// tiles are tested at a cost per tile, and the grid rounds what they keep
+// out to whole tiles: on primitives of this size, the idle screens' moving
+// meshes and turning sprites, that showed more pixels than the box, at
+// several times the box's cost.
+constexpr uint64_t kTileTestPixels = 128 * 128;
 
 // When a draw's fragments leave the target as it was for their alpha
 // alone: the alpha test drops those under `droppedBelow` (in 0..255 steps),
@@ -253,7 +254,7 @@ bool DirtyFrameDevice::coverPrimitive(const VertexView& view, const DrawState& s
     // Twice the signed area; a sliver of no area is left to its box.
     const float area = (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[2].x - p[0].x) * (p[1].y - p[0].y);
     if (count != 3 || !(std::fabs(area) > 1e-3f)) {
-        tiles.markPixels(box.x0, box.y0, box.x1, box.y1);
+        tiles.boxes.push_back(box);
         return true;
     }
 
@@ -272,6 +273,10 @@ bool DirtyFrameDevice::coverPrimitive(const VertexView& view, const DrawState& s
     }
     if (clear.clear(255, vertexAlpha))
         return true;
+    if (dirtyframe::area(box) < kTileTestPixels) {
+        tiles.boxes.push_back(box);
+        return true;
+    }
     // Texture coordinates run straight across the screen when the three
     // vertices share their w: each tile's range of them follows from its
     // corners.

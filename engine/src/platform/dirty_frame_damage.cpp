@@ -1,6 +1,6 @@
 // Which parts of a held frame differ from the frame before: the draws are
-// compared in their order, a changed one marks the tiles its pixels may
-// reach, and the marked tiles are joined into the rectangles redrawn.
+// compared in their order, a changed one marks where its pixels may reach,
+// and the boxes and marked tiles are joined into the rectangles redrawn.
 #include "platform/dirty_frame_device.h"
 
 #include <cstring>
@@ -162,10 +162,12 @@ bool DirtyFrameDevice::dirtyRects(std::vector<GfxViewport>& rects)
         }
         }
     }
-    // Each row's runs of marked tiles, joined into rectangles.
+    // The boxes, and each row's runs of marked tiles, joined into rectangles.
     const Box whole{0, 0, int32_t(mBackBuffer->width()), int32_t(mBackBuffer->height())};
     const int32_t size = Tiles::kSize;
     std::vector<Box> boxes;
+    for (const Box& b : mTiles.boxes)
+        addBox(boxes, b.cut(whole));
     for (int32_t r = 0; r < mTiles.rows; ++r) {
         const uint8_t* row = mTiles.marks.data() + size_t(r) * size_t(mTiles.columns);
         for (int32_t c = 0; c < mTiles.columns;) {
