@@ -100,6 +100,22 @@ void DirtyFrameDevice::Tiles::reset(uint32_t width, uint32_t height)
     boxes.clear();
 }
 
+void DirtyFrameDevice::Tiles::addBox(const Box& box)
+{
+    // The boxes are joined one by one, at a cost that grows with their
+    // number: a frame where thousands of primitives changed (a burst of
+    // particles) has the rest rounded out to the tiles.
+    constexpr size_t kMaxBoxes = 1024;
+    if (boxes.size() < kMaxBoxes) {
+        boxes.push_back(box);
+        return;
+    }
+    const int32_t c0 = std::max(box.x0, 0) / kSize, c1 = std::min((box.x1 + kSize - 1) / kSize, columns);
+    const int32_t r0 = std::max(box.y0, 0) / kSize, r1 = std::min((box.y1 + kSize - 1) / kSize, rows);
+    for (int32_t r = r0; r < r1; ++r)
+        std::fill(marks.begin() + r * columns + c0, marks.begin() + r * columns + std::max(c0, c1), uint8_t(1));
+}
+
 namespace {
 
 // A primitive whose box is smaller than this is redrawn in its box. Its
@@ -254,7 +270,7 @@ bool DirtyFrameDevice::coverPrimitive(const VertexView& view, const DrawState& s
     // Twice the signed area; a sliver of no area is left to its box.
     const float area = (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[2].x - p[0].x) * (p[1].y - p[0].y);
     if (count != 3 || !(std::fabs(area) > 1e-3f)) {
-        tiles.boxes.push_back(box);
+        tiles.addBox(box);
         return true;
     }
 
@@ -274,7 +290,7 @@ bool DirtyFrameDevice::coverPrimitive(const VertexView& view, const DrawState& s
     if (clear.clear(255, vertexAlpha))
         return true;
     if (dirtyframe::area(box) < kTileTestPixels) {
-        tiles.boxes.push_back(box);
+        tiles.addBox(box);
         return true;
     }
     // Texture coordinates run straight across the screen when the three

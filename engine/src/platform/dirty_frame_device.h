@@ -191,6 +191,8 @@ private:
         std::vector<uint8_t> marks;
         std::vector<dirtyframe::Box> boxes;
         void reset(uint32_t width, uint32_t height);
+        // Adds a primitive's box; past a thousand, marks its tiles.
+        void addBox(const dirtyframe::Box& box);
     };
     // Marks where a primitive's pixels may reach (its vertices numbered from
     // its upload's start), nowhere when every fragment it makes is clear. A

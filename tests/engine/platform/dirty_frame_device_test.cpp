@@ -412,6 +412,29 @@ TEST_F(DirtyFrameRecording, AChangedDrawRedrawsOnlyTheTilesItsPixelsReach)
     mDevice->release(faint);
 }
 
+// So many small draws changing that their boxes are past what is joined
+// one by one: the rest are redrawn in their tiles, and every place, old
+// and new, is still redrawn.
+TEST_F(DirtyFrameRecording, ABurstOfChangedDrawsRedrawsEveryPlace)
+{
+    const auto burst = [](float dx) {
+        std::vector<Batch> batches(5);
+        for (size_t i = 0; i < 300; ++i) {
+            const float x = float(i % 20) * 12 + 4 + dx, y = float(i / 20) * 16 + 4;
+            batches[i / 60].push_back(Quad{x, y, x + 3, y + 3, 0xFFFFFFFFu});
+        }
+        return batches;
+    };
+    show(burst(0));
+    show(burst(0));
+    show(burst(1));
+    ASSERT_EQ(mDevice->lastRedraw(), DirtyFrameDevice::Redraw::Part);
+    for (size_t i = 0; i < 300; ++i) {
+        const float x = float(i % 20) * 12 + 4, y = float(i / 20) * 16 + 4;
+        ASSERT_TRUE(covers(mDevice->lastRedrawRects(), x, y, x + 4, y + 3)) << i;
+    }
+}
+
 // Frames whose draws are alike in their vertices but not in what places or
 // colours them: each must redraw where the draws were and where they are.
 TEST_F(DirtyFrameRecording, WhatChangesBesideTheVerticesRedrawsTheOldAndNewPlaces)
