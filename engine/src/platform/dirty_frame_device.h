@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/dirty_frame_box.h"
 #include "platform/graphics_device.h"
 #include "vertex_layout.h"
 
@@ -182,19 +183,22 @@ private:
                               std::vector<GfxViewport>& rects);
     bool placeDraw(const std::vector<Item>& frame, const Item& item, std::vector<GfxViewport>& rects) const;
 
-    // The back buffer in square tiles, marked where a frame may differ from
-    // the one before.
+    // Where a frame may differ from the one before: the back buffer in
+    // square tiles, marked, and the screen boxes of primitives redrawn whole.
     struct Tiles {
         static constexpr int32_t kSize = 8;
         int32_t columns = 0, rows = 0;
         std::vector<uint8_t> marks;
+        std::vector<dirtyframe::Box> boxes;
         void reset(uint32_t width, uint32_t height);
-        void markPixels(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+        // Adds a primitive's box; past a thousand, marks its tiles.
+        void addBox(const dirtyframe::Box& box);
     };
-    // Marks the tiles a primitive's pixels may reach (its vertices numbered
-    // from its upload's start): only those its shape meets, and of those not
-    // the ones where every fragment it makes is clear and changes nothing.
-    // False when its place cannot be told.
+    // Marks where a primitive's pixels may reach (its vertices numbered from
+    // its upload's start), nowhere when every fragment it makes is clear. A
+    // small one adds its box; a large one marks only the tiles its shape
+    // meets, less those where every fragment it makes is clear. False when
+    // its place cannot be told.
     static bool coverPrimitive(const VertexView& view, const DrawState& state, const uint32_t* vertices, size_t count,
                                Tiles& tiles);
     // Calls `visit` with each primitive's vertices (numbered from its

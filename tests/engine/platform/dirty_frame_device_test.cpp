@@ -253,6 +253,15 @@ TEST_F(DirtyFrameRecording, AChangedDrawRedrawsItsOldAndNewPlacesOnly)
         EXPECT_TRUE(covers(rects, moved.x0, moved.y0, moved.x1, moved.y1));
         for (const GfxViewport& r : rects)
             EXPECT_FALSE(overlaps(r, kLeft.x0, kLeft.y0, kLeft.x1, kLeft.y1));
+        // Small draws are redrawn in their boxes, to the pixel: nothing lies
+        // past both places but the pixels rasterisation may reach.
+        const float reach = 2.0f;
+        for (const GfxViewport& r : rects) {
+            EXPECT_GE(float(r.x), moved.x0 - reach);
+            EXPECT_GE(float(r.y), kRight.y0 - reach);
+            EXPECT_LE(float(r.x + r.width), kRight.x1 + reach);
+            EXPECT_LE(float(r.y + r.height), moved.y1 + reach);
+        }
         for (size_t i = 0; i < rects.size(); ++i)
             for (size_t j = i + 1; j < rects.size(); ++j)
                 EXPECT_FALSE(overlaps(rects[i], float(rects[j].x), float(rects[j].y),
@@ -332,17 +341,18 @@ TEST_F(DirtyFrameRecording, WhatCannotBeComparedOrPlacedRedrawsTheWholeFrame)
     mDevice->release(target);
 }
 
-// A draw that changes is redrawn only in the tiles its pixels may reach,
-// where it was and where it is: a turned bar not in the corners of its
-// box, a sprite only where its texels are not clear (as they were when it
-// was drawn: a sheet uploaded again since tells nothing of the last frame),
-// a faint or clear one nowhere.
+// A large draw that changes is redrawn only in the tiles its pixels may
+// reach, where it was and where it is: a turned bar not in the corners of
+// its box, a sprite only where its texels are not clear (as they were when
+// it was drawn: a sheet uploaded again since tells nothing of the last
+// frame), a faint or clear one nowhere.
 TEST_F(DirtyFrameRecording, AChangedDrawRedrawsOnlyTheTilesItsPixelsReach)
 {
     GfxTexture* spot = makeSpotTexture(*mDevice, 12, 12, 255);
     GfxTexture* faint = makeSpotTexture(*mDevice, 12, 12, 100);
-    // The sheet over the whole target: a texel is 2 x 2 pixels.
-    const Quad sheet{0, 0, 64, 64, 0xFFFFFFFFu};
+    // A sheet large enough for its tiles to be tested: a texel is 5 x 5
+    // pixels, the spot 20 x 20 from (60, 60).
+    const Quad sheet{0, 0, 160, 160, 0xFFFFFFFFu};
     const auto moved = [](Quad q, float dx, uint32_t argb) {
         q.x0 += dx;
         q.x1 += dx;
@@ -363,13 +373,14 @@ TEST_F(DirtyFrameRecording, AChangedDrawRedrawsOnlyTheTilesItsPixelsReach)
         {"a turned bar changing colour", nullptr, bar, moved(bar, 0, 0xFF0000FFu), nullptr,
          {{126, 126, 130, 130}, {60, 60, 64, 64}}, {{32, 192, 64, 224}, {192, 32, 224, 64}}},
         {"a sprite moved", spot, sheet, moved(sheet, 1, 0xFFFFFFFFu), nullptr,
-         {{24, 24, 33, 32}}, {{0, 0, 16, 16}, {44, 44, 64, 64}}},
+         {{60, 60, 81, 80}}, {{0, 0, 40, 40}, {110, 110, 160, 160}}},
         {"its sheet uploaded again with the spot elsewhere", spot, sheet, sheet,
-         [&] { paintSpot(*mDevice, spot, 2, 22, 255); }, {{24, 24, 32, 32}, {4, 44, 12, 52}}, {{80, 0, 120, 40}}},
+         [&] { paintSpot(*mDevice, spot, 2, 22, 255); }, {{60, 60, 80, 80}, {10, 110, 30, 130}},
+         {{200, 0, 240, 40}}},
         {"a sprite too faint to pass the alpha test", faint, moved(sheet, 0, 0x01FFFFFFu),
          moved(sheet, 3, 0x01FFFFFFu), nullptr, {}, {}},
         {"a faint sprite that still shows", faint, moved(sheet, 0, 0x03FFFFFFu), moved(sheet, 3, 0x03FFFFFFu),
-         nullptr, {{24, 24, 35, 32}}, {{0, 0, 16, 16}, {44, 44, 64, 64}}},
+         nullptr, {{60, 60, 83, 80}}, {{0, 0, 40, 40}, {110, 110, 160, 160}}},
         {"a clear quad", nullptr, Quad{10, 10, 50, 50, 0x00FF0000u}, Quad{14, 10, 54, 50, 0x00FF0000u}, nullptr,
          {}, {}},
     };
@@ -399,6 +410,29 @@ TEST_F(DirtyFrameRecording, AChangedDrawRedrawsOnlyTheTilesItsPixelsReach)
     mPainter->texture = nullptr;
     mDevice->release(spot);
     mDevice->release(faint);
+}
+
+// So many small draws changing that their boxes are past what is joined
+// one by one: the rest are redrawn in their tiles, and every place, old
+// and new, is still redrawn.
+TEST_F(DirtyFrameRecording, ABurstOfChangedDrawsRedrawsEveryPlace)
+{
+    const auto burst = [](float dx) {
+        std::vector<Batch> batches(5);
+        for (size_t i = 0; i < 300; ++i) {
+            const float x = float(i % 20) * 12 + 4 + dx, y = float(i / 20) * 16 + 4;
+            batches[i / 60].push_back(Quad{x, y, x + 3, y + 3, 0xFFFFFFFFu});
+        }
+        return batches;
+    };
+    show(burst(0));
+    show(burst(0));
+    show(burst(1));
+    ASSERT_EQ(mDevice->lastRedraw(), DirtyFrameDevice::Redraw::Part);
+    for (size_t i = 0; i < 300; ++i) {
+        const float x = float(i % 20) * 12 + 4, y = float(i / 20) * 16 + 4;
+        ASSERT_TRUE(covers(mDevice->lastRedrawRects(), x, y, x + 4, y + 3)) << i;
+    }
 }
 
 // Frames whose draws are alike in their vertices but not in what places or
