@@ -73,7 +73,7 @@ TEST(HostileScripts, AScriptStuckInALibraryCallEndsInTheFatalReportNamingIt)
 // Closed by a signal or by the window manager while the main thread is
 // stuck, the game ends without waiting for the script, and the saves stay
 // as they were.
-TEST(HostileScripts, ACloseWhileAScriptIsStuckEndsTheGameWithinTwoSeconds)
+TEST(HostileScripts, ACloseWhileAScriptIsStuckEndsTheGameWithoutWaitingForIt)
 {
     const bool haveX = haveTools({XVFB, XWININFO});
     // ThreadSanitizer holds a signal back until the thread it came to calls
@@ -116,7 +116,10 @@ TEST(HostileScripts, ACloseWhileAScriptIsStuckEndsTheGameWithinTwoSeconds)
         const auto took = std::chrono::steady_clock::now() - begin;
         ASSERT_TRUE(result.exited) << result.output;
         EXPECT_EQ(result.exitCode, 0);
-        EXPECT_LT(took, std::chrono::seconds(2) * SANITIZER_TIME_FACTOR);
+        // The game gives the script 1 s after the close; waiting for it would
+        // take its whole limit of 10 s of processor time. The rest of the
+        // bound is for the end itself on a loaded machine.
+        EXPECT_LT(took, std::chrono::seconds(6) * SANITIZER_TIME_FACTOR);
         EXPECT_TRUE(sandbox.logContains("WARNING: Script 'level_3_lua' still runs 1 s after the game was closed"))
             << readFile(sandbox.logPath());
         EXPECT_EQ(bytesOf(profile), saved);

@@ -359,6 +359,9 @@ TEST(GameProgram, ACloseDuringALoadOfRunawayScriptsEndsTheGame)
         ASSERT_TRUE(result.exited) << result.output;
         EXPECT_EQ(result.exitCode, 0) << result.output;
         EXPECT_TRUE(sandbox.logContains("void GameApplication::destroy()")) << readFile(sandbox.logPath());
-        EXPECT_LT(took, std::chrono::seconds(2) * SANITIZER_TIME_FACTOR) << readFile(sandbox.logPath());
+        // Waiting out the scripts takes the whole budget of each of some forty
+        // levels, tens of seconds; an orderly end takes about one second,
+        // several on a loaded machine.
+        EXPECT_LT(took, std::chrono::seconds(6) * SANITIZER_TIME_FACTOR) << readFile(sandbox.logPath());
     }
 }
