@@ -76,7 +76,7 @@ public:
     void update();
 
     // For headless runs whose frames stand for game time rather than wall
-    // time (the board simulator, the game driver). Sounds started from then
+    // time (the board simulator, the scene viewer). Sounds started from then
     // on take a handle and a voice as always but are not sent to the device:
     // each plays until its length has passed in game time (a looped one
     // until it is stopped), and the run moves that clock on once a frame.
