@@ -101,6 +101,10 @@ public:
     SoundResource* resource(int id);
     SoundOal* sound(int handle);
     std::vector<int> voiceHandles();
+    // Test drivers: told the registered name of every sound that starts (a
+    // start refused for want of a voice or a handle is not one), on the
+    // starting thread with the mutex held. An empty function stops it.
+    void setStartObserver(std::function<void(const std::string& name)> observer);
 
 private:
     // Runs `action` on the sound of a handle under the mutex: 0, or 1 when
@@ -133,6 +137,7 @@ private:
     std::recursive_mutex mMutex;
     size_t mMaxVoices = 5;
     bool mGameClock = false;
+    std::function<void(const std::string&)> mStartObserver;
 };
 
 }  // namespace VQ

@@ -130,6 +130,7 @@ void betweenFrames(uint64_t)
 {
     if (gQuitting)
         return;
+    watchSounds();
     // A state whose job ends in the wait below is first drawn by the next
     // frame.
     GameStateManager* manager = states();
