@@ -143,6 +143,8 @@ TEST(GameDriver, SoundsNamesEachSoundStartedSinceItWasLastAsked)
     ASSERT_EQ(heard.size(), 4u) << run.out;
     EXPECT_NE(heard[0].find(" menu_music_sound"), std::string::npos) << heard[0];
     EXPECT_EQ(heard[1], "sounds none");
-    EXPECT_EQ(heard[2], "sounds button_clicked_sound");
+    // The click first and once; the window it opens may add a sound of its own.
+    EXPECT_TRUE(heard[2].starts_with("sounds button_clicked_sound")) << heard[2];
+    EXPECT_EQ(heard[2].find("button_clicked_sound", 7 + 1), std::string::npos) << heard[2];
     EXPECT_EQ(heard[3], "sounds none");
 }
