@@ -1,6 +1,7 @@
 // The main menu's windows driven headless: the question before the game
 // ends, Escape over the menu's windows, the options reaching the saved
-// profile, the held reset, and "play" through the intro to the map.
+// profile, the held reset, "play" through the intro to the map, and the
+// sounds a press starts.
 
 #include <gtest/gtest.h>
 
@@ -127,4 +128,23 @@ TEST(GameDriver, PlayLeadsThroughTheIntroToTheMapOnceThenStraightThere)
     EXPECT_TRUE(std::regex_search(run.out, std::regex("state MainModeMap"))) << run.out;
     const std::vector<std::string> log = sandbox.logLines();
     EXPECT_EQ(std::find(log.begin(), log.end(), "void MovieState::initializeAsync() -begin"), log.end());
+}
+
+// A one-shot sound leaves nothing on screen: `sounds` names every sound
+// started since it was last asked, so a button's click is heard once, and
+// the menu's music (a loop) is named when it starts.
+TEST(GameDriver, SoundsNamesEachSoundStartedSinceItWasLastAsked)
+{
+    GameSandbox sandbox;
+    const DriverRun run = drive(sandbox, "until MainMenu\nwait 1\nsounds\nwait 1\nsounds\ntap btnOptions\nwait 1\n"
+                                         "sounds\nsounds\nquit\n");
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    const std::vector<std::string> heard = linesStarting(run.out, "sounds");
+    ASSERT_EQ(heard.size(), 4u) << run.out;
+    EXPECT_NE(heard[0].find(" menu_music_sound"), std::string::npos) << heard[0];
+    EXPECT_EQ(heard[1], "sounds none");
+    // The click first and once; the window it opens may add a sound of its own.
+    EXPECT_TRUE(heard[2].starts_with("sounds button_clicked_sound")) << heard[2];
+    EXPECT_EQ(heard[2].find("button_clicked_sound", 7 + 1), std::string::npos) << heard[2];
+    EXPECT_EQ(heard[3], "sounds none");
 }

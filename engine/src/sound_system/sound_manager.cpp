@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <limits>
+#include <utility>
 
 #include "fatal_error.h"
 #include "log_system.h"
@@ -74,6 +75,12 @@ std::vector<int> SoundManager::voiceHandles()
             if (mSounds[static_cast<size_t>(handle)] == voice)
                 handles.push_back(handle);
     return handles;
+}
+
+void SoundManager::setStartObserver(std::function<void(const std::string& name)> observer)
+{
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
+    mStartObserver = std::move(observer);
 }
 
 bool SoundManager::loadResources(const std::string& scriptName, const std::string& package)
@@ -265,6 +272,12 @@ int SoundManager::createSound(SoundResource* resource)
     mLastHandle = handle;
     if (resource->group == 0)
         assignVoice(sound);
+    if (mStartObserver) {
+        const auto named = std::find_if(mNames.begin(), mNames.end(), [&](const auto& entry) {
+            return mResources[static_cast<size_t>(entry.second)].get() == resource;
+        });
+        mStartObserver(named != mNames.end() ? named->first : std::string());
+    }
     return handle;
 }
 

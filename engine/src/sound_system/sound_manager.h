@@ -76,7 +76,7 @@ public:
     void update();
 
     // For headless runs whose frames stand for game time rather than wall
-    // time (the board simulator, the game driver). Sounds started from then
+    // time (the board simulator, the scene viewer, the game driver). Sounds started from then
     // on take a handle and a voice as always but are not sent to the device:
     // each plays until its length has passed in game time (a looped one
     // until it is stopped), and the run moves that clock on once a frame.
@@ -97,6 +97,10 @@ public:
     SoundResource* resource(int id);
     SoundOal* sound(int handle);
     std::vector<int> voiceHandles();
+    // Test drivers: told the registered name of every sound that starts (a
+    // start refused for want of a voice or a handle is not one), on the
+    // starting thread with the mutex held. An empty function stops it.
+    void setStartObserver(std::function<void(const std::string& name)> observer);
 
 private:
     // Runs `action` on the sound of a handle under the mutex: 0, or 1 when
@@ -129,6 +133,7 @@ private:
     std::recursive_mutex mMutex;
     size_t mMaxVoices = 5;
     bool mGameClock = false;
+    std::function<void(const std::string&)> mStartObserver;
 };
 
 }  // namespace VQ

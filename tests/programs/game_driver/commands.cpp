@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -111,6 +112,12 @@ void measureDamage(Damage& damage)
     damage.last = std::move(now);
 }
 
+// The sounds started since the last `sounds`, in order; a loading job may
+// start one on its own thread.
+std::mutex gStartedMutex;
+std::vector<std::string> gStarted;
+bool gWatchingSounds = false;
+
 // An optional last word: seconds of game time, zero or more.
 bool readLimit(std::istringstream& args, double& limit)
 {
@@ -124,6 +131,18 @@ bool readLimit(std::istringstream& args, double& limit)
 }
 
 }  // namespace
+
+void watchSounds()
+{
+    VQ::SoundManager* sounds = VQ::SoundManager::instancePtr();
+    if (gWatchingSounds || !sounds)
+        return;
+    gWatchingSounds = true;
+    sounds->setStartObserver([](const std::string& name) {
+        std::lock_guard<std::mutex> lock(gStartedMutex);
+        gStarted.push_back(name.empty() ? "?" : name);
+    });
+}
 
 bool noMore(std::istringstream& args)
 {
@@ -421,6 +440,24 @@ std::map<std::string, Handler>& commands()
              say("census roots " + std::to_string(roots) + " scenes " + std::to_string(AE::liveScenes().size()) +
                  " helpers " + std::to_string(level ? level->helpers.size() : 0) + " loops " +
                  std::to_string(loops) + " ambient " + ambient);
+             return true;
+         }},
+        // "sounds NAME ...": every sound started since the last `sounds`
+        // (one-shot or looped, by its registered name, in the order they
+        // started), or "sounds none".
+        {"sounds",
+         [](std::istringstream& args) {
+             if (!noMore(args))
+                 return false;
+             std::vector<std::string> started;
+             {
+                 std::lock_guard<std::mutex> lock(gStartedMutex);
+                 started.swap(gStarted);
+             }
+             std::string line = "sounds";
+             for (const std::string& name : started)
+                 line += " " + name;
+             say(started.empty() ? "sounds none" : line);
              return true;
          }},
         // "damage N [FILE.png]": N frames, then "damage frames N shown S

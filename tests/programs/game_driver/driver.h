@@ -83,6 +83,12 @@ std::string boxText(const Box& box);
 // The current state when it is the loaded level, with its board.
 GameLevel* loadedLevel();
 
+// --- Sounds: a one-shot sound leaves nothing on screen to look for ---
+
+// Listens to the sound manager once it exists (asked between frames, so
+// sounds are seen from the first frame on): `sounds` names what started.
+void watchSounds();
+
 // --- The command loop, run between frames ---
 
 // Each step acts (pushes events) and is followed by one frame.

@@ -133,6 +133,7 @@ void betweenFrames(uint64_t)
         return;
     if (VQ::SoundManager* sounds = VQ::SoundManager::instancePtr())
         sounds->advanceGameClock(1.0f / FRAMES_PER_SECOND);
+    watchSounds();
     // A state whose job ends in the wait below is first drawn by the next
     // frame.
     GameStateManager* manager = states();
