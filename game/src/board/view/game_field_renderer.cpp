@@ -7,6 +7,7 @@
 #include "animation.h"
 #include "behavior.h"
 #include "chip.h"
+#include "chip_appearence.h"
 #include "chip_manager.h"
 #include "drawable.h"
 #include "fatal_error.h"
@@ -272,9 +273,14 @@ void GameFieldRenderer::flushDrawQueue()
 
 void GameFieldRenderer::beginInsideBoard()
 {
-    // The mask is drawn anew each time: a chip's scene with a mask of its
-    // own may have drawn that into the stencil since.
     VQ::RenderSystem* render = VQ::RenderSystem::instance();
+    // Chips pushed about by a blast alternate with still ones in the queue,
+    // so the mask is used again while it is there; it is drawn anew once a
+    // chip's scene has drawn a mask of its own into the stencil.
+    if (maskDrawn && render->stencilWrites() == maskStamp) {
+        render->useStencilMask();
+        return;
+    }
     render->clearStencil();
     render->beginStencilMask();
     const float size = static_cast<float>(field->cellSize);
@@ -294,6 +300,8 @@ void GameFieldRenderer::beginInsideBoard()
         }
     render->endStencilMask();
     render->useStencilMask();
+    maskStamp = render->stencilWrites();
+    maskDrawn = true;
     // A scene's mask must be drawn again before it is used.
     AE::activeClipNode = nullptr;
 }
@@ -327,6 +335,8 @@ void GameFieldRenderer::render()
     VQ::RenderSystem* render = VQ::RenderSystem::instance();
     const VQ::RenderCamera saved = render->camera();
     render->setCamera(camera);
+    // What the stencil holds from the frame before is not known.
+    maskDrawn = false;
     const float fade = levelFade(field);
     const int size = field->cellSize;
     // While the cells fly in they come from above and left of the board:
@@ -348,6 +358,10 @@ void GameFieldRenderer::render()
     particles->drawLayer(1, fade);
     if (field->chipManager) {
         const int h = size / 2;
+        // The entry flights start beyond the board's corners or above it; a
+        // reshuffle's way round the board is its whole show and stays seen.
+        const ChipAppearence* flight = field->appearance ? field->appearance->currentAppearance() : nullptr;
+        const bool entering = flight && !flight->isFinished() && flight->cutAtBoardEdge();
         for (const auto& chip : field->chipManager->chips) {
             if (chip->released)
                 continue;
@@ -359,6 +373,11 @@ void GameFieldRenderer::render()
             else if (Behavior* first = chip->layers.empty() ? nullptr : chip->layers.objects.front())
                 first->draw(*this, field, chip.get(), x, y);
             clipAboveColumnTop(*chip, y, queued);
+            // Carried off its cell by the entry or a blast's push, a chip
+            // shows only over the board's cells.
+            if (entering || chip->wobbleX != 0.0f || chip->wobbleY != 0.0f)
+                for (size_t i = queued; i < drawQueue.size(); ++i)
+                    drawQueue[i].insideBoard = true;
         }
     }
     for (const EffectDrawable& entry : field->effectDrawables) {

@@ -86,6 +86,11 @@ public:
     VQ::Sprite* cellMask = nullptr;
 
 private:
+    // The render system's stencil count when the cells' mask was last drawn
+    // this frame; the mask is used again while nothing else wrote there.
+    uint32_t maskStamp = 0;
+    bool maskDrawn = false;
+
     void loadCellSprites();
     void loadBlindTile();
     void flushDrawQueue();
