@@ -82,7 +82,8 @@ TEST(GameDriver, TheFirstLevelTeachesTheSwapAndTheMoves)
 }
 
 // A save past the first level's lessons: that level teaches nothing; on the
-// second only the bomb's pair moves and the blast is shown; the third
+// second only the bomb's pair moves and the blast is shown once the board
+// has come to rest; the third
 // darkens the screen evenly under a centred hint.
 TEST(GameDriver, LaterLevelsTeachTheBombAndTheStars)
 {
@@ -91,7 +92,7 @@ TEST(GameDriver, LaterLevelsTeachTheBombAndTheStars)
     const DriverRun second = drive(sandbox, "until MainMenu\nlevel 0 0 0\nuntil GameLevel\nwait 4.5\nboard\n"
                                             "swap 6 3 7 3\nwait 2\nboard\nshot played.png\nlevel 0 0 1\n"
                                             "until GameLevel\nwait 4.5\nshot bomb.png\nboard\nswap 4 5 4 4\n"
-                                            "wait 1.5\nboard\nswap 4 5 5 5\nwait 3\nshot blast.png\n"
+                                            "wait 1.5\nboard\nswap 4 5 5 5\nwait 1.5\nshot falling.png\nwait 5\nshot blast.png\n"
                                             "tap btnClose\nwait 1\nlevel 0 0 2\nuntil GameLevel\nwait 4.5\n"
                                             "shot stars.png\nquit\n");
     ASSERT_EQ(second.exitCode, 0) << second.log;
@@ -101,13 +102,16 @@ TEST(GameDriver, LaterLevelsTeachTheBombAndTheStars)
     EXPECT_NE(boardRows(again, 2)[4].find("Bomb_R"), std::string::npos) << boardRows(again, 2)[4];
     EXPECT_EQ(boardRows(again, 3), boardRows(again, 2)) << "only the bomb's pair may move";
 
-    Picture played, bomb, blast, stars;
+    Picture played, bomb, falling, blast, stars;
     ASSERT_TRUE(played.read(sandbox.file("played.png")));
     ASSERT_TRUE(bomb.read(sandbox.file("bomb.png")));
+    ASSERT_TRUE(falling.read(sandbox.file("falling.png")));
     ASSERT_TRUE(blast.read(sandbox.file("blast.png")));
     ASSERT_TRUE(stars.read(sandbox.file("stars.png")));
     EXPECT_GT(share(bomb, 1085, 370, 1101, 420, amber), 0.5f) << "the arrow below the bomb's pair";
-    // The blast hint's bubble above the blast point (5, 5).
+    // The blast hint's bubble above the blast point (5, 5), not yet while
+    // the blast's chips fall.
+    EXPECT_LT(share(falling, 1040, 230, 1140, 260, parchment), 0.2f);
     EXPECT_GT(share(blast, 1040, 230, 1140, 260, parchment), 0.6f);
     // A centred bubble; the board darkened alike at its two ends.
     EXPECT_GT(share(stars, 660, 500, 740, 560, parchment), 0.6f);
