@@ -413,10 +413,10 @@ TEST_F(GameFieldRendererTest, AChipAboveItsColumnsTopCellIsCutAtThatCellsUpperEd
     }
 }
 
-// Chips a blast pushes off their cells show only over the board's cells:
+// Chips a blast pushes off the board's cells show only over those cells:
 // they are drawn under the cells' mask, which one frame draws once however
-// the pushed and the still chips alternate in the queue; a board at rest
-// masks nothing.
+// the pushed and the still chips alternate in the queue; a board at rest,
+// and a chip swinging over cells, mask nothing.
 TEST_F(GameFieldRendererTest, PushedChipsAreDrawnUnderOneMaskOfTheCells)
 {
     GameFieldRenderer& renderer = startRenderer();
@@ -441,6 +441,12 @@ TEST_F(GameFieldRendererTest, PushedChipsAreDrawnUnderOneMaskOfTheCells)
     const auto [restClears, restMasked] = frame();
     EXPECT_EQ(restClears, 0);
     EXPECT_EQ(restMasked, 0);
+    Chip* inner = chipAt(4, 5);
+    ASSERT_NE(inner, nullptr);
+    inner->wobbleX = 0.4f;
+    inner->wobbleY = -0.3f;
+    EXPECT_EQ(frame(), std::pair(0, 0)) << "a swing over cells";
+    inner->wobbleX = inner->wobbleY = 0.0f;
 
     int pushed = 0;
     for (const auto& chip : field().chipManager->chips)

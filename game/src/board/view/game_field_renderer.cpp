@@ -330,6 +330,22 @@ void GameFieldRenderer::clipAboveColumnTop(const Chip& chip, int y, size_t first
     }
 }
 
+bool GameFieldRenderer::overCells(int x, int y) const
+{
+    const int size = field->cellSize;
+    if (size <= 0)
+        return true;
+    // Floor division: a square left of or above the board starts outside.
+    auto first = [size](int v) { return v >= 0 ? v / size : -((size - 1 - v) / size); };
+    for (int row = first(y); row <= first(y + size - 1); ++row)
+        for (int column = first(x); column <= first(x + size - 1); ++column) {
+            const FieldCell* cell = row >= 1 ? field->cellAt(column, row) : nullptr;
+            if (!cell || cell->solidity <= 0)
+                return false;
+        }
+    return true;
+}
+
 void GameFieldRenderer::render()
 {
     VQ::RenderSystem* render = VQ::RenderSystem::instance();
@@ -374,8 +390,10 @@ void GameFieldRenderer::render()
                 first->draw(*this, field, chip.get(), x, y);
             clipAboveColumnTop(*chip, y, queued);
             // Carried off its cell by the entry or a blast's push, a chip
-            // shows only over the board's cells.
-            if (entering || chip->wobbleX != 0.0f || chip->wobbleY != 0.0f)
+            // shows only over the board's cells. A swing that stays over
+            // cells is drawn as it is: the mask breaks the queue's batches.
+            const bool swinging = chip->wobbleX != 0.0f || chip->wobbleY != 0.0f;
+            if (entering || (swinging && !overCells(x, y)))
                 for (size_t i = queued; i < drawQueue.size(); ++i)
                     drawQueue[i].insideBoard = true;
         }
