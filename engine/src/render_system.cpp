@@ -154,6 +154,7 @@ void RenderSystem::unlockBatchBuffer()
 void RenderSystem::beginStencilMask()
 {
     flushBatch();
+    ++mStencilWrites;
     setDeviceState(RenderState::StencilEnable, 1);
     setDeviceState(RenderState::StencilFunc, uint32_t(Cmp::Always));
     setDeviceState(RenderState::StencilRef, 1);
@@ -188,6 +189,7 @@ void RenderSystem::disableStencil()
 
 void RenderSystem::clearStencil()
 {
+    ++mStencilWrites;
     if (mDevice)
         mDevice->clear(CLEAR_STENCIL, 0, 1.0f, 0);
 }

@@ -195,6 +195,9 @@ public:
     void endStencilMask();
     void disableStencil();
     void clearStencil();
+    // Counts the clears of the stencil and the masks drawn into it: a mask
+    // drawn at a count still current is still there to be used again.
+    uint32_t stencilWrites() const { return mStencilWrites; }
     void setColorWriteMask(bool red, bool green, bool blue, bool alpha);
     const bool* colorWriteMask() const { return mColorWriteMask; }
     const bool* savedColorWriteMask() const { return mSavedColorWriteMask; }
@@ -429,6 +432,7 @@ private:
     bool mVertexShader11Supported = false;
     bool mColorWriteMask[4] = {true, true, true, true};
     bool mSavedColorWriteMask[4] = {true, true, true, true};
+    uint32_t mStencilWrites = 0;
     bool mDistortionEnabled = true;
     float mRasterizedPixels = 0.0f;
     bool mCountPixels = false;

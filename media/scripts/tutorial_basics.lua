@@ -68,6 +68,15 @@ lessons = {
         data = {
             level = "level_3_lua",
             text = "TUTORIAL_STARS",
+            -- The score bar's third star, at the right end of its flask. The
+            -- whole bar stays lit; the bubble stands up and to the right,
+            -- over the board, clear of the bar and the panels above it: a
+            -- bubble in the middle of a 4:3 screen covered that star.
+            target = { 663, 445 },
+            hor = "135", ver = "135",
+            maskFile = "tutorial_sprites", maskTable = "MaskBar",
+            padding = { 0, 0 },
+            maskOffset = { -460, -54 },
         },
     },
 }

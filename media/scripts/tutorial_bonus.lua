@@ -8,9 +8,10 @@ lessons = {
             level = "level_7_lua",
             text1 = "TUTORIAL_ARROW_1",
             text2 = "TUTORIAL_ARROW_2",
-            -- The bubble below the panel's button.
-            hor1 = "270", ver1 = "90",
-            hor2 = "270", ver2 = "90",
+            -- The bubble below and to the right of the panel's button:
+            -- straight below it, it reached past a 4:3 screen's left edge.
+            hor1 = "225", ver1 = "90",
+            hor2 = "225", ver2 = "90",
             maskFile = "tutorial_sprites", maskTable = "MaskRound",
             maskOffset = { -100, -100 },
         },

@@ -1,4 +1,4 @@
--- The tutorial's hint pieces: the arrow in eight directions, the blackout masks (two cells side by side, one cell, a round hole, a booster slot), the glow at the point and the parchment bubble.
+-- The tutorial's hint pieces: the arrow in eight directions, the blackout masks (two cells side by side, one cell, a round hole, a booster slot, the score bar), the glow at the point and the parchment bubble.
 -- Written by tools/sprite_art; its XML twin is tutorial_sprites.xml.
 
 Arrow0 = {
@@ -73,6 +73,12 @@ MaskSlot = {
     SrcRect0 = { 592, 136, 752, 296 },
 }
 
+MaskBar = {
+    Image0 = "tutorial_png",
+    Package0 = "default",
+    SrcRect0 = { 8, 588, 528, 740 },
+}
+
 Aura = {
     Image0 = "tutorial_png",
     Package0 = "default",
@@ -82,6 +88,6 @@ Aura = {
 Bubble = {
     Image0 = "tutorial_png",
     Package0 = "default",
-    SrcRect0 = { 0, 344, 460, 544 },
+    SrcRect0 = { 0, 344, 500, 574 },
 }
 

@@ -97,6 +97,18 @@ ContentRow = {
     SrcRect0 = { 176, 404, 396, 436 },
 }
 
+ContentFill = {
+    Image0 = "widget_png",
+    Package0 = "default",
+    SrcRect0 = { 176, 404, 396, 428 },
+}
+
+ContentRule = {
+    Image0 = "widget_png",
+    Package0 = "default",
+    SrcRect0 = { 176, 433, 396, 436 },
+}
+
 TitleRibbon = {
     Image0 = "widget_png",
     Package0 = "default",

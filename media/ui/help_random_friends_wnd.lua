@@ -36,7 +36,7 @@ HelpRandomFriendsWnd = {
                   { id = "onSelect", propertyChanges = {
                       { target = "btnOkHigh", property = "transparency", duration = 0.15, value = 1 } } },
               } },
-            { id = "requests_list", class = "UISceneList", scene = "@parent/window/requestsList", orient = "ver", position = { 40, 112 }, customClientRect = { 0, 0, 520, 300 } },
+            { id = "requests_list", class = "UISceneList", scene = "@parent/window/requestsList", orient = "ver", position = { 40, 122 }, customClientRect = { 0, 0, 520, 290 } },
           } },
     },
     states = {

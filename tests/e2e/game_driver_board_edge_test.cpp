@@ -1,6 +1,7 @@
-// What the board draws stays on the board: the cells flying in at a level's
-// start and a wave chip's beams are cut at the edge of the board's cells,
-// so the sky above the frame stays as it is while they play.
+// What the board draws stays on the board: the cells and the chips flying
+// in at a level's start, a wave chip's beams and the chips a blast pushes
+// are cut at the edge of the board's cells, so the sky above the frame and
+// the frame's wood stay as they are while they play.
 
 #include <gtest/gtest.h>
 
@@ -15,11 +16,13 @@ using namespace GameDriverTest;
 
 namespace {
 
-// Plain chips that make no line anywhere, a vertical wave in the top row
-// and a swap of columns 3's top two chips that lines it up with two reds.
-const std::string WAVE_LEVEL = R"(
+// Plain chips that make no line anywhere, but for the chips `fixed` (a Lua
+// table of rows of columns) names.
+std::string plainLevel(const std::string& fixed)
+{
+    return R"(
 local colours = { "R", "G", "B", "Y", "M" }
-local fixed = { [1] = { [2] = "Simple_R", [3] = "Simple_G", [4] = "WaveVer_R" }, [2] = { [3] = "Simple_R" } }
+local fixed = )" + fixed + R"(
 GameField = {
     LevelLimit = 20,
     LevelLimitType = 0,
@@ -35,6 +38,18 @@ for row = 1, 9 do
     end
 end
 )";
+}
+
+// A vertical wave in the top row and a swap of columns 3's top two chips
+// that lines it up with two reds.
+const std::string WAVE_LEVEL =
+    plainLevel(R"({ [1] = { [2] = "Simple_R", [3] = "Simple_G", [4] = "WaveVer_R" }, [2] = { [3] = "Simple_R" } })");
+
+// A bomb in column 2 and a swap (2 4 2 5) that sets it off in row 5, two
+// cells from the board's left edge: its blast pushes the chips of column 0
+// towards the frame.
+const std::string BOMB_LEVEL = plainLevel(
+    R"({ [4] = { [2] = "Bomb_R" }, [5] = { [3] = "Simple_R", [4] = "Simple_R", [5] = "Simple_G" } })");
 
 const std::string ONE_LEVEL_CATALOGUE =
     "episodes = { { mapScene = 'map_ep1_xml', parts = { { levels = { { file = 'level_1', title = '1', "
@@ -106,4 +121,52 @@ TEST(GameDriver, TheEntrysCellsAndAWavesBeamsStayInsideTheBoard)
         EXPECT_LT(changed(frame, still, SKY), TWINKLES);
     }
     EXPECT_GT(brightest, 0.02f) << "the wave's beams light its column";
+}
+
+TEST(GameDriver, TheEntrysChipsAndABlastsPushesStayInsideTheBoard)
+{
+    GameSandbox sandbox(std::map<std::string, std::string>{{"scripts/main_mode.lua", ONE_LEVEL_CATALOGUE},
+                                                           {"levels/level_1.lua", BOMB_LEVEL}});
+    writeProfileAtLesson(sandbox, 2);
+    // The chips fly in once the cells have, from beyond the board's corners
+    // or from above it, over about a second.
+    std::string script = "until MainMenu\nlevel 0 0 0\nuntil GameLevel\nwait 1\n";
+    constexpr int ENTRY_SHOTS = 15, PUSH_SHOTS = 12;
+    for (int i = 1; i <= ENTRY_SHOTS; ++i)
+        script += "wait 0.1\nshot entry" + std::to_string(i) + ".png\n";
+    script += "wait 3\nshot still.png\nboard\nswap 2 4 2 5\n";
+    for (int i = 1; i <= PUSH_SHOTS; ++i)
+        script += "wait 0.05\nshot push" + std::to_string(i) + ".png\n";
+    const DriverRun run = drive(sandbox, script + "wait 2\nboard\nquit\n");
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    const std::vector<std::string> lines = splitLines(run.out);
+    ASSERT_EQ(boardRows(lines, 0).size(), 9u);
+    EXPECT_NE(boardRows(lines, 0)[3].find("Bomb_R"), std::string::npos);
+    EXPECT_EQ(boardRows(lines, 1)[3].find("Bomb_R"), std::string::npos) << "the bomb went off";
+
+    Picture still;
+    ASSERT_TRUE(still.read(sandbox.file("still.png")));
+    // The sky above the frame, and the frame's wood on its four sides (the
+    // cells stand from 733 to 1453 and from 125 to 845); the blast shakes
+    // the frame, so the wood is told by its colour there, not by a change.
+    constexpr float SKY[4] = {480, 0, 1560, 90};
+    constexpr float WOOD[4][4] = {
+        {705, 125, 728, 845}, {1458, 125, 1481, 845}, {733, 97, 1453, 120}, {733, 850, 1453, 873}};
+    constexpr float BOARD[4] = {733, 125, 1453, 845};
+    constexpr int TWINKLES = 60;
+    const auto wood = [](uint8_t r, uint8_t g, uint8_t b) { return r > g && g > b && r > 50 && r < 230; };
+    int flying = 0;
+    for (int i = 1; i <= ENTRY_SHOTS + PUSH_SHOTS; ++i) {
+        const std::string name =
+            i <= ENTRY_SHOTS ? "entry" + std::to_string(i) : "push" + std::to_string(i - ENTRY_SHOTS);
+        SCOPED_TRACE(name);
+        Picture frame;
+        ASSERT_TRUE(frame.read(sandbox.file(name + ".png")));
+        if (i <= ENTRY_SHOTS && changed(frame, still, BOARD) > 10000)
+            ++flying;
+        EXPECT_LT(changed(frame, still, SKY), TWINKLES);
+        for (const auto& side : WOOD)
+            EXPECT_GT(share(frame, side[0], side[1], side[2], side[3], wood), 0.85f);
+    }
+    EXPECT_GT(flying, 3) << "the chips were seen flying in";
 }

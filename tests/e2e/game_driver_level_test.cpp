@@ -97,7 +97,8 @@ const std::string ONE_LEVEL_CATALOGUE =
 }  // namespace
 
 // The first level is built behind the loading scene and played: clicks in
-// the board's 2-second entry do nothing, two clicks or a held drag swap.
+// the board's 2-second entry do nothing, two clicks or a held drag swap, and
+// a drag held on after its swap selects nothing more.
 TEST(GameDriver, TheFirstLevelLoadsInTheBackgroundAndIsPlayedByClicksAndDrags)
 {
     GameSandbox sandbox;
@@ -106,8 +107,8 @@ TEST(GameDriver, TheFirstLevelLoadsInTheBackgroundAndIsPlayedByClicksAndDrags)
     const DriverRun run = drive(sandbox, "until MainMenu\nlevel 0 0 0\nuntil GameLevel\nshot first.png\nboard\n"
                                          "wait 1\nswap 2 2 3 2\nwait 1\nboard\n"
                                          "wait 5\nswap 2 2 3 2\nwait 2\nboard\ntap btnClose\nwait 1\nshot level.png\n"
-                                         "press " + cellPoint(6, 3) + "\nmove " + cellPoint(7, 3) + "\nrelease " +
-                                             cellPoint(7, 3) + "\nwait 2\nboard\nquit\n");
+                                         "press " + cellPoint(6, 3) + "\nmove " + cellPoint(7, 3) + "\nwait 1.5\nrelease " +
+                                             cellPoint(7, 3) + "\nwait 0.5\nshot dragged.png\nwait 1.5\nboard\nquit\n");
     ASSERT_EQ(run.exitCode, 0) << run.log;
     // The start logs on the main thread and the build in the job it starts:
     // each thread keeps its own order and the game ends after the job, but
@@ -133,6 +134,12 @@ TEST(GameDriver, TheFirstLevelLoadsInTheBackgroundAndIsPlayedByClicksAndDrags)
     const auto wood = [](uint8_t r, uint8_t g, uint8_t b) { return r > g && g > b && r > 50 && r < 230; };
     EXPECT_GT(share(frame, 705, 300, 725, 700, wood), 0.6f);
     EXPECT_LT(share(frame, 900, 300, 1200, 600, wood), 0.3f);
+
+    // No selection frame's gold along the top of the cell the drag ended on.
+    Picture dragged;
+    ASSERT_TRUE(dragged.read(sandbox.file("dragged.png")));
+    const auto gold = [](uint8_t r, uint8_t g, uint8_t b) { return r > 200 && g > 180 && b < 170; };
+    EXPECT_LT(share(dragged, 1303, 286, 1363, 291, gold), 0.1f);
 
     // The level's first frame already has its backdrop and the board's
     // frame, not the side panels alone over black.

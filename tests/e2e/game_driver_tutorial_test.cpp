@@ -66,7 +66,7 @@ TEST(GameDriver, TheFirstLevelTeachesTheSwapAndTheMoves)
     // the hint's bubble stands inside the board's frame (x 703 to 1483, y 95
     // to 875), whatever part of the workspace a screen shows.
     EXPECT_GT(brightness(swap, 893, 205, 1053, 285), 0.8f * brightness(played, 893, 205, 1053, 285));
-    EXPECT_LT(brightness(swap, 1213, 525, 1293, 765), 0.7f * brightness(played, 1213, 525, 1293, 765));
+    EXPECT_LT(brightness(swap, 1213, 605, 1293, 765), 0.7f * brightness(played, 1213, 605, 1293, 765));
     EXPECT_GT(share(swap, 1052, 284, 1070, 302, amber), 0.3f);
     const std::array<float, 4> bubble = nodeRect(first.out, "bubbleFace");
     EXPECT_GE(bubble[0], 703.0f);
@@ -82,8 +82,9 @@ TEST(GameDriver, TheFirstLevelTeachesTheSwapAndTheMoves)
 }
 
 // A save past the first level's lessons: that level teaches nothing; on the
-// second only the bomb's pair moves and the blast is shown; the third
-// darkens the screen evenly under a centred hint.
+// second only the bomb's pair moves and the blast is shown once the board
+// has come to rest; the third points at the score bar's third star, the bar
+// lit on a darkened screen.
 TEST(GameDriver, LaterLevelsTeachTheBombAndTheStars)
 {
     GameSandbox sandbox;
@@ -91,9 +92,9 @@ TEST(GameDriver, LaterLevelsTeachTheBombAndTheStars)
     const DriverRun second = drive(sandbox, "until MainMenu\nlevel 0 0 0\nuntil GameLevel\nwait 4.5\nboard\n"
                                             "swap 6 3 7 3\nwait 2\nboard\nshot played.png\nlevel 0 0 1\n"
                                             "until GameLevel\nwait 4.5\nshot bomb.png\nboard\nswap 4 5 4 4\n"
-                                            "wait 1.5\nboard\nswap 4 5 5 5\nwait 3\nshot blast.png\n"
-                                            "tap btnClose\nwait 1\nlevel 0 0 2\nuntil GameLevel\nwait 4.5\n"
-                                            "shot stars.png\nquit\n");
+                                            "wait 1.5\nboard\nswap 4 5 5 5\nwait 1.5\nshot falling.png\nwait 5\n"
+                                            "shot blast.png\ntap btnClose\nwait 1\nlevel 0 0 2\nuntil GameLevel\n"
+                                            "wait 4.5\nshot stars.png\ntap btnClose\nwait 1\nshot scored.png\nquit\n");
     ASSERT_EQ(second.exitCode, 0) << second.log;
     const std::vector<std::string> again = splitLines(second.out);
     EXPECT_NE(boardRows(again, 1), boardRows(again, 0)) << "no lesson on the first level";
@@ -101,20 +102,25 @@ TEST(GameDriver, LaterLevelsTeachTheBombAndTheStars)
     EXPECT_NE(boardRows(again, 2)[4].find("Bomb_R"), std::string::npos) << boardRows(again, 2)[4];
     EXPECT_EQ(boardRows(again, 3), boardRows(again, 2)) << "only the bomb's pair may move";
 
-    Picture played, bomb, blast, stars;
+    Picture played, bomb, falling, blast, stars, scored;
     ASSERT_TRUE(played.read(sandbox.file("played.png")));
     ASSERT_TRUE(bomb.read(sandbox.file("bomb.png")));
+    ASSERT_TRUE(falling.read(sandbox.file("falling.png")));
     ASSERT_TRUE(blast.read(sandbox.file("blast.png")));
     ASSERT_TRUE(stars.read(sandbox.file("stars.png")));
+    ASSERT_TRUE(scored.read(sandbox.file("scored.png")));
     EXPECT_GT(share(bomb, 1085, 370, 1101, 420, amber), 0.5f) << "the arrow below the bomb's pair";
-    // The blast hint's bubble above the blast point (5, 5).
+    // The blast hint's bubble above the blast point (5, 5), not yet while
+    // the blast's chips fall.
+    EXPECT_LT(share(falling, 1040, 230, 1140, 260, parchment), 0.2f);
     EXPECT_GT(share(blast, 1040, 230, 1140, 260, parchment), 0.6f);
-    // A centred bubble; the board darkened alike at its two ends.
-    EXPECT_GT(share(stars, 660, 500, 740, 560, parchment), 0.6f);
-    const float left = brightness(stars, 760, 100, 840, 180), right = brightness(stars, 1400, 700, 1480, 780);
-    EXPECT_LT(brightness(stars, 1213, 525, 1293, 605), 0.7f * brightness(played, 1213, 525, 1293, 605));
-    EXPECT_GT(left, 0.0f);
-    EXPECT_GT(right, 0.0f);
+    // The bubble up and to the right of the third star, beside its button;
+    // the arrow between; the bar as bright as once the hint is closed, the
+    // board darkened.
+    EXPECT_GT(share(stars, 650, 280, 740, 320, parchment), 0.6f);
+    EXPECT_GT(share(stars, 700, 386, 722, 408, amber), 0.3f);
+    EXPECT_GT(brightness(stars, 280, 478, 640, 508), 0.8f * brightness(scored, 280, 478, 640, 508));
+    EXPECT_LT(brightness(stars, 1053, 525, 1133, 605), 0.7f * brightness(scored, 1053, 525, 1133, 605));
 }
 
 // A save that won the sixth level: on the seventh the hint points at the
@@ -139,9 +145,9 @@ TEST(GameDriver, TheArrowsBonusIsTaughtWithCoinsOnceAFreePurchaseAndItsFirstUse)
     ASSERT_TRUE(first.read(sandbox.file("first.png")));
     ASSERT_TRUE(second.read(sandbox.file("second.png")));
     ASSERT_TRUE(fired.read(sandbox.file("fired.png")));
-    EXPECT_GT(share(first, 404, 630, 420, 690, amber), 0.5f) << "the arrow below the button";
-    EXPECT_GT(share(second, 220, 850, 300, 880, parchment), 0.6f) << "the second hint's bubble";
-    EXPECT_LT(share(fired, 220, 850, 300, 880, parchment), 0.2f);
+    EXPECT_GT(share(first, 452, 632, 468, 648, amber), 0.5f) << "the arrow below and right of the button";
+    EXPECT_GT(share(second, 390, 830, 500, 870, parchment), 0.6f) << "the second hint's bubble";
+    EXPECT_LT(share(fired, 390, 830, 500, 870, parchment), 0.2f);
 
     const std::unique_ptr<PlayerProfile> profile = profileIn(bytesOf(saveFolder(sandbox) + "profile_0.dat"));
     EXPECT_EQ(profile->silver, values.silver + 50);

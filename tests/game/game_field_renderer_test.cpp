@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "board/behavior.h"
 #include "board/chip.h"
@@ -476,3 +477,49 @@ TEST_F(GameFieldRendererTest, TheBoardsStencilCoversItsCellsAndLeavesEveryHoleOu
             EXPECT_EQ(covered, field().rows[row][column].solidity > 0) << column << "," << row;
         }
 }
+
+// Chips a blast pushes off the board's cells show only over those cells:
+// they are drawn under the cells' mask, which one frame draws once however
+// the pushed and the still chips alternate in the queue; a board at rest,
+// and a chip swinging over cells, mask nothing.
+TEST_F(GameFieldRendererTest, PushedChipsAreDrawnUnderOneMaskOfTheCells)
+{
+    GameFieldRenderer& renderer = startRenderer();
+    finishEntry();
+    for (int i = 0; i < 600 && field().isUnsettled(); ++i)
+        mSim->frame();
+    auto* device = static_cast<VQ::RecordingGraphicsDevice*>(mRender->device());
+    auto frame = [&] {
+        mRender->beginFrame();
+        device->clearRecords();
+        renderer.render();
+        mRender->flushBatch();
+        int stencilClears = 0, masked = 0;
+        for (const auto& clear : device->clears())
+            stencilClears += (clear.flags & VQ::CLEAR_STENCIL) != 0;
+        for (const auto& draw : device->draws())
+            masked += draw.state(VQ::RenderState::StencilEnable) != 0 &&
+                      draw.state(VQ::RenderState::StencilFunc) == uint32_t(VQ::Cmp::Equal);
+        mRender->endFrame();
+        return std::pair{stencilClears, masked};
+    };
+    const auto [restClears, restMasked] = frame();
+    EXPECT_EQ(restClears, 0);
+    EXPECT_EQ(restMasked, 0);
+    Chip* inner = chipAt(4, 5);
+    ASSERT_NE(inner, nullptr);
+    inner->wobbleX = 0.4f;
+    inner->wobbleY = -0.3f;
+    EXPECT_EQ(frame(), std::pair(0, 0)) << "a swing over cells";
+    inner->wobbleX = inner->wobbleY = 0.0f;
+
+    int pushed = 0;
+    for (const auto& chip : field().chipManager->chips)
+        if (!chip->released && pushed++ % 2 == 0)
+            chip->wobbleX = -0.4f;
+    ASSERT_GT(pushed, 6);
+    const auto [clears, masked] = frame();
+    EXPECT_EQ(clears, 1);
+    EXPECT_GT(masked, 0);
+}
+

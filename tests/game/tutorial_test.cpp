@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "animationeditor/vector_stream.h"
@@ -224,8 +226,10 @@ public:
     void setSilver(int value) override { player.silver = value; }
     void saveProfile() override { ++saves; }
     bool isPortrait() const override { return portrait; }
+    bool boardStill() const override { return still; }
 
     bool loaded = true;
+    bool still = true;
     bool over = false;
     bool portrait = false;
     int busy = 0;
@@ -658,6 +662,51 @@ TEST_F(TutorialWindowTest, AMultiLessonWhoseNextHintShowsOnBecomingCurrentHoldsT
     ASSERT_NE(info->window, nullptr) << "shown at once, the level being loaded";
     EXPECT_EQ(multi->state, TutorialLesson::ACTIVE);
     EXPECT_TRUE(TutorialRegistry::instance()->isLessonActive());
+}
+
+// The hint that follows the swap lesson on its own (the bomb's blast on the
+// second level) waits for the board to come to rest, holding the board's
+// cells meanwhile; a board that never rests does not keep it away for good,
+// and a level left meanwhile takes it back to idle.
+TEST_F(TutorialWindowTest, AHintFollowingAMoveWaitsForTheBoardToComeToRest)
+{
+    auto reachTheHint = [this] {
+        TutorialRegistry::destroy();
+        TutorialSequence* s = sequence("multi_lua");
+        auto* multi = static_cast<MultiTutorialLesson*>(s->current);
+        mGame.still = true;
+        mGame.over = false;
+        beginLevel();
+        mGame.still = false;
+        destroyChip(0, 0);
+        hidden(static_cast<DestroyChipTutorialLesson*>(multi->lessons[0].get())->window);
+        return std::pair{s, static_cast<InfoTutorialLesson*>(multi->lessons[1].get())};
+    };
+
+    auto [s, info] = reachTheHint();
+    EXPECT_EQ(info->window, nullptr) << "the blast's chips still fall";
+    EXPECT_EQ(s->current->state, TutorialLesson::ACTIVE);
+    EXPECT_FALSE(allowed(*s, 3, 3));
+    TutorialRegistry::instance()->update(1.0f);
+    EXPECT_EQ(info->window, nullptr);
+    mGame.still = true;
+    TutorialRegistry::instance()->update(0.016f);
+    EXPECT_NE(info->window, nullptr);
+
+    std::tie(s, info) = reachTheHint();
+    TutorialRegistry::instance()->update(InfoTutorialLesson::BOARD_REST_WAIT - 0.5f);
+    EXPECT_EQ(info->window, nullptr);
+    TutorialRegistry::instance()->update(0.5f);
+    EXPECT_NE(info->window, nullptr) << "shown on a board that does not rest";
+
+    std::tie(s, info) = reachTheHint();
+    mGame.over = true;
+    TutorialRegistry::instance()->update(0.016f);
+    EXPECT_EQ(info->state, TutorialLesson::IDLE);
+    mGame.over = false;
+    mGame.still = true;
+    TutorialRegistry::instance()->update(0.016f);
+    EXPECT_EQ(info->window, nullptr) << "given again only when its level next begins";
 }
 
 }  // namespace

@@ -17,7 +17,11 @@ namespace SpriteArt {
 namespace {
 
 constexpr int TUTORIAL_ATLAS_W = 1024;
-constexpr int TUTORIAL_ATLAS_H = 576;
+constexpr int TUTORIAL_ATLAS_H = 768;
+// The hint bubble: room for three lines of the lesson's text over its
+// button.
+constexpr int BUBBLE_W = 500;
+constexpr int BUBBLE_H = 230;
 
 // A rounded box's signed distance about its centre, by half extents.
 float centredBoxDistance(float dx, float dy, float halfW, float halfH, float radius)
@@ -55,11 +59,18 @@ float slotHole(float x, float y)
     return centredBoxDistance(x - 80.0f, y - 80.0f, 60.0f, 60.0f, 18.0f);
 }
 
+// The score bar's flask with its three stars and the score above it.
+float barHole(float x, float y)
+{
+    return centredBoxDistance(x - 260.0f, y - 76.0f, 232.0f, 54.0f, 26.0f);
+}
+
 const TutorialMask TUTORIAL_MASKS[] = {
     {"MaskPair", 8, 136, 208, 128, pairHole, true},
     {"MaskCell", 232, 136, 128, 128, cellHole, true},
     {"MaskRound", 376, 136, 200, 200, roundHole},
     {"MaskSlot", 592, 136, 160, 160, slotHole},
+    {"MaskBar", 8, 588, 520, 152, barHole},
 };
 
 void drawTutorialMask(Canvas& c, const TutorialMask& m)
@@ -138,27 +149,27 @@ void drawTutorialAura(Canvas& c, int x0, int y0)
     });
 }
 
-// The hint bubble: parchment inside dark wood with a brass line, 460 x 200.
+// The hint bubble: parchment inside dark wood with a brass line.
 void drawTutorialBubble(Canvas& c, int x0, int y0)
 {
-    const float w = 460.0f, h = 200.0f;
+    const float w = float(BUBBLE_W), h = float(BUBBLE_H);
     const Rgba shadow = rgb(0x0c0818, 110);
-    paint(c, x0, y0, 460, 200,
+    paint(c, x0, y0, BUBBLE_W, BUBBLE_H,
           [&](float x, float y) { return centredBoxDistance(x - w / 2 - 3, y - h / 2 - 4, w / 2 - 8, h / 2 - 8, 26) < 0; },
           [&](float, float) { return shadow; });
-    paint(c, x0, y0, 460, 200,
+    paint(c, x0, y0, BUBBLE_W, BUBBLE_H,
           [&](float x, float y) { return centredBoxDistance(x - w / 2, y - h / 2, w / 2 - 8, h / 2 - 8, 24) < 0; },
           [&](float x, float y) {
               const float grain = 0.5f + 0.5f * std::sin(y * 0.9f + std::sin(x * 0.05f) * 3.0f);
               return mixed(rgb(0x5a3a22), rgb(0x3f2714), 0.3f + 0.5f * grain);
           });
-    paint(c, x0, y0, 460, 200,
+    paint(c, x0, y0, BUBBLE_W, BUBBLE_H,
           [&](float x, float y) {
               const float d = centredBoxDistance(x - w / 2, y - h / 2, w / 2 - 16, h / 2 - 16, 17);
               return d < 0 && d > -2.5f;
           },
           [&](float x, float y) { return mixed(rgb(0xf0d27a), rgb(0xa77a2c), (x + y) / (w + h)); });
-    paint(c, x0, y0, 460, 200,
+    paint(c, x0, y0, BUBBLE_W, BUBBLE_H,
           [&](float x, float y) { return centredBoxDistance(x - w / 2, y - h / 2, w / 2 - 19, h / 2 - 19, 14) < 0; },
           [&](float x, float y) {
               const float d = -centredBoxDistance(x - w / 2, y - h / 2, w / 2 - 19, h / 2 - 19, 14);
@@ -179,7 +190,7 @@ std::vector<SpriteDescription> tutorialSprites()
         out.push_back(sprite(m.name, "tutorial_png",
                              {float(m.x), float(m.y), float(m.x + m.w), float(m.y + m.h)}));
     out.push_back(sprite("Aura", "tutorial_png", {768.0f, 136.0f, 928.0f, 296.0f}));
-    out.push_back(sprite("Bubble", "tutorial_png", {0.0f, 344.0f, 460.0f, 544.0f}));
+    out.push_back(sprite("Bubble", "tutorial_png", {0.0f, 344.0f, float(BUBBLE_W), float(344 + BUBBLE_H)}));
     return out;
 }
 
@@ -197,8 +208,8 @@ bool writeTutorialArt(const std::string& media)
     return c.save(media + "/images/tutorial.png") &&
            writeTable(media, "tutorial",
                       "The tutorial's hint pieces: the arrow in eight directions, the blackout masks (two cells "
-                      "side by side, one cell, a round hole, a booster slot), the glow at the point and the "
-                      "parchment bubble.",
+                      "side by side, one cell, a round hole, a booster slot, the score bar), the glow at the point "
+                      "and the parchment bubble.",
                       tutorialSprites());
 }
 

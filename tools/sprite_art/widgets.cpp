@@ -321,6 +321,10 @@ std::vector<SpriteDescription> widgetSprites()
         sprite("ScrollFill", "widget_png", {448, 80, 468, 280}),
         sprite("ScrollGrip", "widget_png", {472, 80, 496, 120}),
         sprite("ContentRow", "widget_png", {176, 404, 396, 436}),
+        // The row's band and its brass rule apart, for a card of any height
+        // whose rule keeps its thickness.
+        sprite("ContentFill", "widget_png", {176, 404, 396, 428}),
+        sprite("ContentRule", "widget_png", {176, 433, 396, 436}),
         sprite("TitleRibbon", "widget_png", {176, 444, 476, 500}),
         sprite("CloseButton", "widget_png", {424, 290, 464, 330}),
         sprite("Shade", "widget_png", {484, 300, 500, 316}),

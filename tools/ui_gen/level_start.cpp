@@ -105,6 +105,7 @@ void playLevelSlots(Content& c)
         entries.emplace_back("upper", n == 0 ? 0 : 1, n == 0 ? 0 : 1);
         entries.emplace_back("goalsBand", n == 0 ? 0 : 1, n == 0 ? 0 : 1);
         entries.emplace_back("goalsCard", n == 0 ? 0 : 1, n == 0 ? 0 : 1);
+        entries.emplace_back("goalsRule", n == 0 ? 0 : 1, n == 0 ? 0 : 1);
         marker(c, "bonuses" + std::to_string(n), entries);
     }
 }

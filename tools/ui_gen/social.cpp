@@ -86,14 +86,15 @@ void selectAllMark(Content& c)
 // rows and the select-all mark.
 void letterList(Content& c, const std::string& introKey)
 {
-    // A faint ruled sheet behind the rows, as on writing paper.
-    c.scene += spriteObject(c, "sheet", "social_sprites", "LetterSheet", 30, 100, (c.width - 60) / 256.0f,
-                            (c.height - 220) / 256.0f, 5);
-    text(c, "#intro", introKey, 40, 58, c.width - 80, 40);
+    // The intro's two lines stand clear of the parchment's edges and above
+    // the sheet; a faint ruled sheet behind the rows, as on writing paper.
+    text(c, "#intro", introKey, 56, 50, c.width - 112, 54);
+    c.scene += spriteObject(c, "sheet", "social_sprites", "LetterSheet", 30, 112, (c.width - 60) / 256.0f,
+                            (c.height - 232) / 256.0f, 5);
     const int w = c.width - 80;
-    const int h = c.height - 240;
-    c.scene += listNode(c, "requestsList", 40, 112, w, h, 6);
-    c.widgets += listWidget("requests_list", "requestsList", 40, 112, w, h, true);
+    const int h = c.height - 250;
+    c.scene += listNode(c, "requestsList", 40, 122, w, h, 6);
+    c.widgets += listWidget("requests_list", "requestsList", 40, 122, w, h, true);
     c.fading.push_back("requests_list");
     selectAllMark(c);
 }

@@ -18,8 +18,13 @@
 namespace TutorialWindowUi {
 namespace {
 
-constexpr float BUBBLE_HALF_W = 230.0f;
-constexpr float BUBBLE_HALF_H = 100.0f;
+constexpr float BUBBLE_HALF_W = 250.0f;
+constexpr float BUBBLE_HALF_H = 115.0f;
+// The parchment inside the bubble's wooden rim, and the button under the
+// text: drawn a quarter larger than the windows' buttons, for the same
+// reason as the text.
+constexpr float PARCHMENT_INSET = 19.0f;
+constexpr float OK_SCALE = 1.25f;
 // From the point to the arrow's tip, and the arrow's length.
 constexpr float TIP_GAP = 20.0f;
 constexpr float ARROW_LENGTH = 92.0f;
@@ -34,11 +39,14 @@ std::string number(float value)
     return out.str();
 }
 
-// Larger Z lies further back.
-std::string values(float x, float y, float scale, float alpha, float z = 0.0f)
+// Larger Z lies further back; `rgb` tints a node ("R G B").
+std::string values(float x, float y, float scale, float alpha, float z = 0.0f, const std::string& rgb = "1 1 1")
 {
+    std::istringstream channels(rgb);
+    std::string r, g, b;
+    channels >> r >> g >> b;
     return "X=\"" + number(x) + "\" Y=\"" + number(y) + "\" Z=\"" + number(z) + "\" angle=\"0\" scaleX=\"" + number(scale) +
-           "\" scaleY=\"" + number(scale) + "\" R=\"1\" G=\"1\" B=\"1\" A=\"" + number(alpha) +
+           "\" scaleY=\"" + number(scale) + "\" R=\"" + r + "\" G=\"" + g + "\" B=\"" + b + "\" A=\"" + number(alpha) +
            "\" PivotPointX=\"0\" PivotPointY=\"0\"";
 }
 
@@ -75,20 +83,13 @@ float radians(int direction)
     return float(direction) * 45.0f * float(M_PI) / 180.0f;
 }
 
-// A bubble beside its point (arrow level, pointing left or right) stands
-// a fifth smaller, so that it stays on a 4:3 screen beside a board cell.
-float bubbleScale(int i)
-{
-    return i % (DIRECTIONS / 2) == 0 ? 0.8f : 1.0f;
-}
-
 // The bubble's centre for an arrow pointing along direction `i`: beyond the
 // arrow's tail, its nearest edge a margin from the tail.
 void bubbleCentre(int i, float& x, float& y)
 {
     const float dx = std::cos(radians(i)), dy = std::sin(radians(i));
-    const float exitX = std::fabs(dx) > 1e-3f ? bubbleScale(i) * BUBBLE_HALF_W / std::fabs(dx) : 1e9f;
-    const float exitY = std::fabs(dy) > 1e-3f ? bubbleScale(i) * BUBBLE_HALF_H / std::fabs(dy) : 1e9f;
+    const float exitX = std::fabs(dx) > 1e-3f ? BUBBLE_HALF_W / std::fabs(dx) : 1e9f;
+    const float exitY = std::fabs(dy) > 1e-3f ? BUBBLE_HALF_H / std::fabs(dy) : 1e9f;
     const float t = TIP_GAP + ARROW_LENGTH + TAIL_MARGIN + std::min(exitX, exitY);
     x = -t * dx;
     y = -t * dy;
@@ -140,7 +141,7 @@ std::string scene()
     for (int i = 0; i < DIRECTIONS; ++i) {
         float x = 0.0f, y = 0.0f;
         bubbleCentre(i, x, y);
-        place.push_back({i, x, y, bubbleScale(i), 1});
+        place.push_back({i, x, y, 1, 1});
     }
     place.push_back({CENTRE_FRAME, 0, 0, 1, 1});
 
@@ -166,21 +167,31 @@ std::string scene()
     // The lesson is drawn half again as large as the windows' running text: it
     // is read while playing, and on a small screen (800 x 600 shows the
     // workspace at under half its size) the font's own size is too fine.
+    // It keeps a margin inside the parchment, and above the button when
+    // there is one; without one it stands in the middle.
     constexpr float LESSON_TEXT_SCALE = 1.5f;
-    const float textW = 440.0f / LESSON_TEXT_SCALE;
-    const float textH = 124.0f / LESSON_TEXT_SCALE;
+    constexpr float MARGIN = 14.0f;
+    const float innerHalfW = BUBBLE_HALF_W - PARCHMENT_INSET - MARGIN;
+    const float innerTop = -BUBBLE_HALF_H + PARCHMENT_INSET + 6.0f;
+    const float okHeight = 48.0f * OK_SCALE;
+    const float okTop = BUBBLE_HALF_H - PARCHMENT_INSET - 10.0f - okHeight;
+    const float textH = okTop - 6.0f - innerTop;
     const std::string text = group(
-        "textPlace", 0, -62, frames({{0, 0, -62, 1, 1}, {1, 0, -84, 1, 1}}),
+        "textPlace", 0, -textH / 2, frames({{0, 0, -textH / 2, 1, 1}, {1, 0, innerTop, 1, 1}}),
         "      <Object type=\"Text\" name=\"#text\" filename=\"main_font_fnt\">\n        <Parameters " +
-            values(-220, 0, LESSON_TEXT_SCALE, 1) + " Enable=\"1\" Text=\"\" LocaleEnable=\"1\" TextAreaX=\"" +
-            number(std::round(textW)) + "\" TextAreaY=\"" + number(std::round(textH)) + "\" MaxChar=\"-1\" "
+            values(-innerHalfW, 0, LESSON_TEXT_SCALE, 1) + " Enable=\"1\" Text=\"\" LocaleEnable=\"1\" TextAreaX=\"" +
+            number(std::round(2.0f * innerHalfW / LESSON_TEXT_SCALE)) + "\" TextAreaY=\"" +
+            number(std::round(textH / LESSON_TEXT_SCALE)) + "\" MaxChar=\"-1\" "
             "AutoScale=\"1\" PixelPrec=\"1\" UsePreset=\"1\" Preset=\"hint\"/>\n      </Object>\n");
+    // "Got it" in the windows' buttons' dark ink: white on the amber face
+    // was too faint to read on a small screen.
+    const float okLeft = -80.0f * OK_SCALE;
     const std::string okFace = group(
-        "okFace", -80, 30, frames({{0, -80, 30, 1, 0}, {1, -80, 30, 1, 1}}),
+        "okFace", okLeft, okTop, frames({{0, okLeft, okTop, OK_SCALE, 0}, {1, okLeft, okTop, OK_SCALE, 1}}),
         "      <Object type=\"Sprite\" name=\"okFaceIdle\" filename=\"widget_sprites\" tablename=\"ButtonIdle\">\n"
         "        <Parameters " + values(0, 0, 1, 1, 1) + " Enable=\"1\"/>\n      </Object>\n"
         "      <Object type=\"Text\" name=\"okText\" filename=\"main_font_fnt\">\n        <Parameters " +
-            values(0, 0, 1, 1) +
+            values(0, 0, 1, 1, 0, "0.23 0.13 0.05") +
             " Enable=\"1\" Text=\"TUTORIAL_OK\" LocaleEnable=\"1\" TextAreaX=\"160\" TextAreaY=\"48\" "
             "MaxChar=\"-1\" AutoScale=\"1\" PixelPrec=\"1\" UsePreset=\"1\" Preset=\"button\"/>\n"
             "      </Object>\n");
@@ -193,7 +204,9 @@ std::string scene()
     std::vector<Marker> markers;
     markers.push_back({"init", {entry("base", 0, 0)}});
     markers.push_back({"show", {entry("bubble", 0, 8)}});
-    markers.push_back({"hide", {entry("bubble", 8, 0)}});
+    // The arrow and the glow at the point go at once: the taught gems move
+    // off under them as the hint closes.
+    markers.push_back({"hide", {entry("bubble", 8, 0), entry("arrowLayer", 0, 0)}});
     std::vector<std::string> centre;
     for (int i = 0; i < DIRECTIONS; ++i)
         centre.push_back(entry("arrow" + std::to_string(i * 45), CENTRE_FRAME, CENTRE_FRAME));

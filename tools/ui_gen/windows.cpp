@@ -124,11 +124,11 @@ constexpr int UPPER_DROP = 70;
 // The goals' band: a card across the window under the stars. While no
 // booster slot is shown the card grows by GOALS_GROWTH downwards and its
 // goals come down by half that with it ("goalsBand"), so that the card
-// fills the slots' room above the play button instead of leaving a bare
-// band there.
+// fills the slots' room down to where the slots end, as far above the play
+// button as they stand, instead of leaving a bare band there.
 constexpr int GOALS_TOP = 160;
 constexpr int GOALS_HEIGHT = 140;
-constexpr int GOALS_GROWTH = 40;
+constexpr int GOALS_GROWTH = 66;
 
 void playLevel(Content& c)
 {
@@ -136,16 +136,28 @@ void playLevel(Content& c)
     c.scene += textObject(c, "#levelNum", "", false, 50, 36, c.width - 100, 50, "counter", "0.45 0.22 0.05");
     const size_t bandStart = c.scene.size();
     {
+        // The card's band, and its brass rule along its foot: stretched with
+        // the band, the rule grew into a thick shelf.
+        constexpr float BAND_TEXELS = 24.0f, RULE = 3.0f;
         auto card = [&](int top, int height) {
             return attributes(56 - c.width / 2.0f, float(top) - c.height / 2.0f, 4, (c.width - 112) / 220.0f,
-                              float(height) / 32.0f, 0.5f);
+                              (float(height) - RULE) / BAND_TEXELS, 0.5f);
         };
-        c.scene += "      <Object type=\"Sprite\" name=\"goalsCard\" filename=\"widget_sprites\" tablename=\"ContentRow\">\n"
-                   "        <Parameters " + card(GOALS_TOP, GOALS_HEIGHT) + " Enable=\"1\"/>\n"
-                   "        <frames loop=\"0\">\n          <frame StartFrame=\"0\"><Attributes " +
-                   card(GOALS_TOP - GOALS_GROWTH / 2, GOALS_HEIGHT + GOALS_GROWTH) +
-                   "/></frame>\n          <frame StartFrame=\"1\"><Attributes " + card(GOALS_TOP, GOALS_HEIGHT) +
-                   "/></frame>\n        </frames>\n      </Object>\n";
+        auto rule = [&](int top, int height) {
+            return attributes(56 - c.width / 2.0f, float(top + height) - RULE - c.height / 2.0f, 4,
+                              (c.width - 112) / 220.0f, 1, 1);
+        };
+        auto keyed = [&](const char* name, const char* table, auto place) {
+            c.scene += std::string("      <Object type=\"Sprite\" name=\"") + name +
+                       "\" filename=\"widget_sprites\" tablename=\"" + table + "\">\n        <Parameters " +
+                       place(GOALS_TOP, GOALS_HEIGHT) + " Enable=\"1\"/>\n"
+                       "        <frames loop=\"0\">\n          <frame StartFrame=\"0\"><Attributes " +
+                       place(GOALS_TOP - GOALS_GROWTH / 2, GOALS_HEIGHT + GOALS_GROWTH) +
+                       "/></frame>\n          <frame StartFrame=\"1\"><Attributes " + place(GOALS_TOP, GOALS_HEIGHT) +
+                       "/></frame>\n        </frames>\n      </Object>\n";
+        };
+        keyed("goalsCard", "ContentFill", card);
+        keyed("goalsRule", "ContentRule", rule);
     }
     // The score target stands alone in the goals' band: centred in it.
     std::string scoreTarget =

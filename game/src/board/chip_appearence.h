@@ -29,6 +29,8 @@ public:
     // Advances every entry (moving its chip) and drops those that ended.
     void update(float dt);
     bool isFinished() const;
+    // The board shows the flights only over its cells.
+    virtual bool cutAtBoardEdge() const { return true; }
 
     // One chip's path; the animation drives `position`, which is written to
     // the chip after every step.
@@ -62,6 +64,8 @@ class ChipMixing : public ChipAppearence {
 public:
     ChipMixing(float speedValue, int colourValue) : ChipAppearence(speedValue), colour(colourValue) {}
     void apply(GameField* field) override;
+    // The chips' way out of the board and round it is the shuffle's show.
+    bool cutAtBoardEdge() const override { return false; }
 
     int colour;
 

@@ -320,6 +320,10 @@ void GameLevel::update(float dt)
         needsLayout = false;
     }
 
+    VQ::InputManager* input = VQ::InputManager::instancePtr();
+    const bool held = input && input->mouse() && input->leftButtonDown();
+    if (!held)
+        pressPaired = false;
     if (introRunning) {
         introProgress += 0.5f * dt;
         if (introProgress >= 1.0f) {
@@ -327,11 +331,14 @@ void GameLevel::update(float dt)
             introRunning = false;
         }
     } else if (!dialogsActive() && !clickedThisUpdate) {
-        VQ::InputManager* input = VQ::InputManager::instancePtr();
-        if (input && input->mouse() && input->leftButtonDown()) {
-            if (busyCount <= 0 && renderer) {
+        if (held) {
+            // A held button goes on clicking its cell once the swap it made
+            // is over, which selected the chip that had moved there.
+            if (busyCount <= 0 && renderer && field && !pressPaired) {
+                const bool selecting = field->selectedChip != nullptr;
                 const VQ::Vector2f cursor = input->cursorPosition();
                 clickAt(cursor.x - renderer->camera.position.x, cursor.y - renderer->camera.position.y);
+                pressPaired = selecting && !field->selectedChip;
             }
             clickedThisUpdate = true;
         }

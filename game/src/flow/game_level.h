@@ -150,6 +150,9 @@ public:
     VQ::UIWidget* interfaceRoot = nullptr;  // the UI manager owns the tree
     std::unique_ptr<MoveWarning> moveWarning;
     bool clickedThisUpdate = false;
+    // The button, held since, handed the board a pair: the rest of that
+    // press reaches the board no more.
+    bool pressPaired = false;
     // The board could not load the level (set in the load job); the first
     // update hands the failure to the mode.
     bool levelLoadFailed = false;

@@ -157,6 +157,12 @@ int TutorialGame::levelBusyCount() const
     return current ? current->busyCount : 0;
 }
 
+bool TutorialGame::boardStill() const
+{
+    const GameLevel* current = level();
+    return !current || !current->field || current->field->isIdle();
+}
+
 bool TutorialGame::levelCompleted() const
 {
     const MainMode* mode = mainMode();
@@ -480,6 +486,7 @@ VQ::Vector2f InfoTutorialLesson::targetPoint() const
 
 void InfoTutorialLesson::show()
 {
+    waitingForBoard = false;
     if (window)
         return;
     const VQ::Vector2f point = targetPoint();
@@ -520,16 +527,34 @@ void InfoTutorialLesson::onBecomeCurrent()
     TutorialGame& game = TutorialGame::current();
     if (state != IDLE || !game.levelLoaded() || game.levelOver() || !(level.empty() || level == game.levelScript()))
         return;
-    if (game.levelCompleted())
+    if (game.levelCompleted()) {
         setState(DONE);
-    else
+    } else if (game.boardStill()) {
         show();
+    } else {
+        // The lesson before it ended with a move (a bomb's blast) whose
+        // chips still fall: its window waits for them, so that it is not
+        // read over a board held half empty. The lesson holds the board's
+        // cells meanwhile, as its window will.
+        waitingForBoard = true;
+        waited = 0.0f;
+        setState(ACTIVE);
+    }
 }
 
 void InfoTutorialLesson::update(float dt)
 {
-    (void)dt;
-    endWithLevel();
+    if (endWithLevel()) {
+        waitingForBoard = false;
+        return;
+    }
+    if (!waitingForBoard || state != ACTIVE)
+        return;
+    // A board that never comes to rest (a level's own clockwork) does not
+    // keep the hint away for good.
+    waited += dt;
+    if (TutorialGame::current().boardStill() || waited >= BOARD_REST_WAIT)
+        show();
 }
 
 bool InfoTutorialLesson::isCellAllowed(const int cell[2]) const

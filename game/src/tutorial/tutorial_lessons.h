@@ -34,6 +34,9 @@ public:
     // The level being played is won, lost or left (or there is none).
     virtual bool levelOver() const;
     virtual int levelBusyCount() const;
+    // Nothing on the level's board moves or waits to go off (true without
+    // a board).
+    virtual bool boardStill() const;
     // The level being played was completed before.
     virtual bool levelCompleted() const;
     virtual std::string levelScript() const;
@@ -131,6 +134,11 @@ public:
     std::string slot;
     bool isCell = false;
     VQ::Vector2f targets[2];  // landscape, portrait
+    // Active, its window held back until the board comes to rest (at most
+    // BOARD_REST_WAIT seconds, `waited` so far).
+    bool waitingForBoard = false;
+    float waited = 0.0f;
+    static constexpr float BOARD_REST_WAIT = 10.0f;
 };
 
 class BonusTutorialLesson : public WindowTutorialLesson {

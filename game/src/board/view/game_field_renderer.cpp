@@ -7,6 +7,7 @@
 #include "animation.h"
 #include "behavior.h"
 #include "chip.h"
+#include "chip_appearence.h"
 #include "chip_manager.h"
 #include "drawable.h"
 #include "fatal_error.h"
@@ -272,9 +273,14 @@ void GameFieldRenderer::flushDrawQueue()
 
 void GameFieldRenderer::beginInsideBoard()
 {
-    // The mask is drawn anew each time: a chip's scene with a mask of its
-    // own may have drawn that into the stencil since.
     VQ::RenderSystem* render = VQ::RenderSystem::instance();
+    // Chips pushed about by a blast alternate with still ones in the queue,
+    // so the mask is used again while it is there; it is drawn anew once a
+    // chip's scene has drawn a mask of its own into the stencil.
+    if (maskDrawn && render->stencilWrites() == maskStamp) {
+        render->useStencilMask();
+        return;
+    }
     render->clearStencil();
     render->beginStencilMask();
     const float size = static_cast<float>(field->cellSize);
@@ -294,6 +300,8 @@ void GameFieldRenderer::beginInsideBoard()
         }
     render->endStencilMask();
     render->useStencilMask();
+    maskStamp = render->stencilWrites();
+    maskDrawn = true;
     // A scene's mask must be drawn again before it is used.
     AE::activeClipNode = nullptr;
 }
@@ -322,11 +330,29 @@ void GameFieldRenderer::clipAboveColumnTop(const Chip& chip, int y, size_t first
     }
 }
 
+bool GameFieldRenderer::overCells(int x, int y) const
+{
+    const int size = field->cellSize;
+    if (size <= 0)
+        return true;
+    // Floor division: a square left of or above the board starts outside.
+    auto first = [size](int v) { return v >= 0 ? v / size : -((size - 1 - v) / size); };
+    for (int row = first(y); row <= first(y + size - 1); ++row)
+        for (int column = first(x); column <= first(x + size - 1); ++column) {
+            const FieldCell* cell = row >= 1 ? field->cellAt(column, row) : nullptr;
+            if (!cell || cell->solidity <= 0)
+                return false;
+        }
+    return true;
+}
+
 void GameFieldRenderer::render()
 {
     VQ::RenderSystem* render = VQ::RenderSystem::instance();
     const VQ::RenderCamera saved = render->camera();
     render->setCamera(camera);
+    // What the stencil holds from the frame before is not known.
+    maskDrawn = false;
     const float fade = levelFade(field);
     const int size = field->cellSize;
     // While the cells fly in they come from above and left of the board:
@@ -348,6 +374,10 @@ void GameFieldRenderer::render()
     particles->drawLayer(1, fade);
     if (field->chipManager) {
         const int h = size / 2;
+        // The entry flights start beyond the board's corners or above it; a
+        // reshuffle's way round the board is its whole show and stays seen.
+        const ChipAppearence* flight = field->appearance ? field->appearance->currentAppearance() : nullptr;
+        const bool entering = flight && !flight->isFinished() && flight->cutAtBoardEdge();
         for (const auto& chip : field->chipManager->chips) {
             if (chip->released)
                 continue;
@@ -359,6 +389,13 @@ void GameFieldRenderer::render()
             else if (Behavior* first = chip->layers.empty() ? nullptr : chip->layers.objects.front())
                 first->draw(*this, field, chip.get(), x, y);
             clipAboveColumnTop(*chip, y, queued);
+            // Carried off its cell by the entry or a blast's push, a chip
+            // shows only over the board's cells. A swing that stays over
+            // cells is drawn as it is: the mask breaks the queue's batches.
+            const bool swinging = chip->wobbleX != 0.0f || chip->wobbleY != 0.0f;
+            if (entering || (swinging && !overCells(x, y)))
+                for (size_t i = queued; i < drawQueue.size(); ++i)
+                    drawQueue[i].insideBoard = true;
         }
     }
     for (const EffectDrawable& entry : field->effectDrawables) {

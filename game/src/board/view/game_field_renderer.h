@@ -86,6 +86,11 @@ public:
     VQ::Sprite* cellMask = nullptr;
 
 private:
+    // The render system's stencil count when the cells' mask was last drawn
+    // this frame; the mask is used again while nothing else wrote there.
+    uint32_t maskStamp = 0;
+    bool maskDrawn = false;
+
     void loadCellSprites();
     void loadBlindTile();
     void flushDrawQueue();
@@ -96,6 +101,9 @@ private:
     // Cuts the drawables the chip queued from `firstQueued` on at its
     // column's top edge while the chip, drawn from `y`, reaches above it.
     void clipAboveColumnTop(const Chip& chip, int y, size_t firstQueued);
+    // A cell's square at board pixels (x, y) lies over cells of the play
+    // rows alone.
+    bool overCells(int x, int y) const;
 };
 
 // The pulse over one cell, started after a delay; drawn only while the cell
