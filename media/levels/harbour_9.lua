@@ -31,7 +31,7 @@ GameField = {
     LevelLimit = 21,
     LevelLimitType = 0,
     LevelGoals = { 2 },
-    stars = { 10000, 20250, 21300 },
+    stars = { 10000, 27350, 28850 },
 
     AvailableChips = { "Simple_R", "Simple_G", "Simple_B", "Simple_Y", "Simple_M" },
     Grid = { Cells = {} },
