@@ -57,12 +57,14 @@ const Box LAMP[] = {{-12, -96, 12, -60}, {-3, -60, 3, 0}};
 // The lantern-bearer (player_scene.xml's figure) about its feet.
 const Box FIGURE{-44, -124, 52, 4};
 
-// The workspace, and the top panel's box on it (map_interface.xml). A 4:3
+// The workspace, and the top panel's box on it (map_interface.xml), with
+// what its rounded board surely covers. A 4:3
 // screen shows the workspace's middle 1293 units, and the camera may go the
 // rest further left or right.
 constexpr float WORKSPACE_W = 1726, WORKSPACE_H = 970;
 constexpr float MARGIN_4_3 = (WORKSPACE_W - WORKSPACE_H * 4 / 3) / 2;
 const Box TOP_PANEL{543, 6, 1183, 110};
+const Box PANEL_COVER{572, 12, 1154, 100};
 
 struct Sprite {
     std::string name;
@@ -209,11 +211,11 @@ TEST(MapLayout, NoLampStandsHalfUnderAFirstViewsTopPanel)
         SCOPED_TRACE(m.file);
         const Map map = readMap(m.file);
         for (const auto& [left, top] : firstViews(map, m.stepIn)) {
-            const Box panel = moved(TOP_PANEL, left, top);
+            const Box panel = moved(TOP_PANEL, left, top), cover = moved(PANEL_COVER, left, top);
             for (const auto& [x, y] : map.lamps) {
                 const Box lamp{x + LAMP[0].left, y + LAMP[0].top, x + LAMP[0].right, y + LAMP[1].bottom};
-                const bool under = lamp.left >= panel.left && lamp.right <= panel.right && lamp.top >= panel.top &&
-                                   lamp.bottom <= panel.bottom;
+                const bool under = lamp.left >= cover.left && lamp.right <= cover.right && lamp.top >= cover.top &&
+                                   lamp.bottom <= cover.bottom;
                 EXPECT_TRUE(under || gap(lamp, panel) > 0.0f)
                     << "the lamp at " << x << ", " << y << " in the view from " << left << ", " << top;
             }

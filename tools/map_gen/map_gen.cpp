@@ -175,6 +175,9 @@ constexpr float WORKSPACE_HEIGHT = 970.0f;
 constexpr float MARGIN_4_3 = (WORKSPACE_WIDTH - WORKSPACE_HEIGHT * 4.0f / 3.0f) / 2.0f;
 constexpr Box TOP_PANEL{543.0f, 6.0f, 1183.0f, 110.0f};
 constexpr float PANEL_CLEARANCE = 4.0f;
+// What the panel's wood surely covers: its picture's board is rounded at the
+// corners and stops short of the picture's edges.
+constexpr Box PANEL_COVER{572.0f, 12.0f, 1154.0f, 100.0f};
 
 // The first views' top-left corners on the valley.
 std::vector<MapPath::Point> firstViews(const MapPath::Valley& v, MapPath::Point firstLevel, bool stepIn)
@@ -296,15 +299,17 @@ std::vector<size_t> choosePlaces(const MapPath::Valley& v, const std::vector<Map
     return indices;
 }
 
-// Whether a lamp at `spot` stands half under a first view's top panel (one
-// wholly under it is hidden, as a lamp beyond the view's edge is).
-bool halfUnderPanel(MapPath::Point spot, const std::vector<Box>& panels)
+// Whether a lamp at `spot` stands half under the top panel of a first view
+// at `views` (one wholly under it is hidden, as a lamp beyond the view's edge
+// is).
+bool halfUnderPanel(MapPath::Point spot, const std::vector<MapPath::Point>& views)
 {
     const Box lamp{LAMP_HEAD.left + spot.x, LAMP_HEAD.top + spot.y, LAMP_HEAD.right + spot.x, LAMP_POST.bottom + spot.y};
-    for (const Box& panel : panels) {
-        const bool inside = lamp.left >= panel.left && lamp.right <= panel.right && lamp.top >= panel.top &&
-                            lamp.bottom <= panel.bottom;
-        if (!inside && gap(lamp, panel) <= PANEL_CLEARANCE)
+    for (const MapPath::Point view : views) {
+        const Box cover = PANEL_COVER.at(view);
+        const bool hidden = lamp.left >= cover.left && lamp.right <= cover.right && lamp.top >= cover.top &&
+                            lamp.bottom <= cover.bottom;
+        if (!hidden && gap(lamp, TOP_PANEL.at(view)) <= PANEL_CLEARANCE)
             return true;
     }
     return false;
@@ -316,16 +321,16 @@ bool halfUnderPanel(MapPath::Point spot, const std::vector<Box>& panels)
 // lantern-bearer wherever it may stand and of the cottages, and stands off
 // the road.
 MapPath::Point lampSpot(const std::vector<MapPath::Point>& road, size_t from, size_t to,
-                        const std::vector<Box>& obstacles, const std::vector<Box>& panels)
+                        const std::vector<Box>& obstacles, const std::vector<MapPath::Point>& views)
 {
     // The painted road is 46 either side of its middle: the post's foot
     // stands beyond that.
     constexpr float CLEARANCE = 4.0f, OFF_ROAD = 52.0f;
     MapPath::Point best = road[(from + to) / 2];
     float bestClearance = -1e9f;
-    for (int step = 0; step <= 14; ++step) {
-        // From the middle outward: 0.5, 0.44, 0.56, 0.38, ...
-        const float along = 0.5f + 0.06f * float((step + 1) / 2) * (step % 2 == 0 ? 1.0f : -1.0f);
+    for (int step = 0; step <= 30; ++step) {
+        // From the middle outward: 0.5, 0.47, 0.53, 0.44, ...
+        const float along = 0.5f + 0.03f * float((step + 1) / 2) * (step % 2 == 0 ? 1.0f : -1.0f);
         const size_t i = std::clamp(from + size_t(float(to - from) * along), size_t(1), road.size() - 2);
         const float dx = road[i + 1].x - road[i - 1].x, dy = road[i + 1].y - road[i - 1].y;
         const float length = std::max(std::hypot(dx, dy), 1e-3f);
@@ -335,12 +340,12 @@ MapPath::Point lampSpot(const std::vector<MapPath::Point>& road, size_t from, si
             ny = -ny;
         }
         for (const float side : {1.0f, -1.0f})
-            for (const float off : {58.0f, 72.0f, 88.0f, 104.0f, 120.0f, 136.0f, 152.0f, 168.0f}) {
+            for (const float off : {58.0f, 72.0f, 88.0f, 104.0f, 120.0f, 136.0f, 152.0f, 168.0f, 192.0f, 216.0f}) {
                 const MapPath::Point spot{road[i].x + side * nx * off, road[i].y + side * ny * off};
                 float roadGap = 1e9f;
                 for (const MapPath::Point& r : road)
                     roadGap = std::min(roadGap, std::hypot(r.x - spot.x, r.y - spot.y));
-                if (roadGap < OFF_ROAD || halfUnderPanel(spot, panels))
+                if (roadGap < OFF_ROAD || halfUnderPanel(spot, views))
                     continue;
                 const float clearance = lampClearance(spot, obstacles);
                 if (clearance >= CLEARANCE)
@@ -499,13 +504,14 @@ bool writeMap(const std::string& media, const std::vector<Episode>& episodes, si
     if (stepIn)
         obstacles.push_back(SIGNPOST.at(prevSign));
     const size_t firstLevel = size_t(std::find(gates.begin(), gates.end(), false) - gates.begin());
+    const std::vector<MapPath::Point> views = firstViews(v, places[firstLevel], stepIn);
     std::vector<Box> panels;
-    for (const MapPath::Point view : firstViews(v, places[firstLevel], stepIn))
+    for (const MapPath::Point view : views)
         panels.push_back(TOP_PANEL.at(view));
     Node lamps = group("lamps", 0, 0, 8);
     std::vector<std::vector<std::string>> lampsOfPart(episode.parts.size() + 1);
     for (size_t i = 0; i + 1 < places.size(); ++i) {
-        const MapPath::Point spot = lampSpot(road, indices[i], indices[i + 1], obstacles, panels);
+        const MapPath::Point spot = lampSpot(road, indices[i], indices[i + 1], obstacles, views);
         lamps.kids.push_back(lamp(int(i), spot));
         for (const Box& part : {LAMP_HEAD, LAMP_POST})
             obstacles.push_back(part.at(spot));
