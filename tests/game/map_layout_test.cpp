@@ -54,6 +54,9 @@ const Box GATE{-96, -150, 96, 26};
 // A road lamp's head and post about its foot (map_sprites' LampPost).
 const Box LAMP[] = {{-12, -96, 12, -60}, {-3, -60, 3, 0}};
 
+// A banner's cloth (banner_sprites) and its pole (map_sprites' BannerPole).
+constexpr float CLOTH_W = 256, CLOTH_H = 128, POLE_W = 24, POLE_H = 168;
+
 // The lantern-bearer (player_scene.xml's figure) about its feet.
 const Box FIGURE{-44, -124, 52, 4};
 
@@ -76,6 +79,7 @@ struct Map {
     std::vector<Place> places;
     std::vector<std::pair<float, float>> lamps;
     std::vector<Sprite> banners, poles;
+    float endX = 0;
 };
 
 Map readMap(const std::string& file)
@@ -99,6 +103,8 @@ Map readMap(const std::string& file)
             name.rfind("#mesh:", 0) != 0)
             map.places.push_back({name, at.attribute("X").as_float(), at.attribute("Y").as_float(),
                                   name.rfind("#blocker:", 0) == 0});
+        if (name == "#episodeEnd")
+            map.endX = at.attribute("X").as_float();
         const Sprite sprite{name, at.attribute("X").as_float(), at.attribute("Y").as_float(),
                             at.attribute("scaleX").as_float(1)};
         if (name.rfind("#mesh:banner_", 0) == 0)
@@ -135,17 +141,20 @@ std::pair<float, float> userSpot()
     return {at.attribute("X").as_float(), at.attribute("Y").as_float()};
 }
 
-// The first views' top-left corners: the camera on the episode's first
-// level on a wide screen and on a 4:3 one, and on a step from the episode
-// before (all but the first), at the valley's left.
-std::vector<std::pair<float, float>> firstViews(const Map& map, bool stepIn)
+// The top-left corners of the views a player surely meets: the camera on
+// the episode's first level on a wide screen and on a 4:3 one, on a step
+// from the episode before (all but the first) at the valley's left, and at
+// the valley's top on the road's end ("#episodeEnd").
+std::vector<std::pair<float, float>> keyViews(const Map& map, bool stepIn)
 {
     const auto first = std::find_if(map.places.begin(), map.places.end(), [](const Place& p) { return !p.gate; });
     EXPECT_NE(first, map.places.end());
     const float top = map.height - WORKSPACE_H, far = std::max(0.0f, map.width - WORKSPACE_W);
     std::vector<std::pair<float, float>> views;
-    for (const float margin : {0.0f, MARGIN_4_3})
+    for (const float margin : {0.0f, MARGIN_4_3}) {
         views.push_back({std::clamp(first->x - WORKSPACE_W / 2, -margin, far + margin), top});
+        views.push_back({std::clamp(map.endX - WORKSPACE_W / 2, -margin, far + margin), 0.0f});
+    }
     if (stepIn)
         views.push_back({0.0f, top});
     return views;
@@ -198,10 +207,9 @@ TEST(MapLayout, NoRoadLampStandsOnAMedallionItsStarsOrAGate)
     }
 }
 
-// A lamp half under a first view's top panel shows its post or its head cut
-// off by the panel's edge; one wholly under it is hidden like one past the
-// view's edge.
-TEST(MapLayout, NoLampStandsHalfUnderAFirstViewsTopPanel)
+// A lamp or a banner half under the top panel shows cut off by the panel's
+// edge; one wholly under it is hidden like one past the view's edge.
+TEST(MapLayout, NoLampOrBannerStandsHalfUnderTheTopPanelWhereAPlayerFirstLooksOrAtTheRoadsEnd)
 {
     const struct {
         const char* file;
@@ -210,14 +218,21 @@ TEST(MapLayout, NoLampStandsHalfUnderAFirstViewsTopPanel)
     for (const auto& m : maps) {
         SCOPED_TRACE(m.file);
         const Map map = readMap(m.file);
-        for (const auto& [left, top] : firstViews(map, m.stepIn)) {
+        std::vector<std::pair<std::string, Box>> pieces;
+        for (const auto& [x, y] : map.lamps)
+            pieces.push_back({"the lamp at " + std::to_string(int(x)) + ", " + std::to_string(int(y)),
+                              {x + LAMP[0].left, y + LAMP[0].top, x + LAMP[0].right, y + LAMP[1].bottom}});
+        for (const Sprite& banner : map.banners)
+            pieces.push_back({banner.name, {banner.x, banner.y, banner.x + CLOTH_W * banner.scale,
+                                            banner.y + CLOTH_H * banner.scale}});
+        for (const Sprite& pole : map.poles)
+            pieces.push_back({pole.name, {pole.x, pole.y, pole.x + POLE_W, pole.y + POLE_H}});
+        for (const auto& [left, top] : keyViews(map, m.stepIn)) {
             const Box panel = moved(TOP_PANEL, left, top), cover = moved(PANEL_COVER, left, top);
-            for (const auto& [x, y] : map.lamps) {
-                const Box lamp{x + LAMP[0].left, y + LAMP[0].top, x + LAMP[0].right, y + LAMP[1].bottom};
-                const bool under = lamp.left >= cover.left && lamp.right <= cover.right && lamp.top >= cover.top &&
-                                   lamp.bottom <= cover.bottom;
-                EXPECT_TRUE(under || gap(lamp, panel) > 0.0f)
-                    << "the lamp at " << x << ", " << y << " in the view from " << left << ", " << top;
+            for (const auto& [name, box] : pieces) {
+                const bool under = box.left >= cover.left && box.right <= cover.right && box.top >= cover.top &&
+                                   box.bottom <= cover.bottom;
+                EXPECT_TRUE(under || gap(box, panel) > 0.0f) << name << " in the view from " << left << ", " << top;
             }
         }
     }
@@ -250,8 +265,6 @@ TEST(MapLayout, TheLanternBearerAtAnyLevelStandsClearOfTheOtherPlaces)
 // stands there, from above the cloth's top to below its foot.
 TEST(MapLayout, EveryBannerFliesFromAPole)
 {
-    // banner_sprites' cloth and map_sprites' pole.
-    constexpr float CLOTH_W = 256, CLOTH_H = 128, POLE_W = 24, POLE_H = 168;
     for (const char* file : {"map_ep1.xml", "map_ep2.xml"}) {
         SCOPED_TRACE(file);
         const Map map = readMap(file);

@@ -192,6 +192,17 @@ std::vector<MapPath::Point> firstViews(const MapPath::Valley& v, MapPath::Point 
     return views;
 }
 
+// The views at the valley's top, the camera on its last place: where a
+// player who has come to the road's end looks.
+std::vector<MapPath::Point> lastViews(const MapPath::Valley& v, MapPath::Point last)
+{
+    const float far = std::max(0.0f, float(v.width) - WORKSPACE_WIDTH);
+    std::vector<MapPath::Point> views;
+    for (const float margin : {0.0f, MARGIN_4_3})
+        views.push_back({std::clamp(last.x - WORKSPACE_WIDTH / 2.0f, -margin, far + margin), 0.0f});
+    return views;
+}
+
 // Whether a place at `at` stands whole in the first views: above the
 // valley's foot, where the road comes in from below (the lantern-bearer
 // below a level too), not across a view's top edge and off its top panel.
@@ -318,8 +329,8 @@ bool halfUnderPanel(MapPath::Point spot, const std::vector<MapPath::Point>& view
 // A lamp beside the road between the places at road indices `from` and
 // `to`: the spot nearest their middle, on the right of the screen where it
 // can be, whose post keeps clear of every place's medallion or gate, of the
-// lantern-bearer wherever it may stand and of the cottages, and stands off
-// the road.
+// lantern-bearer wherever it may stand and of the cottages, stands off the
+// road and not half under the top panel of any of `views`.
 MapPath::Point lampSpot(const std::vector<MapPath::Point>& road, size_t from, size_t to,
                         const std::vector<Box>& obstacles, const std::vector<MapPath::Point>& views)
 {
@@ -362,8 +373,8 @@ MapPath::Point lampSpot(const std::vector<MapPath::Point>& road, size_t from, si
 }
 
 // Where a banner's pole stands: the spot nearest `near` whose pole and cloth
-// keep clear of everything placed and of the first views' top panels, inside
-// the valley, its foot off the road.
+// keep clear of everything placed and of the top `panels`, inside the
+// valley, its foot off the road.
 MapPath::Point bannerSpot(const MapPath::Valley& v, const std::vector<MapPath::Point>& road, MapPath::Point near,
                           const std::vector<Box>& obstacles, const std::vector<Box>& panels)
 {
@@ -504,7 +515,11 @@ bool writeMap(const std::string& media, const std::vector<Episode>& episodes, si
     if (stepIn)
         obstacles.push_back(SIGNPOST.at(prevSign));
     const size_t firstLevel = size_t(std::find(gates.begin(), gates.end(), false) - gates.begin());
-    const std::vector<MapPath::Point> views = firstViews(v, places[firstLevel], stepIn);
+    // Nothing stands half under the top panel where a player first looks or
+    // at the road's end.
+    std::vector<MapPath::Point> views = firstViews(v, places[firstLevel], stepIn);
+    for (const MapPath::Point view : lastViews(v, places.back()))
+        views.push_back(view);
     std::vector<Box> panels;
     for (const MapPath::Point view : views)
         panels.push_back(TOP_PANEL.at(view));
