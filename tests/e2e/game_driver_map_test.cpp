@@ -279,7 +279,12 @@ TEST(GameDriver, AGateOpensOnceItsStarsAreOwnedAndTheFigureWalksBehindItFewerSta
             EXPECT_LT(distance(figure, next), distance(figure, last)) << run.out;
             continue;
         }
-        const DriverRun run = drive(sandbox, TO_MAP + "wait 2\ntap #blocker:1\nwait 1\ntext #message\nquit\n");
+        // The gate's planks stand above its place (the corner of its box
+        // that a tap aims at lies at the foot of its posts).
+        const DriverRun where = drive(sandbox, TO_MAP + "wait 2\nnode #blocker:1\nquit\n");
+        const std::array<float, 4> gate = nodeRect(where.out, "#blocker:1");
+        const DriverRun run = drive(sandbox, TO_MAP + "wait 2\nclick " + at({gate[0], gate[1] - 60.0f}) +
+                                                 "\nwait 1\ntext #message\nquit\n");
         ASSERT_EQ(run.exitCode, 0) << run.log;
         const std::vector<std::string> message = linesStarting(run.out, "text #message ");
         ASSERT_EQ(message.size(), 1u) << run.out;

@@ -246,10 +246,10 @@ bool clearOfEarlierPlaces(MapPath::Point at, bool gate, const std::vector<MapPat
 // each at least `step` further along than the one before, and further still
 // where it would meet one already set down or not stand whole in the first
 // views (known once the first level is set). Empty when they do not all fit
-// before `to` of the road's length.
+// before the road's length `limit`.
 std::vector<size_t> packPlaces(const MapPath::Valley& v, const std::vector<MapPath::Point>& road,
                                const std::vector<float>& length, const std::vector<bool>& gates, size_t entry,
-                               float to, float step)
+                               float limit, float step)
 {
     std::vector<size_t> indices;
     std::vector<MapPath::Point> set, views;
@@ -270,7 +270,7 @@ std::vector<size_t> packPlaces(const MapPath::Valley& v, const std::vector<MapPa
                 break;
             }
         }
-        if (i >= road.size() || length[i] > to * length.back())
+        if (i >= road.size() || length[i] > limit)
             return {};
         indices.push_back(i);
         set.push_back(road[i]);
@@ -279,27 +279,32 @@ std::vector<size_t> packPlaces(const MapPath::Valley& v, const std::vector<MapPa
 }
 
 // The places' indices on the sampled road, spread as evenly as they fit
-// between where it comes into the valley and near its end.
+// between where it comes into the valley and a little short of where it
+// leaves it.
 std::vector<size_t> choosePlaces(const MapPath::Valley& v, const std::vector<MapPath::Point>& road,
                                  const std::vector<bool>& gates)
 {
-    constexpr float TO = 0.95f;
+    // The share of the road inside the valley left free before it leaves.
+    constexpr float END_SHARE = 0.04f;
     std::vector<float> length(road.size(), 0.0f);
     for (size_t i = 1; i < road.size(); ++i)
         length[i] = length[i - 1] + std::hypot(road[i].x - road[i - 1].x, road[i].y - road[i - 1].y);
-    size_t entry = 0;
+    size_t entry = 0, exit = road.size() - 1;
     while (entry + 1 < road.size() && road[entry].y > float(v.height))
         ++entry;
-    std::vector<size_t> indices = packPlaces(v, road, length, gates, entry, TO, 0.0f);
+    while (exit > entry && road[exit].y < 0.0f)
+        --exit;
+    const float limit = length[exit] - END_SHARE * (length[exit] - length[entry]);
+    std::vector<size_t> indices = packPlaces(v, road, length, gates, entry, limit, 0.0f);
     if (indices.empty()) {
         std::fprintf(stderr, "map_gen: the places do not fit on the road kept apart and whole in the first views\n");
-        return MapPath::placeIndices(road, int(gates.size()), length[entry] / length.back(), TO);
+        return MapPath::placeIndices(road, int(gates.size()), length[entry] / length.back(), limit / length.back());
     }
     // The widest step that still lets every place fit, to a unit.
-    float fits = 0.0f, fails = TO * length.back() / float(gates.size() - 1) + 1.0f;
+    float fits = 0.0f, fails = (limit - length[entry]) / float(gates.size() - 1) + 1.0f;
     while (fails - fits > 1.0f) {
         const float step = (fits + fails) / 2.0f;
-        std::vector<size_t> packed = packPlaces(v, road, length, gates, entry, TO, step);
+        std::vector<size_t> packed = packPlaces(v, road, length, gates, entry, limit, step);
         if (packed.empty()) {
             fails = step;
         } else {
