@@ -279,12 +279,8 @@ TEST(GameDriver, AGateOpensOnceItsStarsAreOwnedAndTheFigureWalksBehindItFewerSta
             EXPECT_LT(distance(figure, next), distance(figure, last)) << run.out;
             continue;
         }
-        // The gate's planks stand above its place (the corner of its box
-        // that a tap aims at lies at the foot of its posts).
-        const DriverRun where = drive(sandbox, TO_MAP + "wait 2\nnode #blocker:1\nquit\n");
-        const std::array<float, 4> gate = nodeRect(where.out, "#blocker:1");
-        const DriverRun run = drive(sandbox, TO_MAP + "wait 2\nclick " + at({gate[0], gate[1] - 60.0f}) +
-                                                 "\nwait 1\ntext #message\nquit\n");
+        const DriverRun run =
+            drive(sandbox, TO_MAP + "wait 2\n" + clickOnGate(sandbox, "#blocker:1") + "wait 1\ntext #message\nquit\n");
         ASSERT_EQ(run.exitCode, 0) << run.log;
         const std::vector<std::string> message = linesStarting(run.out, "text #message ");
         ASSERT_EQ(message.size(), 1u) << run.out;
