@@ -12,7 +12,7 @@
 -- (the map plays it once the part is done: the road on lights up) and its
 -- "gatePrice", the stars (earned and bought) that open the gate before it;
 -- the campaign's first part has no gate. Parts appended later carry the
--- prices on: 220, 260, then 320 stars.
+-- prices on: 260, then 320 stars.
 -- An episode: its "parts" and its "mapScene".
 -- The levels of a part, one a file; their titles are given below.
 local function levelsOf(files)
@@ -74,6 +74,18 @@ framed(snowPart, {
     snow_5 = "level_field_snow_5_xml",
 })
 
+-- The harbour below the pass, where the road ends at the lighthouse: the
+-- goals and blockers met so far, harder, with the colour booster and the
+-- lightning bonus that this part unlocks.
+local harbourPart = levelsOf({ "harbour_1", "harbour_2", "harbour_3", "harbour_4", "harbour_5", "harbour_6",
+    "harbour_7", "harbour_8", "harbour_9", "harbour_10" })
+harbourPart[1].back1 = "level_back_2_xml"
+framed(harbourPart, {
+    harbour_1 = "level_field_harbour_1_xml", harbour_2 = "level_field_level_3_xml",
+    harbour_3 = "level_field_level_3_xml", harbour_6 = "level_field_level_3_xml",
+    harbour_8 = "level_field_harbour_1_xml", harbour_10 = "level_field_harbour_1_xml",
+})
+
 episodes = {
     {
         mapScene = "map_ep1_xml",
@@ -88,6 +100,7 @@ episodes = {
         mapScene = "map_ep2_xml",
         parts = {
             { levels = snowPart, openMarker = "open_snow", gatePrice = 170 },
+            { levels = harbourPart, openMarker = "open_harbour", gatePrice = 220 },
         },
     },
 }

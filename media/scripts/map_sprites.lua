@@ -139,6 +139,12 @@ Portrait = {
     SrcRect0 = { 0, 448, 64, 512 },
 }
 
+BannerPole = {
+    Image0 = "map_png",
+    Package0 = "default",
+    SrcRect0 = { 976, 192, 1000, 360 },
+}
+
 s_present_heart_window_pochta_psd = {
     Image0 = "social_png",
     Package0 = "default",

@@ -279,7 +279,8 @@ TEST(GameDriver, AGateOpensOnceItsStarsAreOwnedAndTheFigureWalksBehindItFewerSta
             EXPECT_LT(distance(figure, next), distance(figure, last)) << run.out;
             continue;
         }
-        const DriverRun run = drive(sandbox, TO_MAP + "wait 2\ntap #blocker:1\nwait 1\ntext #message\nquit\n");
+        const DriverRun run =
+            drive(sandbox, TO_MAP + "wait 2\n" + clickOnGate(sandbox, "#blocker:1") + "wait 1\ntext #message\nquit\n");
         ASSERT_EQ(run.exitCode, 0) << run.log;
         const std::vector<std::string> message = linesStarting(run.out, "text #message ");
         ASSERT_EQ(message.size(), 1u) << run.out;

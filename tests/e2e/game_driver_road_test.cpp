@@ -164,8 +164,13 @@ TEST(GameDriver, TheSecondStartGoesStraightToTheMapWithTheFirstLevelWon)
     const std::vector<float> locked = numbersAfter(run.out, "node #level_3 ");
     ASSERT_EQ(won.size(), 4u) << run.out;
     ASSERT_EQ(locked.size(), 4u) << run.out;
-    EXPECT_GT(share(frame, won[0], won[1], won[0] + won[2], won[1] + won[3], gold), 0.12f);
-    EXPECT_LT(share(frame, locked[0], locked[1], locked[0] + locked[2], locked[1] + locked[3], gold), 0.05f);
+    // A medallion's place is its middle: the faces about it, clear of the
+    // brass rim and the road beside it.
+    const auto face = [&](const std::vector<float>& at) {
+        return share(frame, at[0] - at[2] / 2, at[1] - at[3] / 2, at[0] + at[2] / 2, at[1] + at[3] / 2, gold);
+    };
+    EXPECT_GT(face(won), 0.12f);
+    EXPECT_LT(face(locked), 0.05f);
     EXPECT_TRUE(sandbox.logContains("void MainModeMapState::initializeAsync() -begin"));
     const std::vector<uint8_t> after = savedSection(sandbox, "MainMode");
     ASSERT_EQ(after.size(), section.size());

@@ -144,8 +144,9 @@ TEST(GameDriver, TheBlockerMessageOpensTheStarPageAboveItself)
 {
     GameSandbox sandbox;
     writeShopProgress(sandbox, 100, true);
-    const DriverRun run = drive(sandbox, TO_MAP + "tap #blocker:1\nwait 1\ndialog\ntap btnBuyStars\nwait 1\ndialog\n"
-                                                  "tap btnClose\nwait 1\ndialog\nquit\n");
+    const DriverRun run = drive(sandbox, TO_MAP + clickOnGate(sandbox, "#blocker:1") +
+                                             "wait 1\ndialog\ntap btnBuyStars\nwait 1\ndialog\n"
+                                             "tap btnClose\nwait 1\ndialog\nquit\n");
     ASSERT_EQ(run.exitCode, 0) << run.log;
     // The shop closes back onto the message it opened over.
     EXPECT_EQ(linesStarting(run.out, "dialog"),

@@ -87,6 +87,13 @@ std::array<float, 4> nodeRect(const std::string& out, const std::string& name)
     return rect;
 }
 
+std::string clickOnGate(GameSandbox& sandbox, const std::string& name)
+{
+    const DriverRun where = drive(sandbox, TO_MAP + "wait 2\nnode " + name + "\nquit\n");
+    const std::array<float, 4> gate = nodeRect(where.out, name);
+    return "click " + std::to_string(int(gate[0])) + " " + std::to_string(int(gate[1] - 60.0f)) + "\n";
+}
+
 std::vector<std::array<float, 2>> centres(const std::string& out, const std::string& name)
 {
     std::vector<std::array<float, 2>> found;

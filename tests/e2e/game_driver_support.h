@@ -69,6 +69,10 @@ void writeProfileAtLesson(const GameSandbox& sandbox, int32_t basics);
 // --- Scripts ---
 
 inline const std::string TO_MAP = "until MainMenu\ntap btnStart\nuntil MainModeMap\nwait 0.5\n";
+// The line that clicks the map's gate `name` (a "#blocker:<k>") on its
+// planks, which stand above the gate's place: `tap` aims at the corner of the
+// place's box, the foot of the gate's posts. Found by a run of its own.
+std::string clickOnGate(GameSandbox& sandbox, const std::string& name);
 // The ready swaps of the first level, each given time to settle.
 inline const std::string LEVEL_1_SWAPS = "swap 2 2 3 2\nwait 1.5\nswap 6 3 7 3\nwait 1.5\nswap 3 5 4 5\nwait 1.5\n"
                                          "swap 7 7 8 7\nwait 1.5\nswap 2 8 3 8\nwait 1.5\nswap 5 9 6 9\nwait 1.5\n";

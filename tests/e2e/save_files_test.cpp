@@ -88,3 +88,34 @@ TEST(GameSaves, AShippedCampaignsSaveKeepsItsProgressAfterALevelIsAddedToTheFirs
     EXPECT_NE(std::search(file.begin(), file.end(), section.begin(), section.end()), file.end())
         << "the progress, in the new shape";
 }
+
+// A player who won every level of the campaign as it shipped with 34 levels
+// (the snowy pass its last part), saved in that version's profile file,
+// starts the version that appends the harbour: the game reads the records
+// and writes them back with the harbour after them, shut and unplayed.
+TEST(GameSaves, AFinishedThirtyFourLevelCampaignKeepsItsProgressWhenTheHarbourIsAppended)
+{
+    GameSandbox sandbox;
+    SaveFixtures::MainModeValues campaign = SaveFixtures::unplayedCampaign({{15, 7, 5, 2}, {5}});
+    int32_t score = 1000;
+    for (auto& episode : campaign.episodes)
+        for (SaveFixtures::PartValues& part : episode) {
+            part.locked = 0;
+            for (SaveFixtures::LevelValues& level : part.levels)
+                level = {1, score += 10};
+        }
+    campaign.hasProgress = 1;
+    campaign.episodeIndex = 1;
+    campaign.levelIndex = 4;
+    writeProfile(sandbox, SaveFixtures::freshProfile(), campaign);
+
+    runOnce(sandbox);
+    EXPECT_FALSE(sandbox.logContains("WARNING: Save section 'MainMode'"));
+    const SaveFixtures::CampaignShape shape = shippedCampaignShape();
+    ASSERT_EQ(shape, (SaveFixtures::CampaignShape{{15, 7, 5, 2}, {5, 10}}));
+    campaign.episodes[1].push_back({1, std::vector<SaveFixtures::LevelValues>(10)});
+    const std::vector<uint8_t> file = bytesOf(saveFolder(sandbox) + "profile_0.dat");
+    const std::vector<uint8_t> section = SaveFixtures::mainModeSection(12, campaign).bytes();
+    EXPECT_NE(std::search(file.begin(), file.end(), section.begin(), section.end()), file.end())
+        << "every record kept, the harbour after them";
+}

@@ -82,7 +82,7 @@ TEST_F(CampaignGates, EveryGateOfTheShippedCampaignOpensAtItsPrice)
             prices.push_back(price);
         }
     }
-    EXPECT_EQ(prices, (std::vector<int>{40, 85, 135, 170}));
+    EXPECT_EQ(prices, (std::vector<int>{40, 85, 135, 170, 220}));
 }
 
 TEST_F(CampaignGates, AnAppendedPartBringsItsPriceAndAPartWithoutAUsablePriceStaysShut)

@@ -105,9 +105,11 @@ TEST_F(CampaignLevelsTest, EveryLevelLoadsStartsWithoutALineSettlesAndHasAMove)
         // Each level's frame is the one of its cells (BoardFrames).
         EXPECT_EQ(first[i]->back1, "level_back_1_xml");
     }
-    // The second episode's pass has the harbour by night behind it.
-    for (const auto& level : campaign.episodes[1]->parts.at(0)->levels)
-        EXPECT_EQ(level->back1, "level_back_2_xml") << level->file;
+    // The second episode's pass and harbour have the harbour by night
+    // behind them.
+    for (const auto& part : campaign.episodes[1]->parts)
+        for (const auto& level : part->levels)
+            EXPECT_EQ(level->back1, "level_back_2_xml") << level->file;
 
     std::vector<std::pair<std::string, std::vector<int>>> levels;
     for (const auto& episode : campaign.episodes)

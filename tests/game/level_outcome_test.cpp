@@ -243,6 +243,40 @@ TEST_F(LevelOutcomeTest, TheStoreUnlocksItsBonusesAtTheirLevelsOnce)
     EXPECT_EQ(profile().unlockedPassiveBonuses, (std::vector<int32_t>{1}));
 }
 
+// The store unlocks its last booster and bonus when level ids 36 and 41 are
+// won (the colour booster, the lightning): the shipped campaign reaches them.
+// Its levels won in order through the mode unlock each kind at its level and
+// leave the player every bonus and booster the store has.
+TEST_F(LevelOutcomeTest, WinningTheShippedCampaignInOrderUnlocksEveryBonusAndBoosterAtItsLevel)
+{
+    Store store;
+    writeContent("main_mode.lua", readFile(std::string(LANTERRA_SOURCE_DIR) + "/media/scripts/main_mode.lua"));
+    MainMode campaign("");
+    std::vector<LevelInfo*> levels;
+    for (const auto& episode : campaign.episodes)
+        for (const auto& part : episode->parts)
+            for (const auto& level : part->levels)
+                levels.push_back(level.get());
+    ASSERT_GE(levels.size(), 42u);
+    const auto has = [](const std::vector<int32_t>& kinds, int32_t kind) {
+        return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+    };
+    profile().unlockedBonuses.clear();
+    profile().unlockedPassiveBonuses.clear();
+    for (LevelInfo* level : levels) {
+        SCOPED_TRACE(level->file);
+        campaign.currentLevel = level;
+        campaign.recordWin(100000);
+        EXPECT_EQ(has(profile().unlockedPassiveBonuses, 0), level->id >= 36) << "the colour booster";
+        EXPECT_EQ(has(profile().unlockedBonuses, 1), level->id >= 41) << "the lightning";
+    }
+    std::vector<int32_t> bonuses = profile().unlockedBonuses, boosters = profile().unlockedPassiveBonuses;
+    std::sort(bonuses.begin(), bonuses.end());
+    std::sort(boosters.begin(), boosters.end());
+    EXPECT_EQ(bonuses, (std::vector<int32_t>{0, 1, 2, 3}));
+    EXPECT_EQ(boosters, (std::vector<int32_t>{0, 1, 2}));
+}
+
 TEST_F(LevelOutcomeTest, TheClosedWinWindowLeadsToTheMapACutSceneOrAfterTheLastLevelTheMainMenu)
 {
     struct Case {

@@ -681,6 +681,56 @@ TEST_F(MainModeTest, ASaveOfTheShippedCampaignReadsAsItWasAfterALevelIsAddedToIt
     }
 }
 
+// A save of the campaign as it shipped with 34 levels, the snowy pass its last
+// part, read by the campaign grown by a part after it: every level keeps its
+// record, the new part stands shut behind its gate with its levels unplayed,
+// and the section is written back in the grown shape. A player who had won
+// every level now stands before the new part.
+TEST_F(MainModeTest, ASaveOfTheThirtyFourLevelCampaignKeepsItsProgressInTheGrownOne)
+{
+    const SaveFixtures::CampaignShape shipped34 = {{15, 7, 5, 2}, {5}};
+    const struct {
+        const char* progress;
+        size_t episode, part, level;  // the first level not won
+        std::tuple<int, int, int> position;
+    } cases[] = {
+        {"the first part won, the rules begun", 0, 1, 3, {0, 1, 3}},
+        {"the snowy pass begun", 1, 0, 2, {1, 0, 2}},
+        {"every level won", 2, 0, 0, {1, 1, 0}},
+    };
+    addScript("main_mode_lua", "main_mode.lua", shippedCampaignScript());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.progress);
+        MainModeValues values = SaveFixtures::unplayedCampaign(shipped34);
+        for (size_t e = 0; e < values.episodes.size(); ++e)
+            for (size_t p = 0; p < values.episodes[e].size(); ++p) {
+                const bool reached = e < c.episode || (e == c.episode && p <= c.part);
+                values.episodes[e][p].locked = !reached;
+                for (size_t l = 0; l < values.episodes[e][p].levels.size(); ++l)
+                    if (e < c.episode || (e == c.episode && (p < c.part || (p == c.part && l < c.level))))
+                        values.episodes[e][p].levels[l] = {1, int32_t(1000 + 100 * e + 10 * p + l)};
+            }
+        values.hasProgress = 1;
+        values.episodeIndex = int32_t(std::min<size_t>(c.episode, 1));
+        values.partIndex = int32_t(c.episode > 1 ? 0 : c.part);
+        values.levelIndex = int32_t(c.episode > 1 ? 4 : c.level);
+        const Bytes section = SaveFixtures::mainModeSection(12, values).bytes();
+
+        MainMode mode("");
+        ASSERT_EQ(mode.episodes.size(), 2u);
+        ASSERT_EQ(mode.episodes[1]->parts.size(), 2u) << "the harbour after the snowy pass";
+        const int warned = warnings();
+        load(mode, section);
+        EXPECT_EQ(warnings(), warned);
+        MainModeValues grown = values;
+        grown.episodes[1].push_back({1, std::vector<SaveFixtures::LevelValues>(mode.episodes[1]->parts[1]->levels.size())});
+        EXPECT_EQ(valuesOf(mode), grown);
+        EXPECT_EQ(saved(mode), SaveFixtures::mainModeSection(12, grown).bytes());
+        mode.updatePosition();
+        EXPECT_EQ(std::make_tuple(mode.episodeIndex, mode.partIndex, mode.levelIndex), c.position);
+    }
+}
+
 // A stranger's section whose records lie on the campaign in two ways that
 // give different progress, or in none, is not read: the player's progress
 // stays as it was and the section is written back as it came.

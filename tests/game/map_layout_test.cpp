@@ -1,6 +1,8 @@
 // The episode maps as a player first sees them: no level medallion cut by
-// the view's top edge or under the top panel, and no road lamp standing on
-// a medallion, its stars or a gate.
+// the view's top edge or under the top panel, no lamp half under that panel,
+// no road lamp standing on a medallion, its stars or a gate, the
+// lantern-bearer standing clear of the other places, and every banner
+// flying from a pole.
 
 #include <gtest/gtest.h>
 
@@ -52,14 +54,32 @@ const Box GATE{-96, -150, 96, 26};
 // A road lamp's head and post about its foot (map_sprites' LampPost).
 const Box LAMP[] = {{-12, -96, 12, -60}, {-3, -60, 3, 0}};
 
-// The workspace, and the top panel's box on it (map_interface.xml).
+// A banner's cloth (banner_sprites) and its pole (map_sprites' BannerPole).
+constexpr float CLOTH_W = 256, CLOTH_H = 128, POLE_W = 24, POLE_H = 168;
+
+// The lantern-bearer (player_scene.xml's figure) about its feet.
+const Box FIGURE{-44, -124, 52, 4};
+
+// The workspace, and the top panel's box on it (map_interface.xml), with
+// what its rounded board surely covers. A 4:3
+// screen shows the workspace's middle 1293 units, and the camera may go the
+// rest further left or right.
 constexpr float WORKSPACE_W = 1726, WORKSPACE_H = 970;
+constexpr float MARGIN_4_3 = (WORKSPACE_W - WORKSPACE_H * 4 / 3) / 2;
 const Box TOP_PANEL{543, 6, 1183, 110};
+const Box PANEL_COVER{572, 12, 1154, 100};
+
+struct Sprite {
+    std::string name;
+    float x, y, scale;
+};
 
 struct Map {
     float width = 0, height = 0;
     std::vector<Place> places;
     std::vector<std::pair<float, float>> lamps;
+    std::vector<Sprite> banners, poles;
+    float endX = 0;
 };
 
 Map readMap(const std::string& file)
@@ -83,6 +103,14 @@ Map readMap(const std::string& file)
             name.rfind("#mesh:", 0) != 0)
             map.places.push_back({name, at.attribute("X").as_float(), at.attribute("Y").as_float(),
                                   name.rfind("#blocker:", 0) == 0});
+        if (name == "#episodeEnd")
+            map.endX = at.attribute("X").as_float();
+        const Sprite sprite{name, at.attribute("X").as_float(), at.attribute("Y").as_float(),
+                            at.attribute("scaleX").as_float(1)};
+        if (name.rfind("#mesh:banner_", 0) == 0)
+            map.banners.push_back(sprite);
+        if (name.rfind("pole_", 0) == 0)
+            map.poles.push_back(sprite);
         if (name == "lamps")
             for (pugi::xml_node lamp : object.child("Childs").children("Object")) {
                 const pugi::xml_node p = lamp.child("Parameters");
@@ -90,6 +118,46 @@ Map readMap(const std::string& file)
             }
     }
     return map;
+}
+
+// A box stands clear of a place's gate, or of its medallion's rim and stars.
+void expectClearOf(const Box& box, const Place& place)
+{
+    if (place.gate) {
+        EXPECT_GT(gap(box, moved(GATE, place.x, place.y)), 0.0f);
+        return;
+    }
+    EXPECT_GT(distanceTo(box, place.x, place.y), RIM);
+    for (const Box& star : STARS)
+        EXPECT_GT(gap(box, moved(star, place.x, place.y)), 0.0f);
+}
+
+// Where the lantern-bearer stands at a level: "#user" of level_scene.xml.
+std::pair<float, float> userSpot()
+{
+    pugi::xml_document doc;
+    EXPECT_TRUE(doc.load_file((MEDIA + "scenes/level_scene.xml").c_str()));
+    const pugi::xml_node at = doc.select_node("//Object[@name='#user']/Parameters").node();
+    return {at.attribute("X").as_float(), at.attribute("Y").as_float()};
+}
+
+// The top-left corners of the views a player surely meets: the camera on
+// the episode's first level on a wide screen and on a 4:3 one, on a step
+// from the episode before (all but the first) at the valley's left, and at
+// the valley's top on the road's end ("#episodeEnd").
+std::vector<std::pair<float, float>> keyViews(const Map& map, bool stepIn)
+{
+    const auto first = std::find_if(map.places.begin(), map.places.end(), [](const Place& p) { return !p.gate; });
+    EXPECT_NE(first, map.places.end());
+    const float top = map.height - WORKSPACE_H, far = std::max(0.0f, map.width - WORKSPACE_W);
+    std::vector<std::pair<float, float>> views;
+    for (const float margin : {0.0f, MARGIN_4_3}) {
+        views.push_back({std::clamp(first->x - WORKSPACE_W / 2, -margin, far + margin), top});
+        views.push_back({std::clamp(map.endX - WORKSPACE_W / 2, -margin, far + margin), 0.0f});
+    }
+    if (stepIn)
+        views.push_back({0.0f, top});
+    return views;
 }
 
 }  // namespace
@@ -133,14 +201,82 @@ TEST(MapLayout, NoRoadLampStandsOnAMedallionItsStarsOrAGate)
                 for (const Place& place : map.places) {
                     SCOPED_TRACE(place.name + " and the lamp at " + std::to_string(int(x)) + ", " +
                                  std::to_string(int(y)));
-                    if (place.gate) {
-                        EXPECT_GT(gap(lamp, moved(GATE, place.x, place.y)), 0.0f);
-                        continue;
-                    }
-                    EXPECT_GT(distanceTo(lamp, place.x, place.y), RIM);
-                    for (const Box& star : STARS)
-                        EXPECT_GT(gap(lamp, moved(star, place.x, place.y)), 0.0f);
+                    expectClearOf(lamp, place);
                 }
             }
+    }
+}
+
+// A lamp or a banner half under the top panel shows cut off by the panel's
+// edge; one wholly under it is hidden like one past the view's edge.
+TEST(MapLayout, NoLampOrBannerStandsHalfUnderTheTopPanelWhereAPlayerFirstLooksOrAtTheRoadsEnd)
+{
+    const struct {
+        const char* file;
+        bool stepIn;
+    } maps[] = {{"map_ep1.xml", false}, {"map_ep2.xml", true}};
+    for (const auto& m : maps) {
+        SCOPED_TRACE(m.file);
+        const Map map = readMap(m.file);
+        std::vector<std::pair<std::string, Box>> pieces;
+        for (const auto& [x, y] : map.lamps)
+            pieces.push_back({"the lamp at " + std::to_string(int(x)) + ", " + std::to_string(int(y)),
+                              {x + LAMP[0].left, y + LAMP[0].top, x + LAMP[0].right, y + LAMP[1].bottom}});
+        for (const Sprite& banner : map.banners)
+            pieces.push_back({banner.name, {banner.x, banner.y, banner.x + CLOTH_W * banner.scale,
+                                            banner.y + CLOTH_H * banner.scale}});
+        for (const Sprite& pole : map.poles)
+            pieces.push_back({pole.name, {pole.x, pole.y, pole.x + POLE_W, pole.y + POLE_H}});
+        for (const auto& [left, top] : keyViews(map, m.stepIn)) {
+            const Box panel = moved(TOP_PANEL, left, top), cover = moved(PANEL_COVER, left, top);
+            for (const auto& [name, box] : pieces) {
+                const bool under = box.left >= cover.left && box.right <= cover.right && box.top >= cover.top &&
+                                   box.bottom <= cover.bottom;
+                EXPECT_TRUE(under || gap(box, panel) > 0.0f) << name << " in the view from " << left << ", " << top;
+            }
+        }
+    }
+}
+
+// The lantern-bearer stands at the level reached: over another medallion,
+// its stars or a gate, it hid the level the player looks for.
+TEST(MapLayout, TheLanternBearerAtAnyLevelStandsClearOfTheOtherPlaces)
+{
+    const auto [ux, uy] = userSpot();
+    for (const char* file : {"map_ep1.xml", "map_ep2.xml"}) {
+        SCOPED_TRACE(file);
+        const Map map = readMap(file);
+        for (const Place& level : map.places) {
+            if (level.gate)
+                continue;
+            const Box figure = moved(FIGURE, level.x + ux, level.y + uy);
+            EXPECT_LE(figure.bottom, map.height) << level.name << ": past the valley's foot";
+            for (const Place& other : map.places) {
+                if (&other == &level)
+                    continue;
+                SCOPED_TRACE(level.name + " by " + other.name);
+                expectClearOf(figure, other);
+            }
+        }
+    }
+}
+
+// A banner waves from its right edge, which the wind leaves still: a pole
+// stands there, from above the cloth's top to below its foot.
+TEST(MapLayout, EveryBannerFliesFromAPole)
+{
+    for (const char* file : {"map_ep1.xml", "map_ep2.xml"}) {
+        SCOPED_TRACE(file);
+        const Map map = readMap(file);
+        ASSERT_FALSE(map.banners.empty());
+        for (const Sprite& banner : map.banners) {
+            SCOPED_TRACE(banner.name);
+            const float edge = banner.x + CLOTH_W * banner.scale;
+            const bool held = std::any_of(map.poles.begin(), map.poles.end(), [&](const Sprite& pole) {
+                return std::fabs(pole.x + POLE_W / 2 - edge) <= 8 && pole.y < banner.y &&
+                       pole.y + POLE_H > banner.y + CLOTH_H * banner.scale;
+            });
+            EXPECT_TRUE(held);
+        }
     }
 }

@@ -35,7 +35,9 @@ LIFTED_MOVES, LIFTED_SECONDS, OUT_OF_REACH = 99, 300, 10_000_000
 def scratch_media(media, level, folder):
     """A copy of `media` (by links) whose `level` has no limit in reach and no score goal."""
     for name in os.listdir(media):
-        if name != "levels":
+        # The packed content answers before the loose files, and would play
+        # the level as it is: the copy is read loose.
+        if name not in ("levels", "data.vqp", "data.zip"):
             os.symlink(os.path.join(media, name), os.path.join(folder, name))
     levels = os.path.join(folder, "levels")
     os.mkdir(levels)

@@ -140,7 +140,7 @@ def campaign_parts(media):
     text = open(os.path.join(media, "scripts", "main_mode.lua"), encoding="utf-8").read()
     first = int(re.search(r"for n = 1, (\d+) do", text).group(1))
     counts = [first] + [len(re.findall(r'"(\w+)"', block)) for block in re.findall(r"levelsOf\(\{([^}]*)\}", text)]
-    names = ["first road", "rules", "blockers", "bonus", "snow"]
+    names = ["first road", "rules", "blockers", "bonus", "snow", "harbour"]
     return [(names[i] if i < len(names) else f"part {i + 1}", n) for i, n in enumerate(counts)]
 
 
@@ -186,7 +186,11 @@ def main():
         if level:
             x = round(left + level * step)
             canvas.line(x, top - 30, x, height - bottom, WOOD, width=2, dash=6)
-        canvas.text(round(left + (level + n / 2) * step), top - 24, name, WOOD, scale=2, centred=True)
+        # A short part's name in the small letters, where the large ones
+        # would run into its neighbour's.
+        scale = 2 if len(name) * 12 <= n * step - 8 else 1
+        canvas.text(round(left + (level + n / 2) * step), top - 24 + (2 - scale) * 4, name, WOOD, scale=scale,
+                    centred=True)
         level += n
     canvas.line(left, height - bottom, width - right, height - bottom, INK, width=2)
     canvas.line(left, top - 30, left, height - bottom, INK, width=2)

@@ -173,8 +173,11 @@ Canvas paintHarbour()
         if (noise1(i + 600) > 0.3f)
             c.glow(x + w / 2, horizon - h * 0.5f - 10, 5, AMBER, 0.9f);
     }
-    // The lighthouse on the right.
-    const float lx = float(c.width) * 0.86f;
+    // The lighthouse on the right, past the board's frame and the panels: a
+    // 4:3 screen, which shows the workspace's middle 1293 units (to 0.875 of
+    // the width), hides it whole, and 16:10 and wider show it whole; between
+    // the frame and a 4:3 screen's edge only a sliver of it showed.
+    const float lx = float(c.width) * 0.92f;
     c.shade(int(lx - 16), int(horizon - 150), 32, 150, [&](float px, float py, Rgb& col, float& a) {
         const float half = 10.0f + 6.0f * (py - (horizon - 150)) / 150.0f;
         const float d = std::fabs(px - lx) - half;
@@ -184,7 +187,7 @@ Canvas paintHarbour()
         col = scale(col, 0.55f + 0.45f * (1.0f - (px - lx + half) / (2.0f * half)));
         return a > 0.0f;
     });
-    c.glow(lx, horizon - 158, 60, GOLD, 0.55f);
+    c.glow(lx, horizon - 158, 40, GOLD, 0.55f);
     c.glow(lx, horizon - 158, 12, hex(0xFFF6D8), 0.9f);
     // Water: bands of indigo with the lights' reflections.
     for (int y = int(horizon); y < c.height; ++y)

@@ -20,6 +20,7 @@ extern "C" {
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -128,14 +129,27 @@ std::vector<Box> footprint(bool gate)
     return {{-66, -66, 66, 66}, {-66, -82, -26, -42}, {-20, -96, 20, -56}, {26, -82, 66, -42}};
 }
 
-// The lantern-bearer standing at a level (player_scene.xml at the
-// medallion's "#user", 100 right and 64 down).
-const Box FIGURE{56, -60, 152, 68};
+// The lantern-bearer standing at a level: player_scene.xml's figure (its
+// picture from 44 left to 52 right of its feet and 124 up) at the
+// medallion's "#user", USER below the medallion's middle.
+constexpr MapPath::Point USER{0, 180};
+const Box FIGURE{USER.x - 44, USER.y - 124, USER.x + 52, USER.y + 4};
 
 // A lamp's head and its post, and a cottage of the painted valley.
 const Box LAMP_HEAD{-13, -97, 13, -60};
 const Box LAMP_POST{-4, -60, 4, 1};
 const Box COTTAGE{-42, -34, 42, 34};
+// An episode signpost: its board and post hang right and down from its place.
+const Box SIGNPOST{0, 0, 128, 128};
+
+// A banner's pole about its foot (map_sprites' BannerPole, drawn from
+// POLE_SPRITE), and its cloth (banner_sprites' 256 x 128 at BANNER_SCALE)
+// hanging left of the pole's top: the wind moves the cloth's free edge and
+// leaves the one at the pole still.
+constexpr float BANNER_SCALE = 0.6f;
+constexpr MapPath::Point POLE_SPRITE{-12, -164};
+const Box POLE{-7, -164, 7, 4};
+const Box CLOTH{-3 - 256 * BANNER_SCALE, -146, -3, -146 + 128 * BANNER_SCALE};
 
 // How far a lamp at `spot` stands from the nearest of `obstacles`; a corner
 // of a box by a disc's box counts from the disc's rim.
@@ -148,69 +162,191 @@ float lampClearance(MapPath::Point spot, const std::vector<Box>& obstacles)
     return clearance;
 }
 
-// A new player first sees a map at the foot of its valley: the camera puts
-// the first level in the middle of the workspace's width, held inside the
-// valley, and the view is the workspace's height. The map's top panel
-// (tools/ui_gen) covers x 543 to 1183 of the workspace down to 110. A level
-// across the view's top edge, or under the panel, is cut or hidden. (Only
-// the discs count: a level not yet won shows no stars over it.)
+// A player first sees a map at the foot of its valley: the camera puts the
+// episode's first level in the middle of the workspace's width, held inside
+// the valley (a 4:3 screen shows the workspace's middle 1293 units, and the
+// camera may go the rest, MARGIN_4_3, further either way), and the view is
+// the workspace's height. A step from the episode before comes in at
+// the valley's left edge instead. The map's top panel (tools/ui_gen) covers
+// x 543 to 1183 of the workspace down to 110: what stands across a first
+// view's top or foot, or under the panel, is cut or hidden.
 constexpr float WORKSPACE_WIDTH = 1726.0f;
 constexpr float WORKSPACE_HEIGHT = 970.0f;
-constexpr Box TOP_PANEL{543.0f - 4.0f, 0.0f, 1183.0f + 4.0f, 110.0f + 4.0f};
+constexpr float MARGIN_4_3 = (WORKSPACE_WIDTH - WORKSPACE_HEIGHT * 4.0f / 3.0f) / 2.0f;
+constexpr Box TOP_PANEL{543.0f, 6.0f, 1183.0f, 110.0f};
+constexpr float PANEL_CLEARANCE = 4.0f;
+// What the panel's wood surely covers: its picture's board is rounded at the
+// corners and stops short of the picture's edges.
+constexpr Box PANEL_COVER{572.0f, 12.0f, 1154.0f, 100.0f};
 
-bool clearOfFirstViewEdges(const MapPath::Valley& v, const std::vector<MapPath::Point>& places,
-                           const std::vector<bool>& gates)
+// The first views' top-left corners on the valley.
+std::vector<MapPath::Point> firstViews(const MapPath::Valley& v, MapPath::Point firstLevel, bool stepIn)
 {
     const float top = float(v.height) - WORKSPACE_HEIGHT;
-    const float left = std::clamp(places.front().x - WORKSPACE_WIDTH / 2.0f, 0.0f,
-                                  std::max(0.0f, float(v.width) - WORKSPACE_WIDTH));
-    const Box panel = TOP_PANEL.at({left, top});
-    for (size_t i = 0; i < places.size(); ++i) {
-        const Box b = footprint(gates[i]).front().at(places[i]);
-        const bool acrossTop = b.top < top && b.bottom > top;
-        const bool acrossFoot = b.top < float(v.height) && b.bottom > float(v.height);
-        if (acrossTop || acrossFoot || gap(b, panel) <= 0.0f)
+    const float far = std::max(0.0f, float(v.width) - WORKSPACE_WIDTH);
+    std::vector<MapPath::Point> views;
+    for (const float margin : {0.0f, MARGIN_4_3})
+        views.push_back({std::clamp(firstLevel.x - WORKSPACE_WIDTH / 2.0f, -margin, far + margin), top});
+    if (stepIn)
+        views.push_back({0.0f, top});
+    return views;
+}
+
+// The views at the valley's top, the camera on its last place: where a
+// player who has come to the road's end looks.
+std::vector<MapPath::Point> lastViews(const MapPath::Valley& v, MapPath::Point last)
+{
+    const float far = std::max(0.0f, float(v.width) - WORKSPACE_WIDTH);
+    std::vector<MapPath::Point> views;
+    for (const float margin : {0.0f, MARGIN_4_3})
+        views.push_back({std::clamp(last.x - WORKSPACE_WIDTH / 2.0f, -margin, far + margin), 0.0f});
+    return views;
+}
+
+// Whether a place at `at` stands whole in the first views: above the
+// valley's foot, where the road comes in from below (the lantern-bearer
+// below a level too), not across a view's top edge and off its top panel.
+bool fitsFirstViews(const MapPath::Valley& v, MapPath::Point at, bool gate, const std::vector<MapPath::Point>& views)
+{
+    constexpr float FOOT_MARGIN = 8.0f;
+    const Box b = footprint(gate).front().at(at);
+    if ((gate ? b : FIGURE.at(at)).bottom > float(v.height) - FOOT_MARGIN)
+        return false;
+    for (const MapPath::Point view : views)
+        if ((b.top < view.y && b.bottom > view.y) || gap(b, TOP_PANEL.at(view)) <= PANEL_CLEARANCE)
             return false;
+    return true;
+}
+
+// Whether a place set down at `at` keeps clear of the places `earlier` (the
+// first of `gates`, which tells the gates among all places): the medallions,
+// stars and gates apart, and the lantern-bearer beside each level off every
+// other place.
+bool clearOfEarlierPlaces(MapPath::Point at, bool gate, const std::vector<MapPath::Point>& earlier,
+                          const std::vector<bool>& gates)
+{
+    constexpr float APART = 4.0f;
+    const std::vector<Box> mine = footprint(gate);
+    for (size_t j = 0; j < earlier.size(); ++j) {
+        const std::vector<Box> theirs = footprint(gates[j]);
+        for (const Box& a : mine)
+            for (const Box& b : theirs) {
+                if (gap(a.at(at), b.at(earlier[j])) < APART)
+                    return false;
+                if (!gate && gap(FIGURE.at(at), b.at(earlier[j])) < APART)
+                    return false;
+                if (!gates[j] && gap(FIGURE.at(earlier[j]), a.at(at)) < APART)
+                    return false;
+            }
     }
     return true;
 }
 
-// The places' indices on the sampled road: spread evenly from near the
-// road's start to near its end, the start moved up the road as little as it
-// takes for the first view's edges and panel to cut no place.
+// The places' indices on the sampled road from where it enters the valley:
+// each at least `step` further along than the one before, and further still
+// where it would meet one already set down or not stand whole in the first
+// views (known once the first level is set). Empty when they do not all fit
+// before the road's length `limit`.
+std::vector<size_t> packPlaces(const MapPath::Valley& v, const std::vector<MapPath::Point>& road,
+                               const std::vector<float>& length, const std::vector<bool>& gates, size_t entry,
+                               float limit, float step)
+{
+    std::vector<size_t> indices;
+    std::vector<MapPath::Point> set, views;
+    size_t i = entry;
+    for (size_t k = 0; k < gates.size(); ++k) {
+        if (k > 0)
+            i = size_t(std::lower_bound(length.begin(), length.end(), length[indices.back()] + step) - length.begin());
+        for (; i < road.size(); ++i) {
+            // The first level sets the views, which the places before it
+            // must fit as well.
+            const std::vector<MapPath::Point> seen =
+                views.empty() && !gates[k] ? firstViews(v, road[i], false) : views;
+            bool fits = fitsFirstViews(v, road[i], gates[k], seen) && clearOfEarlierPlaces(road[i], gates[k], set, gates);
+            for (size_t j = 0; fits && views.empty() && j < set.size(); ++j)
+                fits = fitsFirstViews(v, set[j], gates[j], seen);
+            if (fits) {
+                views = seen;
+                break;
+            }
+        }
+        if (i >= road.size() || length[i] > limit)
+            return {};
+        indices.push_back(i);
+        set.push_back(road[i]);
+    }
+    return indices;
+}
+
+// The places' indices on the sampled road, spread as evenly as they fit
+// between where it comes into the valley and a little short of where it
+// leaves it.
 std::vector<size_t> choosePlaces(const MapPath::Valley& v, const std::vector<MapPath::Point>& road,
                                  const std::vector<bool>& gates)
 {
-    constexpr float FROM = 0.03f, TO = 0.95f, STEP = 0.0005f;
-    constexpr int TRIES = 100;
-    for (int k = 0; k < TRIES; ++k) {
-        const std::vector<size_t> indices = MapPath::placeIndices(road, int(gates.size()), FROM + STEP * float(k), TO);
-        std::vector<MapPath::Point> places;
-        for (const size_t i : indices)
-            places.push_back(road[i]);
-        if (clearOfFirstViewEdges(v, places, gates))
-            return indices;
+    // The share of the road inside the valley left free before it leaves.
+    constexpr float END_SHARE = 0.04f;
+    std::vector<float> length(road.size(), 0.0f);
+    for (size_t i = 1; i < road.size(); ++i)
+        length[i] = length[i - 1] + std::hypot(road[i].x - road[i - 1].x, road[i].y - road[i - 1].y);
+    size_t entry = 0, exit = road.size() - 1;
+    while (entry + 1 < road.size() && road[entry].y > float(v.height))
+        ++entry;
+    while (exit > entry && road[exit].y < 0.0f)
+        --exit;
+    const float limit = length[exit] - END_SHARE * (length[exit] - length[entry]);
+    std::vector<size_t> indices = packPlaces(v, road, length, gates, entry, limit, 0.0f);
+    if (indices.empty()) {
+        std::fprintf(stderr, "map_gen: the places do not fit on the road kept apart and whole in the first views\n");
+        return MapPath::placeIndices(road, int(gates.size()), length[entry] / length.back(), limit / length.back());
     }
-    std::fprintf(stderr, "map_gen: no spread of the places keeps the first view's edges clear\n");
-    return MapPath::placeIndices(road, int(gates.size()), FROM, TO);
+    // The widest step that still lets every place fit, to a unit.
+    float fits = 0.0f, fails = (limit - length[entry]) / float(gates.size() - 1) + 1.0f;
+    while (fails - fits > 1.0f) {
+        const float step = (fits + fails) / 2.0f;
+        std::vector<size_t> packed = packPlaces(v, road, length, gates, entry, limit, step);
+        if (packed.empty()) {
+            fails = step;
+        } else {
+            fits = step;
+            indices = std::move(packed);
+        }
+    }
+    return indices;
+}
+
+// Whether a lamp at `spot` stands half under the top panel of a first view
+// at `views` (one wholly under it is hidden, as a lamp beyond the view's edge
+// is).
+bool halfUnderPanel(MapPath::Point spot, const std::vector<MapPath::Point>& views)
+{
+    const Box lamp{LAMP_HEAD.left + spot.x, LAMP_HEAD.top + spot.y, LAMP_HEAD.right + spot.x, LAMP_POST.bottom + spot.y};
+    for (const MapPath::Point view : views) {
+        const Box cover = PANEL_COVER.at(view);
+        const bool hidden = lamp.left >= cover.left && lamp.right <= cover.right && lamp.top >= cover.top &&
+                            lamp.bottom <= cover.bottom;
+        if (!hidden && gap(lamp, TOP_PANEL.at(view)) <= PANEL_CLEARANCE)
+            return true;
+    }
+    return false;
 }
 
 // A lamp beside the road between the places at road indices `from` and
 // `to`: the spot nearest their middle, on the right of the screen where it
 // can be, whose post keeps clear of every place's medallion or gate, of the
-// lantern-bearer wherever it may stand and of the cottages, and stands off
-// the road.
+// lantern-bearer wherever it may stand and of the cottages, stands off the
+// road and not half under the top panel of any of `views`.
 MapPath::Point lampSpot(const std::vector<MapPath::Point>& road, size_t from, size_t to,
-                        const std::vector<Box>& obstacles)
+                        const std::vector<Box>& obstacles, const std::vector<MapPath::Point>& views)
 {
     // The painted road is 46 either side of its middle: the post's foot
     // stands beyond that.
     constexpr float CLEARANCE = 4.0f, OFF_ROAD = 52.0f;
     MapPath::Point best = road[(from + to) / 2];
     float bestClearance = -1e9f;
-    for (int step = 0; step <= 14; ++step) {
-        // From the middle outward: 0.5, 0.44, 0.56, 0.38, ...
-        const float along = 0.5f + 0.06f * float((step + 1) / 2) * (step % 2 == 0 ? 1.0f : -1.0f);
+    for (int step = 0; step <= 30; ++step) {
+        // From the middle outward: 0.5, 0.47, 0.53, 0.44, ...
+        const float along = 0.5f + 0.03f * float((step + 1) / 2) * (step % 2 == 0 ? 1.0f : -1.0f);
         const size_t i = std::clamp(from + size_t(float(to - from) * along), size_t(1), road.size() - 2);
         const float dx = road[i + 1].x - road[i - 1].x, dy = road[i + 1].y - road[i - 1].y;
         const float length = std::max(std::hypot(dx, dy), 1e-3f);
@@ -220,12 +356,12 @@ MapPath::Point lampSpot(const std::vector<MapPath::Point>& road, size_t from, si
             ny = -ny;
         }
         for (const float side : {1.0f, -1.0f})
-            for (const float off : {58.0f, 72.0f, 88.0f, 104.0f, 120.0f, 136.0f, 152.0f, 168.0f}) {
+            for (const float off : {58.0f, 72.0f, 88.0f, 104.0f, 120.0f, 136.0f, 152.0f, 168.0f, 192.0f, 216.0f}) {
                 const MapPath::Point spot{road[i].x + side * nx * off, road[i].y + side * ny * off};
                 float roadGap = 1e9f;
                 for (const MapPath::Point& r : road)
                     roadGap = std::min(roadGap, std::hypot(r.x - spot.x, r.y - spot.y));
-                if (roadGap < OFF_ROAD)
+                if (roadGap < OFF_ROAD || halfUnderPanel(spot, views))
                     continue;
                 const float clearance = lampClearance(spot, obstacles);
                 if (clearance >= CLEARANCE)
@@ -239,6 +375,34 @@ MapPath::Point lampSpot(const std::vector<MapPath::Point>& road, size_t from, si
     std::fprintf(stderr, "map_gen: the lamp by the road at %.0f, %.0f stands %.1f from a medallion, gate, figure or cottage\n",
                  best.x, best.y, bestClearance);
     return best;
+}
+
+// Where a banner's pole stands: the spot nearest `near` whose pole and cloth
+// keep clear of everything placed and of the top `panels`, inside the
+// valley, its foot off the road.
+MapPath::Point bannerSpot(const MapPath::Valley& v, const std::vector<MapPath::Point>& road, MapPath::Point near,
+                          const std::vector<Box>& obstacles, const std::vector<Box>& panels)
+{
+    constexpr float CLEARANCE = 8.0f, OFF_ROAD = 56.0f, MARGIN = 24.0f;
+    for (float r = 0.0f; r <= 600.0f; r += 16.0f)
+        for (int k = 0; k < (r > 0.0f ? 24 : 1); ++k) {
+            const float angle = float(k) * 2.0f * std::numbers::pi_v<float> / 24.0f;
+            const MapPath::Point foot{near.x + r * std::cos(angle), near.y + r * std::sin(angle)};
+            const Box pole = POLE.at(foot), cloth = CLOTH.at(foot);
+            if (cloth.left < MARGIN || pole.right > float(v.width) - MARGIN || pole.top < MARGIN ||
+                pole.bottom > float(v.height) - MARGIN)
+                continue;
+            bool clear = true;
+            for (const MapPath::Point& p : road)
+                clear = clear && std::hypot(p.x - foot.x, p.y - foot.y) >= OFF_ROAD;
+            for (const std::vector<Box>* list : {&obstacles, &panels})
+                for (const Box& o : *list)
+                    clear = clear && gap(pole, o) >= CLEARANCE && gap(cloth, o) >= CLEARANCE;
+            if (clear)
+                return foot;
+        }
+    std::fprintf(stderr, "map_gen: no clear spot for a banner near %.0f, %.0f\n", near.x, near.y);
+    return near;
 }
 
 // A lamp by the road: its flame fades in over 12 frames when a marker lights it.
@@ -334,6 +498,7 @@ bool writeMap(const std::string& media, const std::vector<Episode>& episodes, si
         gates.push_back(slot.gate);
     gates.push_back(false);
     const std::vector<MapPath::Point> road = MapPath::sampleRoad(v);
+    const bool stepIn = index > 0;
     const std::vector<size_t> indices = choosePlaces(v, road, gates);
     std::vector<MapPath::Point> places;
     for (const size_t i : indices)
@@ -349,10 +514,27 @@ bool writeMap(const std::string& media, const std::vector<Episode>& episodes, si
     }
     for (const MapPath::Point& cottage : MapPath::cottageSpots(v))
         obstacles.push_back(COTTAGE.at(cottage));
+    const MapPath::Point top = places.back(), bottom = places.front();
+    const MapPath::Point nextSign{top.x - 300, top.y + 150}, prevSign{bottom.x + 160, bottom.y - 150};
+    obstacles.push_back(SIGNPOST.at(nextSign));
+    if (stepIn)
+        obstacles.push_back(SIGNPOST.at(prevSign));
+    const size_t firstLevel = size_t(std::find(gates.begin(), gates.end(), false) - gates.begin());
+    // Nothing stands half under the top panel where a player first looks or
+    // at the road's end.
+    std::vector<MapPath::Point> views = firstViews(v, places[firstLevel], stepIn);
+    for (const MapPath::Point view : lastViews(v, places.back()))
+        views.push_back(view);
+    std::vector<Box> panels;
+    for (const MapPath::Point view : views)
+        panels.push_back(TOP_PANEL.at(view));
     Node lamps = group("lamps", 0, 0, 8);
     std::vector<std::vector<std::string>> lampsOfPart(episode.parts.size() + 1);
     for (size_t i = 0; i + 1 < places.size(); ++i) {
-        lamps.kids.push_back(lamp(int(i), lampSpot(road, indices[i], indices[i + 1], obstacles)));
+        const MapPath::Point spot = lampSpot(road, indices[i], indices[i + 1], obstacles, views);
+        lamps.kids.push_back(lamp(int(i), spot));
+        for (const Box& part : {LAMP_HEAD, LAMP_POST})
+            obstacles.push_back(part.at(spot));
         lampsOfPart[size_t(slots[i].part)].push_back("/lamps/lamp_" + std::to_string(i) + "/flame_" + std::to_string(i));
     }
     nodes.push_back(lamps);
@@ -361,30 +543,35 @@ bool writeMap(const std::string& media, const std::vector<Episode>& episodes, si
         nodes.push_back(group(slots[i].name, places[i].x, places[i].y, slots[i].gate ? 3 : 4));
     nodes.push_back(group("#episodeEnd", places.back().x, places.back().y - 40, 2));
 
-    // Banners in the wind by the start and the end of the road.
-    const MapPath::Point banners[] = {{places.front().x - 260, places.front().y - 140},
-                                      {places.back().x + 180, places.back().y + 40},
-                                      {float(v.width) * 0.72f, float(v.height) * 0.5f}};
+    // Banners in the wind on their poles: by the road's start, by its end and
+    // halfway along it.
+    const MapPath::Point middle = road[road.size() / 2];
+    const MapPath::Point bannerNear[] = {{places[firstLevel].x - 240, places[firstLevel].y - 20},
+                                         {top.x + 220, top.y + 40},
+                                         {middle.x + (middle.x < float(v.width) / 2 ? 320.0f : -320.0f), middle.y}};
     for (int b = 0; b < 3; ++b) {
+        const MapPath::Point foot = bannerSpot(v, road, bannerNear[b], obstacles, panels);
+        for (const Box& part : {POLE, CLOTH})
+            obstacles.push_back(part.at(foot));
+        nodes.push_back(sprite("pole_" + std::to_string(b), "BannerPole", foot.x + POLE_SPRITE.x, foot.y + POLE_SPRITE.y, 9));
         Node banner;
         banner.type = "Sprite";
         banner.name = "#mesh:banner_" + std::to_string(b);
         banner.file = "banner_sprites";
         banner.table = "Banner";
-        banner.x = banners[b].x;
-        banner.y = banners[b].y;
+        banner.x = foot.x + CLOTH.left;
+        banner.y = foot.y + CLOTH.top;
         banner.z = 9;
-        banner.sx = banner.sy = 0.6f;
+        banner.sx = banner.sy = BANNER_SCALE;
         banner.markers = {{"#segments:16x2", {}}, {"#transformer:Wind", {}}, {"#speed:1.4", {}},
                           {"#phase:" + std::to_string(b), {}}};
         nodes.push_back(banner);
     }
 
-    const MapPath::Point top = places.back(), bottom = places.front();
     // The last episode keeps its signpost too: the way on is not open yet.
-    nodes.push_back(signpost("@nextEpisode", true, {top.x - 300, top.y + 150}));
-    if (index > 0)
-        nodes.push_back(signpost("@prevEpisode", false, {bottom.x + 160, bottom.y - 150}));
+    nodes.push_back(signpost("@nextEpisode", true, nextSign));
+    if (stepIn)
+        nodes.push_back(signpost("@prevEpisode", false, prevSign));
 
     // "init" lights the first part's lamps one after another; each part's
     // open marker lights the road into the next part.
@@ -451,10 +638,10 @@ bool writeLevelScene(const std::string& media)
     shake.kids.push_back(body);
     level.kids.push_back(shake);
     level.kids.push_back(sound("lockRattle", "lock_rattle_sound", 0, 1, 30));
-    // The figure stands at the medallion's right, clear of the stars above
-    // it, its feet level with the medallion's foot: lower, it stood past the
-    // valley's foot at the first level, cut by the screen's bottom edge.
-    level.kids.push_back(group("#user", 100, 64, 2));
+    // The figure stands on the road just below the medallion, where the
+    // places are spread to leave it room: at the medallion's side it stood
+    // over the next medallion wherever the road ran level.
+    level.kids.push_back(group("#user", USER.x, USER.y, 2));
     level.kids.push_back(group("#center", 0, 0, 2));
     Node roller = group("#roller", 48, -60, 2);
     roller.enable = false;

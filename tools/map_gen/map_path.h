@@ -20,7 +20,9 @@ struct Valley {
     int width = 0;
     int height = 0;
     bool snowy = false;
-    std::vector<Point> road;  // from the first level (bottom) to the end (top)
+    // From below the valley's foot, where the road comes in, past the first
+    // level and the end to above the valley's top, where it goes on.
+    std::vector<Point> road;
 };
 
 // A valley is cut into tiles of 1024 x 1024 laid every TILE_STEP units:
@@ -31,17 +33,20 @@ constexpr int TILE_SIZE = 1024;
 constexpr int BLEED = 2;
 constexpr int TILE_STEP = TILE_SIZE - 2 * BLEED;
 
-// Episodes past the drawn ones reuse the last valley.
+// Episodes past the drawn ones reuse the last valley. Each road's first
+// point lies below the valley and its last above it, so that the road comes
+// into the picture across its foot and leaves it across its top rather than
+// starting and ending in the open.
 inline Valley valley(int episode)
 {
     if (episode <= 0)
         return {2040, 3060, false,
-                {{760, 3010}, {1240, 2860}, {1480, 2620}, {1120, 2400}, {620, 2240}, {520, 1980}, {900, 1780},
+                {{700, 3160}, {760, 2860}, {1240, 2820}, {1480, 2620}, {1120, 2400}, {620, 2240}, {520, 1980}, {900, 1780},
                  {1460, 1660}, {1560, 1400}, {1180, 1180}, {620, 1060}, {480, 800}, {820, 600}, {1360, 520},
-                 {1520, 300}, {1140, 110}}};
+                 {1520, 300}, {1140, 110}, {1000, -100}}};
     return {2040, 2040, true,
-            {{980, 1990}, {1420, 1840}, {1500, 1600}, {1000, 1420}, {560, 1240}, {640, 960}, {1160, 820},
-             {1520, 620}, {1300, 360}, {900, 200}, {1020, 60}}};
+            {{820, 2140}, {980, 1990}, {1420, 1840}, {1500, 1600}, {1000, 1420}, {560, 1240}, {640, 960}, {1160, 820},
+             {1520, 620}, {1300, 360}, {900, 200}, {1020, 60}, {1080, -100}}};
 }
 
 // A point of the Catmull-Rom curve through the road's points, t in [0, 1].

@@ -617,6 +617,22 @@ void lampPost(Picture& pic, int x0, int y0)
           1.5f);
 }
 
+// The pole a banner flies from: a wooden shaft with a brass finial and the
+// brass ring the cloth hangs from, its foot on a patch of its own shadow.
+void bannerPole(Picture& pic, int x0, int y0)
+{
+    const float cx = x0 + 12.0f;
+    shape(pic, x0, y0 + 156, 24, 12,
+          [&](float x, float y) { return std::hypot((x - cx - 2) / 1.8f, y - y0 - 162) - 4.0f; },
+          [](float, float, float) { return INK; }, 0.0f, 0.45f);
+    shape(pic, x0 + 6, y0 + 10, 12, 156, [&](float x, float y) { return boxDistance(x, y, cx, y0 + 88, 3.5f, 76, 1.5f); },
+          [&](float x, float y, float) { return lit(WOOD, x, y, cx, y0 + 88, 3.5f); }, 0.8f);
+    shape(pic, x0 + 2, y0 + 18, 20, 12, [&](float x, float y) { return boxDistance(x, y, cx, y0 + 24, 6, 2.5f, 1); },
+          [&](float x, float y, float) { return lit(BRASS, x, y, cx, y0 + 24, 6); }, 0.8f);
+    shape(pic, x0 + 2, y0, 20, 18, [&](float x, float y) { return circleDistance(x, y, cx, y0 + 9, 6); },
+          [&](float x, float y, float) { return lit(BRASS_LIGHT, x, y, cx, y0 + 9, 6); }, 1.0f);
+}
+
 void lampFlame(Picture& pic, int x0, int y0)
 {
     glow(pic, x0 + 48.0f, y0 + 48.0f, 48, AMBER, 0.85f);
@@ -652,6 +668,7 @@ Picture drawAtlas()
     lampFlame(pic, 600, 192);
     signpost(pic, 704, 192, true);
     signpost(pic, 832, 192, false);
+    bannerPole(pic, 976, 192);
     topPanel(pic, 0, 336);
     portraitFrame(pic, 0, 448);
     return pic;
@@ -669,7 +686,7 @@ std::vector<Piece> pieces()
         {"GoldIcon", {256, 192, 312, 248}},  {"HeartIcon", {312, 192, 368, 248}}, {"MenuButton", {368, 192, 440, 264}},
         {"MailScroll", {440, 192, 512, 264}}, {"PlusButton", {512, 192, 556, 236}}, {"LampPost", {560, 192, 600, 272}},
         {"LampFlame", {600, 192, 696, 288}}, {"SignUp", {704, 192, 832, 320}},    {"SignDown", {832, 192, 960, 320}},
-        {"TopPanel", {0, 336, 640, 440}},   {"Portrait", {0, 448, 64, 512}},
+        {"TopPanel", {0, 336, 640, 440}},   {"Portrait", {0, 448, 64, 512}},     {"BannerPole", {976, 192, 1000, 360}},
     };
 }
 

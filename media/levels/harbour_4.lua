@@ -1,0 +1,52 @@
+-- Level 38: crates of three colours on the quay, each broken only by a line
+-- of its own colour beside it.
+--
+-- The map: "." a chip drawn at random, "#" a hole, a letter the chip its
+-- kind names.
+local map = {
+    ".........",
+    ".........",
+    "..r...b..",
+    ".........",
+    "....y....",
+    ".........",
+    "..b...r..",
+    ".........",
+    ".........",
+}
+local tiles = nil
+local kinds = { r = "CWall_R", b = "CWall_B", y = "CWall_Y" }
+
+GameField = {
+    LevelLimit = 14,
+    LevelLimitType = 0,
+    LevelGoals = { 1 },
+    stars = { 600, 4500, 4650 },
+
+    AvailableChips = { "Simple_R", "Simple_G", "Simple_B", "Simple_Y", "Simple_M" },
+    Grid = { Cells = {} },
+    Chips = {},
+}
+
+for row, line in ipairs(map) do
+    for column = 0, #line - 1 do
+        local mark = line:sub(column + 1, column + 1)
+        local layers = tiles and tonumber(tiles[row]:sub(column + 1, column + 1)) or 0
+        if mark == "#" then
+            table.insert(GameField.Grid.Cells, { PosX = column, PosY = row, Solidity = 0 })
+        else
+            if layers > 0 then
+                table.insert(GameField.Grid.Cells, { PosX = column, PosY = row, Solidity = layers + 1 })
+            end
+            local kind = kinds[mark]
+            local chip = { Type = "Random", PosX = column, PosY = row }
+            if type(kind) == "table" then
+                chip.Type = kind.Type
+                chip.data = kind.data
+            elseif kind then
+                chip.Type = kind
+            end
+            table.insert(GameField.Chips, chip)
+        end
+    end
+end
