@@ -35,8 +35,9 @@ TEST_F(SaveProblemTest, AFailedSaveIsToldOnceUntilALaterSaveWorks)
                           {true, Problem::NOT_WRITTEN}, {false, Problem::NONE}};
     for (const bool background : {false, true}) {
         SCOPED_TRACE(background ? "in the background" : "at once");
-        if (background)
+        if (background) {
             ASSERT_TRUE(mProperties->writeInBackground());
+        }
         int index = 0;
         for (const Step& step : steps) {
             SCOPED_TRACE(index++);
