@@ -7,10 +7,13 @@
 # can be timed unchanged. The moment the win is decided is found once, by
 # the newest driver's `win` command, as game seconds after the winning
 # swap; each timed run plays the same frames and asks for the state at that
-# game time, and the wall time of the answer marks the decision. Printed per
-# run: the longest frame in the second around the decision (half a second
-# either side), the median frame of the three seconds before it, and the
-# longest frame of the whole end-of-level run (to 8 s after the decision).
+# game time, and the wall time of the answer marks the decision. The run's
+# length is found once too, headless: the game seconds from the decision to
+# the win window. Printed per run: the longest frame in the second around
+# the decision (half a second either side), the median frame of the three
+# seconds before it, and the longest frame of the whole end-of-level run
+# (from half a second before the decision until a second after the win
+# window opened, so that the window's coming in is counted).
 #
 # Each --binary is a game driver with its working folder (holding its
 # media/): DRIVER[:FOLDER], the folder by default the one the script is
@@ -36,7 +39,10 @@ WIDTH, HEIGHT = 1280, 800
 BEFORE = ["until MainMenu 60", "level 0 0 0", "until GameLevel 60", "wait 4.5", "swap 2 2 3 2", "wait 2",
           "tap btnClose", "wait 1"]
 WINNING_SWAP = "swap 6 3 7 3"
-AROUND, BEFORE_SECONDS, RUN_SECONDS = 0.5, 3.0, 8.0
+AROUND, BEFORE_SECONDS = 0.5, 3.0
+# The run is timed to a second past the win window; the window is looked
+# for every POLL game seconds, for at most RUN_LIMIT after the decision.
+AFTER_WINDOW, POLL, RUN_LIMIT = 1.0, 0.25, 90.0
 
 
 def build_shim(scratch):
@@ -84,19 +90,28 @@ def private_env(scratch, extra):
 
 
 def calibrate(binary, root):
-    """Game seconds from the end of the winning swap to the decision."""
+    """Game seconds from the end of the winning swap to the decision, and
+    from the decision to the win window (the end-of-level run)."""
     with tempfile.TemporaryDirectory() as scratch:
         env = private_env(scratch, {"SDL_VIDEODRIVER": "offscreen"})
         env.setdefault("LP_NUM_THREADS", "2")
         driver = Driver(binary, root, env)
         try:
             answer, _ = driver.ask(BEFORE + [WINNING_SWAP, "win 10"], "win ")
+            run = 0.0
+            while True:
+                window, _ = driver.ask([f"wait {POLL}", "dialog"], "dialog ")
+                run += POLL
+                if window.split()[1].startswith("win_level"):
+                    break
+                if run >= RUN_LIMIT:
+                    raise RuntimeError(f"no win window within {RUN_LIMIT} game seconds of the decision")
         finally:
             driver.close()
-    return float(answer.split()[1])
+    return float(answer.split()[1]), run
 
 
-def measure(binary, root, shim, display, decided_after):
+def measure(binary, root, shim, display, decided_after, run_seconds):
     with tempfile.TemporaryDirectory() as scratch:
         stamps = os.path.join(scratch, "stamps")
         env = private_env(scratch, {"DISPLAY": display, "SDL_VIDEODRIVER": "x11", "LD_PRELOAD": shim,
@@ -107,14 +122,14 @@ def measure(binary, root, shim, display, decided_after):
             driver.ask(BEFORE + [WINNING_SWAP, f"wait {decided_after:.4f}", "goals"], "goals ")
             # The goals answer comes once the decision's frame has ended.
             _, decided = driver.ask(["state"], "state ")
-            driver.ask([f"wait {RUN_SECONDS}", "state"], "state ")
+            _, ended = driver.ask([f"wait {run_seconds + AFTER_WINDOW:.2f}", "state"], "state ")
         finally:
             driver.close()
         times = [float(line) for line in open(stamps)]
     frames = [(end, (end - start) * 1000.0) for start, end in zip(times, times[1:])]
     around = [ms for end, ms in frames if decided - AROUND <= end <= decided + AROUND]
     before = [ms for end, ms in frames if decided - AROUND - BEFORE_SECONDS <= end < decided - AROUND]
-    run = [(ms, end - decided) for end, ms in frames if decided - AROUND <= end <= decided + RUN_SECONDS]
+    run = [(ms, end - decided) for end, ms in frames if decided - AROUND <= end <= ended]
     longest = max(run)
     return max(around), statistics.median(before), longest[0], longest[1]
 
@@ -139,12 +154,13 @@ def main():
     try:
         shim = build_shim(scratch)
         calibrating = os.path.abspath(args.calibrate) if args.calibrate else pairs[-1][0]
-        decided_after = calibrate(calibrating, pairs[-1][1])
-        print(f"the win is decided {decided_after:.3f} game seconds after the winning swap", flush=True)
+        decided_after, run_seconds = calibrate(calibrating, pairs[-1][1])
+        print(f"the win is decided {decided_after:.3f} game seconds after the winning swap; the win window opens "
+              f"{run_seconds:.2f} game seconds after the decision", flush=True)
         results = {pair: [] for pair in pairs}
         for run in range(args.runs):
             for pair in pairs:
-                figures = measure(pair[0], pair[1], shim, args.display, decided_after)
+                figures = measure(pair[0], pair[1], shim, args.display, decided_after, run_seconds)
                 results[pair].append(figures)
                 print(f"run {run + 1} around {figures[0]:7.1f} ms  before {figures[1]:5.1f} ms  "
                       f"run {figures[2]:7.1f} ms (ending {figures[3]:+.2f} s)  {pair[0]}", flush=True)

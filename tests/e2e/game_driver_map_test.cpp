@@ -265,14 +265,17 @@ TEST(GameDriver, AGateOpensOnceItsStarsAreOwnedAndTheFigureWalksBehindItFewerSta
         GameSandbox sandbox;
         SaveFixtures::ProfileValues values = SaveFixtures::freshProfile();
         values.levelStars = stars;
-        writeProfile(sandbox, values, campaignWith(15, 1, 0, false));
+        const int firstPart = firstPartLevels();
+        writeProfile(sandbox, values, campaignWith(firstPart, 1, 0, false));
         if (stars >= 40) {
-            const DriverRun run =
-                drive(sandbox, TO_MAP + "wait 5\nnode figure\nnode #rules_moves\nnode #level_15\nshot gate.png\nquit\n");
+            // The first part's levels are level_1 to level_<n>.
+            const std::string lastLevel = "#level_" + std::to_string(firstPart);
+            const DriverRun run = drive(sandbox, TO_MAP + "wait 5\nnode figure\nnode #rules_moves\nnode " + lastLevel +
+                                                     "\nshot gate.png\nquit\n");
             ASSERT_EQ(run.exitCode, 0) << run.log;
             const std::array<float, 2> figure = centreOf(run.out, "figure");
             const std::array<float, 2> next = centreOf(run.out, "#rules_moves");
-            const std::array<float, 2> last = centreOf(run.out, "#level_15");
+            const std::array<float, 2> last = centreOf(run.out, lastLevel);
             auto distance = [](std::array<float, 2> a, std::array<float, 2> b) {
                 return std::hypot(a[0] - b[0], a[1] - b[1]);
             };

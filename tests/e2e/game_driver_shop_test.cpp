@@ -24,8 +24,9 @@ void writeShopProgress(GameSandbox& sandbox, int silver, bool firstPartDone = fa
     values.silver = silver;
     values.levelStars = 6;
     values.unlockedBonuses = std::move(unlockedBonuses);
-    SaveFixtures::MainModeValues campaign = firstPartWon(firstPartDone ? 15 : 4, 1000);
-    campaign.levelIndex = firstPartDone ? 14 : 4;
+    const int won = firstPartDone ? firstPartLevels() : 4;
+    SaveFixtures::MainModeValues campaign = firstPartWon(won, 1000);
+    campaign.levelIndex = firstPartDone ? won - 1 : won;
     writeProfile(sandbox, values, campaign);
 }
 

@@ -9,6 +9,7 @@
 
 #include "e2e/game_driver_support.h"
 #include "meta/player_profile.h"
+#include "support/save_fixture.h"
 
 using namespace TestSupport;
 using namespace GameDriverTest;
@@ -159,13 +160,15 @@ TEST(GameDriver, TheCampaignIsSavedAndItsLevelsAreReachedByIndex)
         EXPECT_EQ(sections[0].first, "MainMode");
         EXPECT_EQ(sections[1].first, "profile");
         EXPECT_EQ(sections[2].first, "tutorial");
-        // 37 + the first episode's 4 + the fifteen-level part (1 + 5 x 15) +
-        // the rule levels' part (1 + 5 x 7) + the living blockers' part
-        // (1 + 5 x 5) + the bonus chips' part (1 + 5 x 2) + the second
-        // episode's 4 + its snowy part (1 + 5 x 5) + the harbour's part
-        // (1 + 5 x 10).
-        EXPECT_EQ(sections[0].second, 37u + 4u + (1u + 5u * 15u) + (1u + 5u * 7u) + (1u + 5u * 5u) +
-                                          (1u + 5u * 2u) + 4u + (1u + 5u * 5u) + (1u + 5u * 10u));
+        // 37, then 4 an episode, 1 a part and 5 a level, counted in the
+        // campaign script's episodes.
+        uint32_t length = 37;
+        for (const std::vector<int>& episode : shippedCampaignShape()) {
+            length += 4;
+            for (const int levels : episode)
+                length += 1 + 5 * uint32_t(levels);
+        }
+        EXPECT_EQ(sections[0].second, length);
     }
     const DriverRun run = drive(sandbox, "until MainMenu\nlevel 9 9 9\nlevel 0 0 0\nwait 0.1\nstate\nquit\n");
     ASSERT_EQ(run.exitCode, 0) << run.log;

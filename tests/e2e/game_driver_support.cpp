@@ -156,6 +156,11 @@ SaveFixtures::MainModeValues firstPartWon(int won, int32_t score)
     return campaign;
 }
 
+int firstPartLevels()
+{
+    return shippedCampaignShape().at(0).at(0);
+}
+
 void writeMapProgress(GameSandbox& sandbox)
 {
     SaveFixtures::ProfileValues values = SaveFixtures::freshProfile();

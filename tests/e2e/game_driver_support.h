@@ -57,6 +57,9 @@ std::vector<uint8_t> savedSection(const GameSandbox& sandbox, const std::string&
 // part completed with `score`, the player on the next; every later part
 // locked.
 SaveFixtures::MainModeValues firstPartWon(int won, int32_t score);
+// The levels of the campaign's first part, as its script lists them: the
+// player who has won them all stands at its end, before the first gate.
+int firstPartLevels();
 // A player with progress: the first four levels won (the last without a
 // star), standing on the fifth; six stars and 777 silver.
 void writeMapProgress(GameSandbox& sandbox);

@@ -92,11 +92,12 @@ TEST(GameSaves, AShippedCampaignsSaveKeepsItsProgressAfterALevelIsAddedToTheFirs
 // A player who won every level of the campaign as it shipped with 34 levels
 // (the snowy pass its last part), saved in that version's profile file,
 // starts the version that appends the harbour: the game reads the records
-// and writes them back with the harbour after them, shut and unplayed.
+// and writes them back with the harbour after them, shut and unplayed (and
+// whatever else the campaign has grown by since, unplayed).
 TEST(GameSaves, AFinishedThirtyFourLevelCampaignKeepsItsProgressWhenTheHarbourIsAppended)
 {
     GameSandbox sandbox;
-    SaveFixtures::MainModeValues campaign = SaveFixtures::unplayedCampaign({{15, 7, 5, 2}, {5}});
+    SaveFixtures::MainModeValues campaign = SaveFixtures::unplayedCampaign(thirtyFourLevelShape());
     int32_t score = 1000;
     for (auto& episode : campaign.episodes)
         for (SaveFixtures::PartValues& part : episode) {
@@ -112,8 +113,9 @@ TEST(GameSaves, AFinishedThirtyFourLevelCampaignKeepsItsProgressWhenTheHarbourIs
     runOnce(sandbox);
     EXPECT_FALSE(sandbox.logContains("WARNING: Save section 'MainMode'"));
     const SaveFixtures::CampaignShape shape = shippedCampaignShape();
-    ASSERT_EQ(shape, (SaveFixtures::CampaignShape{{15, 7, 5, 2}, {5, 10}}));
-    campaign.episodes[1].push_back({1, std::vector<SaveFixtures::LevelValues>(10)});
+    ASSERT_TRUE(campaignGrows(thirtyFourLevelShape(), shape));
+    ASSERT_GE(shape.at(1).size(), 2u) << "the harbour after the snowy pass";
+    campaign = grownTo(campaign, shape);
     const std::vector<uint8_t> file = bytesOf(saveFolder(sandbox) + "profile_0.dat");
     const std::vector<uint8_t> section = SaveFixtures::mainModeSection(12, campaign).bytes();
     EXPECT_NE(std::search(file.begin(), file.end(), section.begin(), section.end()), file.end())

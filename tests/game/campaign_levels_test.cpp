@@ -13,6 +13,7 @@
 #include "board_sim_fixture.h"
 #include "flow/main_mode.h"
 #include "lua_script_2.h"
+#include "support/save_fixture.h"
 
 namespace {
 
@@ -96,8 +97,10 @@ TEST_F(CampaignLevelsTest, EveryLevelLoadsStartsWithoutALineSettlesAndHasAMove)
     ASSERT_EQ(campaign.episodes.size(), 2u);
     EXPECT_EQ(campaign.episodes[0]->mapScene, "map_ep1_xml");
     EXPECT_EQ(campaign.episodes[1]->mapScene, "map_ep2_xml");
+    // The first part's levels are level_1 to level_<n>, as many as its
+    // script lists.
     const auto& first = campaign.episodes[0]->parts.at(0)->levels;
-    ASSERT_EQ(first.size(), 15u);
+    ASSERT_EQ(first.size(), size_t(TestSupport::shippedCampaignShape().at(0).at(0)));
     for (size_t i = 0; i < first.size(); ++i) {
         EXPECT_EQ(first[i]->file, "level_" + std::to_string(i + 1));
         EXPECT_EQ(first[i]->title, std::to_string(i + 1));

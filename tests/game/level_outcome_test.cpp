@@ -243,10 +243,10 @@ TEST_F(LevelOutcomeTest, TheStoreUnlocksItsBonusesAtTheirLevelsOnce)
     EXPECT_EQ(profile().unlockedPassiveBonuses, (std::vector<int32_t>{1}));
 }
 
-// The store unlocks its last booster and bonus when level ids 36 and 41 are
-// won (the colour booster, the lightning): the shipped campaign reaches them.
-// Its levels won in order through the mode unlock each kind at its level and
-// leave the player every bonus and booster the store has.
+// The store unlocks its last booster and bonus (the colour booster, the
+// lightning) at the harbour's third and eighth levels: the shipped campaign
+// reaches them. Its levels won in order through the mode unlock each kind at
+// its level and leave the player every bonus and booster the store has.
 TEST_F(LevelOutcomeTest, WinningTheShippedCampaignInOrderUnlocksEveryBonusAndBoosterAtItsLevel)
 {
     Store store;
@@ -263,13 +263,19 @@ TEST_F(LevelOutcomeTest, WinningTheShippedCampaignInOrderUnlocksEveryBonusAndBoo
     };
     profile().unlockedBonuses.clear();
     profile().unlockedPassiveBonuses.clear();
+    // The harbour gives the colour booster at its third level and the
+    // lightning at its eighth, wherever a level added before them puts them.
+    bool colourReached = false, lightningReached = false;
     for (LevelInfo* level : levels) {
         SCOPED_TRACE(level->file);
+        colourReached = colourReached || level->file == "harbour_3";
+        lightningReached = lightningReached || level->file == "harbour_8";
         campaign.currentLevel = level;
         campaign.recordWin(100000);
-        EXPECT_EQ(has(profile().unlockedPassiveBonuses, 0), level->id >= 36) << "the colour booster";
-        EXPECT_EQ(has(profile().unlockedBonuses, 1), level->id >= 41) << "the lightning";
+        EXPECT_EQ(has(profile().unlockedPassiveBonuses, 0), colourReached) << "the colour booster";
+        EXPECT_EQ(has(profile().unlockedBonuses, 1), lightningReached) << "the lightning";
     }
+    EXPECT_TRUE(colourReached && lightningReached);
     std::vector<int32_t> bonuses = profile().unlockedBonuses, boosters = profile().unlockedPassiveBonuses;
     std::sort(bonuses.begin(), bonuses.end());
     std::sort(boosters.begin(), boosters.end());

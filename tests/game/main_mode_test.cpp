@@ -682,23 +682,27 @@ TEST_F(MainModeTest, ASaveOfTheShippedCampaignReadsAsItWasAfterALevelIsAddedToIt
 }
 
 // A save of the campaign as it shipped with 34 levels, the snowy pass its last
-// part, read by the campaign grown by a part after it: every level keeps its
-// record, the new part stands shut behind its gate with its levels unplayed,
-// and the section is written back in the grown shape. A player who had won
-// every level now stands before the new part.
+// part, read by the campaign grown since (a part after it, the harbour, and
+// whatever else has been appended): every level keeps its record, the new
+// parts stand shut behind their gates and every new level is unplayed, and
+// the section is written back in the grown shape. The player then stands on
+// the first level not won: a player who had won every level stands before
+// the harbour.
 TEST_F(MainModeTest, ASaveOfTheThirtyFourLevelCampaignKeepsItsProgressInTheGrownOne)
 {
-    const SaveFixtures::CampaignShape shipped34 = {{15, 7, 5, 2}, {5}};
+    const SaveFixtures::CampaignShape& shipped34 = thirtyFourLevelShape();
     const struct {
         const char* progress;
         size_t episode, part, level;  // the first level not won
-        std::tuple<int, int, int> position;
     } cases[] = {
-        {"the first part won, the rules begun", 0, 1, 3, {0, 1, 3}},
-        {"the snowy pass begun", 1, 0, 2, {1, 0, 2}},
-        {"every level won", 2, 0, 0, {1, 1, 0}},
+        {"the first part won, the rules begun", 0, 1, 3},
+        {"the snowy pass begun", 1, 0, 2},
+        {"every level won", 2, 0, 0},
     };
     addScript("main_mode_lua", "main_mode.lua", shippedCampaignScript());
+    const SaveFixtures::CampaignShape today = shippedCampaignShape();
+    ASSERT_TRUE(campaignGrows(shipped34, today));
+    ASSERT_GE(today.at(1).size(), 2u) << "the harbour after the snowy pass";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.progress);
         MainModeValues values = SaveFixtures::unplayedCampaign(shipped34);
@@ -717,17 +721,20 @@ TEST_F(MainModeTest, ASaveOfTheThirtyFourLevelCampaignKeepsItsProgressInTheGrown
         const Bytes section = SaveFixtures::mainModeSection(12, values).bytes();
 
         MainMode mode("");
-        ASSERT_EQ(mode.episodes.size(), 2u);
-        ASSERT_EQ(mode.episodes[1]->parts.size(), 2u) << "the harbour after the snowy pass";
         const int warned = warnings();
         load(mode, section);
         EXPECT_EQ(warnings(), warned);
-        MainModeValues grown = values;
-        grown.episodes[1].push_back({1, std::vector<SaveFixtures::LevelValues>(mode.episodes[1]->parts[1]->levels.size())});
+        const MainModeValues grown = grownTo(values, today);
         EXPECT_EQ(valuesOf(mode), grown);
         EXPECT_EQ(saved(mode), SaveFixtures::mainModeSection(12, grown).bytes());
         mode.updatePosition();
-        EXPECT_EQ(std::make_tuple(mode.episodeIndex, mode.partIndex, mode.levelIndex), c.position);
+        std::tuple<int, int, int> firstNotWon = {-1, -1, -1};
+        for (size_t e = 0; e < grown.episodes.size(); ++e)
+            for (size_t p = 0; p < grown.episodes[e].size(); ++p)
+                for (size_t l = 0; l < grown.episodes[e][p].levels.size(); ++l)
+                    if (!grown.episodes[e][p].levels[l].completed && std::get<0>(firstNotWon) < 0)
+                        firstNotWon = {int(e), int(p), int(l)};
+        EXPECT_EQ(std::make_tuple(mode.episodeIndex, mode.partIndex, mode.levelIndex), firstNotWon);
     }
 }
 

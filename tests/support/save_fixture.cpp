@@ -234,4 +234,35 @@ SaveFixtures::CampaignShape shippedCampaignShape()
     return campaignShapeOf(shippedCampaignScript());
 }
 
+const SaveFixtures::CampaignShape& thirtyFourLevelShape()
+{
+    static const SaveFixtures::CampaignShape shape = {{15, 7, 5, 2}, {5}};
+    return shape;
+}
+
+bool campaignGrows(const SaveFixtures::CampaignShape& older, const SaveFixtures::CampaignShape& grown)
+{
+    if (grown.size() < older.size())
+        return false;
+    for (size_t e = 0; e < older.size(); ++e) {
+        if (grown[e].size() < older[e].size())
+            return false;
+        for (size_t p = 0; p < older[e].size(); ++p)
+            if (grown[e][p] < older[e][p])
+                return false;
+    }
+    return true;
+}
+
+SaveFixtures::MainModeValues grownTo(SaveFixtures::MainModeValues values, const SaveFixtures::CampaignShape& grown)
+{
+    values.episodes.resize(grown.size());
+    for (size_t e = 0; e < grown.size(); ++e) {
+        values.episodes[e].resize(grown[e].size());
+        for (size_t p = 0; p < grown[e].size(); ++p)
+            values.episodes[e][p].levels.resize(size_t(grown[e][p]));
+    }
+    return values;
+}
+
 }  // namespace TestSupport

@@ -69,6 +69,17 @@ SaveFixtures::CampaignShape shippedCampaignShape();
 std::string shippedCampaignScript();
 std::string shippedCampaignWithALevelAdded();
 
+// The shape of the campaign as it shipped with 34 levels, the snowy pass
+// its last part: saves of that version are read by every later one.
+const SaveFixtures::CampaignShape& thirtyFourLevelShape();
+// Whether `grown` is `older` with levels, parts or episodes appended (none
+// taken out): the only way the campaign may grow.
+bool campaignGrows(const SaveFixtures::CampaignShape& older, const SaveFixtures::CampaignShape& grown);
+// A save's values as the grown campaign reads them: every record kept, each
+// level appended unplayed and each part appended locked. `grown` must grow
+// the campaign of `values` (campaignGrows).
+SaveFixtures::MainModeValues grownTo(SaveFixtures::MainModeValues values, const SaveFixtures::CampaignShape& grown);
+
 // A profile's saved fields in the fixtures' terms (the current form: 3
 // booster entries, 4 bonus counts, flags in key order), and back.
 SaveFixtures::ProfileValues valuesOf(const PlayerProfile& profile);

@@ -396,16 +396,43 @@ def play(board_sim, media, level, seed, think, star_scores, workdir, combos=True
         sim.close()
 
 
-def campaign_levels(media):
-    """The campaign's level scripts in order, read from main_mode.lua."""
+def campaign_parts(media):
+    """The campaign's parts in order, each the list of its level scripts, read
+    from main_mode.lua: the first part's loop over numbered names and the
+    names put into `firstFiles` after it, then each `levelsOf` list."""
     text = open(os.path.join(media, "scripts", "main_mode.lua"), encoding="utf-8").read()
-    levels = []
+    first = []
     m = re.search(r'for n = 1, (\d+) do\s+table.insert\(firstFiles, "(\w+)" \.\. n\)', text)
     if m:
-        levels += [f"{m.group(2)}{n}" for n in range(1, int(m.group(1)) + 1)]
-    for block in re.findall(r"levelsOf\(\{([^}]*)\}", text):
-        levels += re.findall(r'"(\w+)"', block)
-    return levels
+        first += [f"{m.group(2)}{n}" for n in range(1, int(m.group(1)) + 1)]
+    first += re.findall(r'table\.insert\(firstFiles, "(\w+)"\)', text)
+    return [first] + [re.findall(r'"(\w+)"', block) for block in re.findall(r"levelsOf\(\{([^}]*)\}", text)]
+
+
+def campaign_levels(media):
+    """The campaign's level scripts in order."""
+    return [level for part in campaign_parts(media) for level in part]
+
+
+def write_json(path, rows, numbers, lines_only, seeds):
+    """Writes the rows to `path` for plot_curve.py. The rows the file already
+    holds of levels not played now are kept (those of levels the campaign no
+    longer has are dropped), so that a run on one level brings a whole
+    campaign's file up to date; every row is numbered by its level's place
+    in the campaign now."""
+    played = {row["level"] for row in rows}
+    kept = []
+    if os.path.exists(path):
+        with open(path) as old:
+            kept = [row for row in json.load(old) if row["level"] not in played and row["level"] in numbers]
+        if any(row["lines_only"] != lines_only or row["seeds"] != seeds for row in kept):
+            sys.exit(f"{path} holds rows of another --lines-only or --seeds; not written")
+    merged = kept + [{k: v for k, v in row.items() if k != "text"} for row in rows]
+    for row in merged:
+        row["number"] = numbers.get(row["level"])
+    merged.sort(key=lambda row: (row["number"] or 0, row["pace"]))
+    with open(path, "w") as out:
+        json.dump(merged, out, indent=1)
 
 
 def median(values):
@@ -434,7 +461,9 @@ def main():
     parser.add_argument("--workdir", metavar="DIR",
                         help="keep each play's working folder (its VQ.log) as DIR/LEVEL_seedN; "
                              "by default they go into a temporary folder removed at the end")
-    parser.add_argument("--json", metavar="FILE", help="also write each row's wins to FILE (for plot_curve.py)")
+    parser.add_argument("--json", metavar="FILE",
+                        help="also write each row's wins to FILE (for plot_curve.py), keeping its rows of the "
+                             "levels not played")
     parser.add_argument("--suggest-stars", action="store_true",
                         help="after the table, star scores the wins suggest (see suggest_stars)")
     parser.add_argument("--verbose", action="store_true", help="each seed's result on the standard error")
@@ -477,8 +506,7 @@ def main():
             stars = read_stars(media, level)
             print(f"{level}: stars {stars} -> {suggest_stars(won, goal, stars[0])}")
     if args.json:
-        with open(args.json, "w") as out:
-            json.dump([{k: v for k, v in row.items() if k != "text"} for row in rows], out, indent=1)
+        write_json(args.json, rows, numbers, args.lines_only, args.seeds)
 
 
 def play_level(pool, args, board_sim, media, workbase, level, pace):

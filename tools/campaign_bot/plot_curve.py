@@ -14,10 +14,11 @@ Plain Python: the PNG is written here, text in a small bitmap font.
 
 import json
 import os
-import re
 import struct
 import sys
 import zlib
+
+import campaign_bot as bot
 
 # Five by seven capitals, digits and a few signs, one string per row.
 FONT = {
@@ -136,12 +137,11 @@ class Canvas:
 
 
 def campaign_parts(media):
-    """The campaign's parts as (name, level count), read from main_mode.lua."""
-    text = open(os.path.join(media, "scripts", "main_mode.lua"), encoding="utf-8").read()
-    first = int(re.search(r"for n = 1, (\d+) do", text).group(1))
-    counts = [first] + [len(re.findall(r'"(\w+)"', block)) for block in re.findall(r"levelsOf\(\{([^}]*)\}", text)]
+    """The campaign's parts as (name, level count), and each level's place."""
+    parts = bot.campaign_parts(media)
     names = ["first road", "rules", "blockers", "bonus", "snow", "harbour"]
-    return [(names[i] if i < len(names) else f"part {i + 1}", n) for i, n in enumerate(counts)]
+    numbers = {level: i + 1 for i, level in enumerate(level for part in parts for level in part)}
+    return [(names[i] if i < len(names) else f"part {i + 1}", len(p)) for i, p in enumerate(parts)], numbers
 
 
 def main():
@@ -149,7 +149,11 @@ def main():
         sys.exit(__doc__)
     full, lines = (json.load(open(path)) for path in sys.argv[1:3])
     here = os.path.dirname(os.path.abspath(__file__))
-    parts = campaign_parts(os.path.join(os.path.dirname(os.path.dirname(here)), "media"))
+    parts, numbers = campaign_parts(os.path.join(os.path.dirname(os.path.dirname(here)), "media"))
+    # Each row stands at its level's place now (a level inserted before it
+    # moves it on); rows of levels the campaign no longer has are left out.
+    for row in full + lines:
+        row["number"] = numbers.get(row["level"])
     count = sum(n for _, n in parts)
     seeds = full[0]["seeds"]
 
@@ -211,7 +215,7 @@ def main():
                 canvas.disc(x_of(row["number"]), y_of(row["wins"]), 7, colour, ring=2)
     # A level without a limit cannot be lost.
     for row in full:
-        if row.get("limit") == "none":
+        if row.get("limit") == "none" and row["number"]:
             canvas.text(x_of(row["number"]) + 10, y_of(row["wins"]) + 4, "no limit", WOOD, scale=1)
 
     # The legend, under the axis.
