@@ -259,6 +259,35 @@ TEST(GameDriver, AnUnlockedBoosterIsArmedForItsSilverRefundedOnAClickAndNotArmed
     }
 }
 
+// The map's mail button before any mail, and the start window's second
+// booster slot with one booster unlocked: nothing is drawn there, and a
+// press there neither clicks nor opens anything.
+TEST(GameDriver, TheMailAndAnUnshownBoosterSlotTakeNoPressWhileNothingIsDrawnThere)
+{
+    GameSandbox sandbox;
+    SaveFixtures::ProfileValues values = SaveFixtures::freshProfile();
+    values.levelStars = 12;
+    values.unlockedPassiveBonuses = {1};
+    writeProfile(sandbox, values, campaignWith(4, 0, 4, true));
+    // The mail's area and the second slot's, in workspace units.
+    const DriverRun run =
+        drive(sandbox, TO_MAP + "wait 1\nnode btnMail\nsounds\nclick 1057 58\nwait 1\nsounds\ndialog\n"
+                                "tap #level_5\nwait 1.5\nnode btnBonusBuy1\nnode btnBonusBuy2\nsounds\n"
+                                "click 999 593\nwait 1\nsounds\ndialog\nquit\n");
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    EXPECT_NE(run.out.find("node btnMail none"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("node btnBonusBuy1 none"), std::string::npos) << "the unlocked slot is there";
+    EXPECT_NE(run.out.find("node btnBonusBuy2 none"), std::string::npos) << run.out;
+    const std::vector<std::string> sounds = linesStarting(run.out, "sounds");
+    ASSERT_EQ(sounds.size(), 4u) << run.out;
+    EXPECT_EQ(sounds[1], "sounds none") << "the press on the mail's place";
+    EXPECT_EQ(sounds[3], "sounds none") << "the press on the second slot's place";
+    const std::vector<std::string> dialogs = linesStarting(run.out, "dialog ");
+    ASSERT_EQ(dialogs.size(), 2u) << run.out;
+    EXPECT_EQ(dialogs[0], "dialog none");
+    EXPECT_EQ(dialogs[1], "dialog play_level_window_ui") << "no booster's bubble";
+}
+
 TEST(GameDriver, AGateOpensOnceItsStarsAreOwnedAndTheFigureWalksBehindItFewerStarsGiveItsMessage)
 {
     for (const int stars : {45, 30}) {
