@@ -199,14 +199,14 @@ Canvas drawBanner()
             p = Rgba{byteOf(float(p.r) + 200.0f * glow * glow), byteOf(float(p.g) + 130.0f * glow * glow),
                      byteOf(float(p.b) + 30.0f * glow * glow), 255};
             if (body <= 1.0f) {
-                // Two ribs each side of the middle, darker where the body
-                // turns away from the light.
+                // Ribs down the middle and each side of it, lit brighter
+                // than the panes between them.
                 const float across = std::fabs(dx) / (BODY_RX * std::sqrt(std::max(0.0f, 1.0f - dy * dy /
                                                                                         (BODY_RY * BODY_RY))) + 1e-3f);
                 const bool rib = std::fabs(across - 0.45f) < 0.07f || std::fabs(dx) < 1.2f;
                 p = body > 0.9f ? outline : scaled(Rgba{255, 196, 90, 255}, 1.0f - 0.35f * body);
                 if (rib && body <= 0.9f)
-                    p = scaled(Rgba{170, 96, 34, 255}, 1.0f - 0.2f * body);
+                    p = scaled(Rgba{255, 232, 160, 255}, 1.0f - 0.2f * body);
             } else if (std::abs(dx) < 12.0f && dy > -BODY_RY - 8.0f && dy < -BODY_RY + 3.0f) {
                 p = std::abs(dx) > 10.0f || dy < -BODY_RY - 6.0f ? outline : brass;
             } else if (std::abs(dx) < 4.0f && dy > -BODY_RY - 15.0f && dy <= -BODY_RY - 8.0f) {
