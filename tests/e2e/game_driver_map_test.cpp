@@ -139,7 +139,8 @@ TEST(GameDriver, TheMapStepsBetweenEpisodesAndItsMenuLeadsToTheMainMenu)
         TO_MAP + TO_TOP + "tap @nextEpisode\nuntil MainModeMap\nwait 1\nnode #snow_1\nnode #level_1\n" + TO_TOP +
         // The last episode's signpost leads nowhere yet.
         "tap @nextEpisode\nwait 1\nnode #snow_1\n" + TO_BOTTOM +
-        "tap @prevEpisode\nuntil MainModeMap\nwait 1\nnode #level_1\nnode #snow_1\n"
+        "tap @prevEpisode\nuntil MainModeMap\nwait 1\nnode #level_1\nnode #snow_1\nnode #bonus_end_run\n"
+        "node #blocker:4\n"
         "key Escape\nwait 1\ntap btnMainMenu\nuntil MainMenu\nquit\n";
     const DriverRun run = drive(sandbox, script);
     ASSERT_EQ(run.exitCode, 0) << run.log;
@@ -154,6 +155,15 @@ TEST(GameDriver, TheMapStepsBetweenEpisodesAndItsMenuLeadsToTheMainMenu)
     ASSERT_EQ(first.size(), 2u) << run.out;
     EXPECT_EQ(first[0], "node #level_1 none");
     EXPECT_GT(numbersAfter(first[1], "node #level_1 ")[1], 2000.0f);
+    // Its end, where the player came from: the last level and the gate into
+    // the next episode whole on the cut screen (its sides cut by 216).
+    for (const char* name : {"#bonus_end_run", "#blocker:4"}) {
+        SCOPED_TRACE(name);
+        const std::array<float, 4> box = nodeRect(run.out, name);
+        EXPECT_GE(box[0], 216.0f);
+        EXPECT_LE(box[0] + box[2], 1726.0f - 216.0f);
+        EXPECT_GE(box[1], 0.0f);
+    }
     // Three builds: the first, the step there and the step back.
     size_t builds = 0;
     for (const std::string& line : sandbox.logLines())
