@@ -6,6 +6,8 @@
 
 -- Running text in windows and dialogs.
 text = { font = "main_font_fnt", wordWrap = 1, ycoeff = 0.2 }
+-- A question or message under a window's title: centred running text.
+question = { font = "main_font_fnt", halign = 1, valign = 1, wordWrap = 1, ycoeff = 0.2 }
 -- Window and dialog titles.
 title = { font = "font2_fnt", halign = 1, valign = 1, color = { 255, 230, 150, 255 } }
 -- Button captions.

@@ -1,16 +1,17 @@
--- Level 44: the lighthouse's foot: double walls along every other row and
--- a diamond of tiles to clear between them, on six colours.
+-- Level 44: the lighthouse's foot: double walls a step in from the edges,
+-- among the gems (against the frame they read as its wood), two walls across
+-- the middle and a diamond of tiles to clear between them, on six colours.
 --
 -- The map: "." a chip drawn at random, "#" a hole, a letter the chip its
 -- kind names; the tiles give each cell's layers to break (0 none).
 local map = {
     "#.......#",
     ".........",
-    "d.......d",
+    ".d.....d.",
     ".........",
     "..w...w..",
     ".........",
-    "d.......d",
+    ".d.....d.",
     ".........",
     "#.......#",
 }
@@ -28,7 +29,7 @@ local tiles = {
 local kinds = { d = "DWall", w = "Wall" }
 
 GameField = {
-    LevelLimit = 19,
+    LevelLimit = 18,
     LevelLimitType = 0,
     LevelGoals = { 1, 2 },
     stars = { 3000, 12450, 13050 },

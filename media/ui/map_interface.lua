@@ -8,7 +8,7 @@ MapInterface = {
     id = "gui", class = "UISceneNode", scene = "map_interface_xml", position = { 0, 0 },
     childs = {
         { id = "btnMenu", class = "UIButton", position = { 1101, 22 }, customClientRect = { 0, 0, 72, 72 } },
-        { id = "btnMail", class = "UIButton", position = { 1021, 22 }, customClientRect = { 0, 0, 72, 72 } },
+        { id = "btnMail", class = "UIButton", position = { 1021, 22 }, customClientRect = { 0, 0, 72, 72 }, face = "/top_panel/mail" },
         { id = "btnBuyStars", class = "UIButton", position = { 607, 26 }, customClientRect = { 0, 0, 218, 62 } },
     },
     initialState = "onIdle",

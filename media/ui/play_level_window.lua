@@ -23,9 +23,9 @@ PlayLevelWindow = {
                   { id = "onSelect", propertyChanges = {
                       { target = "btnPlayHigh", property = "transparency", duration = 0.15, value = 1 } } },
               } },
-            { id = "btnBonusBuy1", class = "UIButton", position = { 136, 340 }, customClientRect = { 0, 0, 96, 96 } },
-            { id = "btnBonusBuy2", class = "UIButton", position = { 272, 340 }, customClientRect = { 0, 0, 96, 96 } },
-            { id = "btnBonusBuy3", class = "UIButton", position = { 408, 340 }, customClientRect = { 0, 0, 96, 96 } },
+            { id = "btnBonusBuy1", class = "UIButton", position = { 136, 340 }, customClientRect = { 0, 0, 96, 96 }, face = "/window/#bonus0" },
+            { id = "btnBonusBuy2", class = "UIButton", position = { 272, 340 }, customClientRect = { 0, 0, 96, 96 }, face = "/window/#bonus1" },
+            { id = "btnBonusBuy3", class = "UIButton", position = { 408, 340 }, customClientRect = { 0, 0, 96, 96 }, face = "/window/#bonus2" },
             { id = "leftListFriends", class = "UISceneList", scene = "@parent/window/leftListFriends_node", orient = "ver", position = { -180, 127 }, customClientRect = { 0, 0, 150, 346 } },
             { id = "bottomListFriends", class = "UISceneList", scene = "@parent/window/bottomListFriends_node", orient = "hor", position = { 34, 600 }, customClientRect = { 0, 0, 572, 120 } },
             { id = "facebook_btn_left", class = "UIWidget", position = { -184, 240 } },

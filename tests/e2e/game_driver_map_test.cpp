@@ -139,7 +139,8 @@ TEST(GameDriver, TheMapStepsBetweenEpisodesAndItsMenuLeadsToTheMainMenu)
         TO_MAP + TO_TOP + "tap @nextEpisode\nuntil MainModeMap\nwait 1\nnode #snow_1\nnode #level_1\n" + TO_TOP +
         // The last episode's signpost leads nowhere yet.
         "tap @nextEpisode\nwait 1\nnode #snow_1\n" + TO_BOTTOM +
-        "tap @prevEpisode\nuntil MainModeMap\nwait 1\nnode #level_1\nnode #snow_1\n"
+        "tap @prevEpisode\nuntil MainModeMap\nwait 1\nnode #level_1\nnode #snow_1\nnode #bonus_end_run\n"
+        "node #blocker:4\n"
         "key Escape\nwait 1\ntap btnMainMenu\nuntil MainMenu\nquit\n";
     const DriverRun run = drive(sandbox, script);
     ASSERT_EQ(run.exitCode, 0) << run.log;
@@ -154,6 +155,15 @@ TEST(GameDriver, TheMapStepsBetweenEpisodesAndItsMenuLeadsToTheMainMenu)
     ASSERT_EQ(first.size(), 2u) << run.out;
     EXPECT_EQ(first[0], "node #level_1 none");
     EXPECT_GT(numbersAfter(first[1], "node #level_1 ")[1], 2000.0f);
+    // Its end, where the player came from: the last level and the gate into
+    // the next episode whole on the cut screen (its sides cut by 216).
+    for (const char* name : {"#bonus_end_run", "#blocker:4"}) {
+        SCOPED_TRACE(name);
+        const std::array<float, 4> box = nodeRect(run.out, name);
+        EXPECT_GE(box[0], 216.0f);
+        EXPECT_LE(box[0] + box[2], 1726.0f - 216.0f);
+        EXPECT_GE(box[1], 0.0f);
+    }
     // Three builds: the first, the step there and the step back.
     size_t builds = 0;
     for (const std::string& line : sandbox.logLines())
@@ -257,6 +267,35 @@ TEST(GameDriver, AnUnlockedBoosterIsArmedForItsSilverRefundedOnAClickAndNotArmed
         EXPECT_EQ(profile->silver, 60) << "50 back";
         EXPECT_EQ(profile->passiveBonusArmed[1], 0);
     }
+}
+
+// The map's mail button before any mail, and the start window's second
+// booster slot with one booster unlocked: nothing is drawn there, and a
+// press there neither clicks nor opens anything.
+TEST(GameDriver, TheMailAndAnUnshownBoosterSlotTakeNoPressWhileNothingIsDrawnThere)
+{
+    GameSandbox sandbox;
+    SaveFixtures::ProfileValues values = SaveFixtures::freshProfile();
+    values.levelStars = 12;
+    values.unlockedPassiveBonuses = {1};
+    writeProfile(sandbox, values, campaignWith(4, 0, 4, true));
+    // The mail's area and the second slot's, in workspace units.
+    const DriverRun run =
+        drive(sandbox, TO_MAP + "wait 1\nnode btnMail\nsounds\nclick 1057 58\nwait 1\nsounds\ndialog\n"
+                                "tap #level_5\nwait 1.5\nnode btnBonusBuy1\nnode btnBonusBuy2\nsounds\n"
+                                "click 999 593\nwait 1\nsounds\ndialog\nquit\n");
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    EXPECT_NE(run.out.find("node btnMail none"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("node btnBonusBuy1 none"), std::string::npos) << "the unlocked slot is there";
+    EXPECT_NE(run.out.find("node btnBonusBuy2 none"), std::string::npos) << run.out;
+    const std::vector<std::string> sounds = linesStarting(run.out, "sounds");
+    ASSERT_EQ(sounds.size(), 4u) << run.out;
+    EXPECT_EQ(sounds[1], "sounds none") << "the press on the mail's place";
+    EXPECT_EQ(sounds[3], "sounds none") << "the press on the second slot's place";
+    const std::vector<std::string> dialogs = linesStarting(run.out, "dialog ");
+    ASSERT_EQ(dialogs.size(), 2u) << run.out;
+    EXPECT_EQ(dialogs[0], "dialog none");
+    EXPECT_EQ(dialogs[1], "dialog play_level_window_ui") << "no booster's bubble";
 }
 
 TEST(GameDriver, AGateOpensOnceItsStarsAreOwnedAndTheFigureWalksBehindItFewerStarsGiveItsMessage)

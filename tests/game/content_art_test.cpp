@@ -132,7 +132,7 @@ TEST(ContentArt, TheBannersLanternOutlineBlendsAlongItsCurve)
     ASSERT_TRUE(picture.read(MEDIA + "images/banner.png", true));
     const auto shadeAt = [&](uint32_t x, uint32_t y) { return shade(pixel(picture, x, y)); };
     constexpr int OUTLINE = 66, LIT = 350;  // the outline's shade, and below the body's darkest
-    constexpr uint32_t CX = 128, CY = 56;   // the body's centre; its half-height is 22
+    constexpr uint32_t CX = 128, CY = 54;   // the body's centre; its half-height is 28
     int rows = 0, blended = 0;
     for (uint32_t y = CY - 18; y <= CY + 18; ++y) {
         for (int side : {-1, 1}) {

@@ -31,6 +31,7 @@
 #include "tutorial/tutorial_lesson.h"
 #include "tutorial/tutorial_registry.h"
 #include "tutorial/tutorial_sequence.h"
+#include "ui/ui_font.h"
 
 using BoardSimFixture::BoardSimTest;
 
@@ -620,6 +621,54 @@ TEST_F(RulesTest, AFrameOfPointsFloatsAsOneTextWithTheMarkerOfItsSize)
     for (int i = 0; i < 120 && !effects.effects.empty(); ++i)
         effects.update(1.0f / 60.0f);
     EXPECT_TRUE(effects.effects.empty()) << "the text ends with its marker";
+}
+
+// A text scored on the top row (or the spawn row above it, where the
+// lightning's and the end-of-level run's last chips can be) starts low
+// enough that its line never rises over the board's top edge; one further
+// down floats from its own cell.
+TEST_F(RulesTest, AFloatingScoreNeverRisesOverTheBoardsTopEdge)
+{
+    play("rules_moves_lua");
+    ScoreTextHelper text;
+    GameFieldEffectList& effects = renderer().effectList();
+    const float cell = float(field().cellSize);
+    struct Case {
+        int row;
+        int points;
+    };
+    for (const Case c : {Case{1, 20}, Case{1, 120}, Case{0, 800}, Case{1, 5000}, Case{6, 5000}}) {
+        SCOPED_TRACE("row " + std::to_string(c.row) + ", " + std::to_string(c.points) + " points");
+        effects.clear();
+        text.setPosition(4, c.row);
+        text.addScore(c.points);
+        text.update(0.0f);
+        ASSERT_EQ(effects.effects.size(), 1u);
+        auto* floating = dynamic_cast<TextScoreEffect*>(effects.effects.front());
+        ASSERT_NE(floating, nullptr);
+        if (c.row == 6)
+            EXPECT_FLOAT_EQ(floating->scene->posY, cell * 6.5f);
+        float highest = 1e9f;
+        for (int i = 0; i < 240 && !effects.effects.empty(); ++i) {
+            // The shown line of each text: its font's line in the middle of
+            // its area.
+            for (AE::TextSceneNode* node : {dynamic_cast<AE::TextSceneNode*>(floating->scene->findNode("#text[0]")),
+                                            dynamic_cast<AE::TextSceneNode*>(floating->scene->findNode("#text[1]"))}) {
+                ASSERT_NE(node, nullptr);
+                ASSERT_NE(node->getFont(), nullptr);
+                if (node->getWorldColor().a <= 1)
+                    continue;
+                const float line = node->getFont()->lineHeight(node->ycoeff);
+                float x = 0.0f;
+                float y = 0.0f;
+                node->worldMatrix.transformPoint(0.0f, (node->getSize().y - line) / 2.0f, x, y);
+                highest = std::min(highest, y);
+            }
+            effects.update(1.0f / 60.0f);
+        }
+        EXPECT_GE(highest, cell - 0.01f);
+        EXPECT_TRUE(effects.effects.empty());
+    }
 }
 
 TEST_F(RulesTest, AScoreTextWithoutMarkersFinishesAtOnce)

@@ -130,13 +130,18 @@ std::vector<SpriteDescription> testAtlasSprites()
 
 // A 256 x 128 cloth banner that hangs from its top edge: indigo cloth
 // shaded in soft vertical folds, a brass-gold hem with a dark outline, a
-// lantern emblem glowing amber in the middle, and a swallowtail cut into
-// the bottom edge. The cloth keeps a clear texel from every side of the
-// picture: drawn as a stretched mesh, an edge samples the opposite one, and
-// an outline there would show as a faint line along the banner's foot.
+// lantern emblem glowing amber that fills the cloth's height, a gold star
+// on each side of it, and a swallowtail cut into the bottom edge. The
+// menu hangs it large: an emblem any smaller left the cloth bare. The
+// cloth keeps a clear texel from every side of the picture: drawn as a
+// stretched mesh, an edge samples the opposite one, and an outline there
+// would show as a faint line along the banner's foot.
 Canvas drawBanner()
 {
-    constexpr int EMBLEM_X = 128, EMBLEM_Y = 56;  // the emblem's centre texel
+    constexpr int EMBLEM_X = 128, EMBLEM_Y = 54;  // the emblem's centre texel
+    constexpr float BODY_RX = 22.0f, BODY_RY = 28.0f;
+    constexpr int STAR_DX = 66;  // the stars' distance from the emblem's centre
+    constexpr float STAR_R = 17.0f;
     Canvas c(256, 128);
     const Rgba cloth{46, 44, 118, 255};
     const Rgba brass{214, 168, 72, 255};
@@ -153,6 +158,26 @@ Canvas drawBanner()
     const auto edgeAt = [&](float px, float py) {
         return std::min({px - 1.0f, 255.0f - px, py - 1.0f, cutAt(px, py)});
     };
+    // How far inside a five-pointed star a point (dx, dy) from its centre
+    // lies (negative outside): folded into the half of a point it falls
+    // in, against that point's straight edge.
+    const auto inStar = [&](float dx, float dy) {
+        constexpr float FIFTH = 6.2831853f / 5.0f;
+        const float r = std::hypot(dx, dy);
+        float phi = std::fmod(std::fabs(std::atan2(dx, -dy)), FIFTH);
+        if (phi > FIFTH / 2.0f)
+            phi = FIFTH - phi;
+        const float ax = STAR_R, ay = 0.0f;
+        const float bx = 0.45f * STAR_R * std::cos(FIFTH / 2.0f), by = 0.45f * STAR_R * std::sin(FIFTH / 2.0f);
+        // The edge's normal towards the centre.
+        float nx = by - ay, ny = ax - bx;
+        if (nx * -ax + ny * -ay < 0.0f) {
+            nx = -nx;
+            ny = -ny;
+        }
+        const float length = std::hypot(nx, ny);
+        return ((r * std::cos(phi) - ax) * nx + (r * std::sin(phi) - ay) * ny) / length;
+    };
     // The cloth's colour at a point `edge` inside its edge.
     const auto colourAt = [&](float px, float py, float edge) {
         const float fold = 0.85f + 0.15f * std::cos(px / 256.0f * 6.2831853f * 3.0f);
@@ -164,19 +189,36 @@ Canvas drawBanner()
             p = scaled(brass, 0.8f + 0.05f * edge * fold);
         else if (edge < 9.0f)
             p = scaled(outline, 1.6f);
-        // The emblem: a rounded lantern body with a glow around it, centred
-        // on its texel.
+        // The emblem: a rounded lantern body with ribs, its cap and its
+        // foot, a glow around it, centred on its texel.
         const float dx = px - (float(EMBLEM_X) + 0.5f);
         const float dy = py - (float(EMBLEM_Y) + 0.5f);
-        const float body = std::hypot(dx / 16.0f, dy / 22.0f);
-        const float glow = std::max(0.0f, 1.0f - std::hypot(dx, dy) / 46.0f);
+        const float body = std::hypot(dx / BODY_RX, dy / BODY_RY);
+        const float glow = std::max(0.0f, 1.0f - std::hypot(dx, dy) / 72.0f);
         if (edge >= 9.0f) {
             p = Rgba{byteOf(float(p.r) + 200.0f * glow * glow), byteOf(float(p.g) + 130.0f * glow * glow),
                      byteOf(float(p.b) + 30.0f * glow * glow), 255};
-            if (body <= 1.0f)
-                p = body > 0.86f ? outline : scaled(Rgba{255, 196, 90, 255}, 1.0f - 0.3f * body);
-            else if (std::abs(dx) < 7.0f && dy > -30.0f && dy < -21.0f)
-                p = std::abs(dx) > 5.0f || dy < -28.0f ? outline : brass;
+            if (body <= 1.0f) {
+                // Ribs down the middle and each side of it, lit brighter
+                // than the panes between them.
+                const float across = std::fabs(dx) / (BODY_RX * std::sqrt(std::max(0.0f, 1.0f - dy * dy /
+                                                                                        (BODY_RY * BODY_RY))) + 1e-3f);
+                const bool rib = std::fabs(across - 0.45f) < 0.07f || std::fabs(dx) < 1.2f;
+                p = body > 0.9f ? outline : scaled(Rgba{255, 196, 90, 255}, 1.0f - 0.35f * body);
+                if (rib && body <= 0.9f)
+                    p = scaled(Rgba{255, 232, 160, 255}, 1.0f - 0.2f * body);
+            } else if (std::abs(dx) < 12.0f && dy > -BODY_RY - 8.0f && dy < -BODY_RY + 3.0f) {
+                p = std::abs(dx) > 10.0f || dy < -BODY_RY - 6.0f ? outline : brass;
+            } else if (std::abs(dx) < 4.0f && dy > -BODY_RY - 15.0f && dy <= -BODY_RY - 8.0f) {
+                p = std::abs(dx) > 2.5f ? outline : brass;
+            } else if (std::abs(dx) < 14.0f && dy > BODY_RY - 4.0f && dy < BODY_RY + 5.0f) {
+                p = std::abs(dx) > 12.0f || dy > BODY_RY + 3.0f ? outline : brass;
+            }
+            for (const int side : {-1, 1}) {
+                const float inside = inStar(dx - float(side * STAR_DX), dy + 4.0f);
+                if (inside > 0.0f)
+                    p = inside < 1.2f ? outline : scaled(brass, 1.05f - 0.02f * inside);
+            }
         }
         return p;
     };
@@ -186,9 +228,11 @@ Canvas drawBanner()
     // which stretches the picture, shows their steps.
     constexpr int SAMPLES = 4;
     const float reach = 9.0f + std::sqrt(0.5f);  // the bands' depth and half a texel's diagonal
-    // The emblem's body and its cap, with room to spare.
+    // The emblem's body, cap and foot, and the stars, with room to spare.
     const auto nearEmblem = [](int x, int y) {
-        return std::abs(x - EMBLEM_X) <= 20 && y >= EMBLEM_Y - 32 && y <= EMBLEM_Y + 26;
+        const bool lantern = std::abs(x - EMBLEM_X) <= 26 && y >= EMBLEM_Y - 46 && y <= EMBLEM_Y + 36;
+        const bool star = std::abs(std::abs(x - EMBLEM_X) - STAR_DX) <= 20 && std::abs(y - EMBLEM_Y + 4) <= 20;
+        return lantern || star;
     };
     for (int y = 0; y < 128; ++y)
         for (int x = 0; x < 256; ++x) {

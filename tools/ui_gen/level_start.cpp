@@ -93,9 +93,11 @@ void playLevelSlots(Content& c)
     c.scene += keyedCaption(c);
     for (int i = 0; i < 3; ++i) {
         c.scene += boosterSlot(c, i, ROW_Y);
+        // The slot's scene draws the button: a slot not shown takes no press.
         c.widgets += "            { id = \"btnBonusBuy" + std::to_string(i + 1) +
                      "\", class = \"UIButton\", position = { " + std::to_string(c.width / 2 - 48 + (i - 1) * 136) +
-                     ", " + std::to_string(ROW_Y) + " }, customClientRect = { 0, 0, 96, 96 } },\n";
+                     ", " + std::to_string(ROW_Y) + " }, customClientRect = { 0, 0, 96, 96 }, face = \"/window/#bonus" +
+                     std::to_string(i) + "\" },\n";
     }
     for (int n = 0; n <= 3; ++n) {
         std::vector<std::tuple<std::string, int, int>> entries;

@@ -23,15 +23,18 @@ struct HitArea {
     std::string id;
     float x, y, w, h;  // panel units
     std::string command;
+    // The node that draws the button, when it is not always there.
+    std::string face;
 };
 
 const std::vector<HitArea>& hitAreas()
 {
     static const std::vector<HitArea> areas = {
-        {"btnMenu", 558, 16, 72, 72, "showMenu"},
-        {"btnMail", MAIL_X, 16, 72, 72, "showMail"},
+        {"btnMenu", 558, 16, 72, 72, "showMenu", ""},
+        // Only the unfolded scroll takes a press.
+        {"btnMail", MAIL_X, 16, 72, 72, "showMail", "/top_panel/mail"},
         // The star counter, its icon and its "+" all open the star shop.
-        {"btnBuyStars", 64, 20, 218, 62, "showBuyStarsWindow"},
+        {"btnBuyStars", 64, 20, 218, 62, "showBuyStarsWindow", ""},
     };
     return areas;
 }
@@ -92,7 +95,8 @@ std::string script()
         << "    childs = {\n";
     for (const HitArea& a : hitAreas())
         out << "        { id = \"" << a.id << "\", class = \"UIButton\", position = { " << num(PANEL_X + a.x) << ", "
-            << num(PANEL_Y + a.y) << " }, customClientRect = { 0, 0, " << num(a.w) << ", " << num(a.h) << " } },\n";
+            << num(PANEL_Y + a.y) << " }, customClientRect = { 0, 0, " << num(a.w) << ", " << num(a.h) << " }"
+            << (a.face.empty() ? std::string() : ", face = \"" + a.face + "\"") << " },\n";
     out << "    },\n    initialState = \"onIdle\",\n    events = {\n";
     for (const HitArea& a : hitAreas())
         out << "        { element = \"" << a.id << "\", slot = \"clicked\", command = \"" << a.command << "\" },\n";

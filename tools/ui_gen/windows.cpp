@@ -19,14 +19,21 @@ void volumeSliders(Content& c, int x, int y)
     slider(c, "#soundBar", "OPTIONS_SOUND", x, y + 60);
 }
 
+// A question or message centred under the title, its lines kept to
+// `measure` so that they break evenly rather than leave a word alone.
+void question(Content& c, const std::string& name, const std::string& key, int y, int measure)
+{
+    text(c, name, key, (c.width - measure) / 2, y, measure, 110, "question");
+}
+
 void exitQuestion(Content& c)
 {
-    text(c, "#question", "EXIT_QUESTION_TEXT", 50, 90, c.width - 100, 110);
+    question(c, "#question", "EXIT_QUESTION_TEXT", 90, 320);
 }
 
 void confirmExitLevel(Content& c)
 {
-    text(c, "#question", "CONFIRM_EXIT_LEVEL_TEXT", 50, 90, c.width - 100, 110);
+    question(c, "#question", "CONFIRM_EXIT_LEVEL_TEXT", 90, c.width - 100);
 }
 
 void options(Content& c)
@@ -40,7 +47,7 @@ void options(Content& c)
 
 void resetQuestion(Content& c)
 {
-    text(c, "#question", "RESET_QUESTION_TEXT", 50, 110, c.width - 100, 110);
+    question(c, "#question", "RESET_QUESTION_TEXT", 110, c.width - 100);
     const int row = 2 * BUTTON_WIDTH + BUTTON_GAP;
     const int x = (c.width - row) / 2;
     const int y = c.height - BUTTON_HEIGHT - 36;
@@ -107,7 +114,7 @@ void everydayBonus(Content& c)
 
 void blockerMessage(Content& c)
 {
-    text(c, "#message", "BLOCKER_TEXT", 50, 90, c.width - 100, 110);
+    question(c, "#message", "BLOCKER_TEXT", 90, 340);
 }
 
 // The text is the game's, made when a save fails: what, where and why.
@@ -290,16 +297,20 @@ void winLevel(Content& c)
     resultRow(c, "scoreRow", 196);
     text(c, "#scoreLabel", "WIN_SCORE", 172, 208, 140, 40);
     c.scene += textObject(c, "#score", "0", false, 300, 200, 170, 44, "counter", "0.55 0.3 0.05");
+    // The silver's row says what it counts, as the score's does, its coin
+    // between the word and the figure.
     resultRow(c, "moneyRow", 256);
-    sprite(c, "coin", "dialogs_sprites", "SilverCoin", 184, 262, 0.5f);
+    text(c, "#moneyLabel", "WIN_SILVER", 172, 268, 100, 40);
+    constexpr int COIN_X = 262;
+    sprite(c, "coin", "dialogs_sprites", "SilverCoin", COIN_X, 262, 0.5f);
     c.scene += textObject(c, "#money", "0", false, 300, 260, 170, 44, "counter", "0.35 0.35 0.42");
     // Six bursts about the coin, played in turn as the coins count up.
     const int count = 6;
     for (int i = 0; i < count; ++i) {
         const float dx = (i % 3) * 16.0f - 16.0f;
         const float dy = (i / 3) * 20.0f - 10.0f;
-        keyedSprite(c, "silverBurst" + std::to_string(i), "fx_sprites", "Sparkle", 188 + dx, 254 + dy, 32, 0.5f, 1,
-                    1.4f, 0, 8, 0);
+        keyedSprite(c, "silverBurst" + std::to_string(i), "fx_sprites", "Sparkle", COIN_X + 4 + dx, 254 + dy, 32,
+                    0.5f, 1, 1.4f, 0, 8, 0);
         // Each burst rings its own coin, so quick steps overlap as coins do.
         const std::string clink = "clink" + std::to_string(i);
         c.scene += "      <Object type=\"Sound\" name=\"" + clink +

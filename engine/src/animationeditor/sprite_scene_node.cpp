@@ -280,7 +280,9 @@ bool SpriteSceneNode::hitTest(float x, float y, bool checkAlpha)
     const VQ::Vector2f v(m.m10 * size.y, m.m11 * size.y);
     const VQ::Vector2f p(x - m.m20, y - m.m21);
     const VQ::Vector2f c = basisCoefficients(u, v, p);
-    if (c.x >= 0.0f && c.x <= 1.0f && c.y >= 0.0f && c.y <= 1.0f)
+    // A switched-off sprite draws nothing, so nothing there can be pressed;
+    // its children still draw by their own flags.
+    if (enabled && c.x >= 0.0f && c.x <= 1.0f && c.y >= 0.0f && c.y <= 1.0f)
         return true;
     return ISceneNode::hitTest(x, y, checkAlpha);
 }

@@ -1,7 +1,11 @@
 #include "ui/ui_button.h"
 
+#include <cmath>
+
+#include "animationeditor/scene_node.h"
 #include "ui/ui_controller.h"
 #include "ui/ui_manager.h"
+#include "ui/ui_scene_node.h"
 #include "ui/ui_script_keys.h"
 
 namespace VQ {
@@ -46,6 +50,18 @@ int32_t UIButton::processMessage(uint32_t event)
     }
 }
 
+bool UIButton::hitTest(const Vector2f& point) const
+{
+    if (!UIWidget::hitTest(point))
+        return false;
+    if (face.empty())
+        return true;
+    // A player cannot press what is not there: a face folded away, faded
+    // out, switched off or missing from the scene takes nothing.
+    AE::ISceneNode* node = findInEnclosingScenes(parent, face);
+    return node && node->hitTest(std::trunc(point.x), std::trunc(point.y), true);
+}
+
 void UIButton::loadProperties(LuaScript2& script)
 {
     // Read twice, as a button's keys always were: every common key sets its
@@ -53,6 +69,7 @@ void UIButton::loadProperties(LuaScript2& script)
     // reading changes nothing.
     UIWidget::loadProperties(script);
     UIWidget::loadProperties(script);
+    UIKeys::readString(script, "face", face);
 }
 
 int32_t UICheckBox::processMessage(uint32_t event)

@@ -60,6 +60,16 @@ void MainModeMapState::placeCamera()
     } else if (cameraJump != 0) {
         const bool portrait = GameStateManager::exists() && GameStateManager::instance()->isPortrait();
         cameraPosition = camera.jumpPosition(cameraJump, portrait);
+        // Back from the next episode the player arrives at this one's end:
+        // its last level stands in the middle, with the gate beyond it,
+        // where the map's left limit showed them cut on a narrower screen.
+        if (cameraJump == 2)
+            for (int part = static_cast<int>(partViews.size()) - 1; part >= 0; --part)
+                if (!partViews[part].levelNodes.empty()) {
+                    cameraPosition =
+                        cameraTargetForLevel(part, static_cast<int>(partViews[part].levelNodes.size()) - 1);
+                    break;
+                }
         cameraJump = 0;
     }
     // The orientation's settling ran before the camera was placed; a jump

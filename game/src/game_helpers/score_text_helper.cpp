@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 #include "animationeditor/scene_node.h"
 #include "animationeditor/text_scene_node.h"
 #include "board/board_renderer.h"
 #include "board/game_field.h"
 #include "log_system.h"
+#include "ui/ui_font.h"
 
 int scoreMarkerLimit(const std::string& name)
 {
@@ -15,6 +18,61 @@ int scoreMarkerLimit(const std::string& name)
     for (size_t i = 6; i < name.size() && ((name[i] >= '0' && name[i] <= '9') || name[i] == '-'); ++i)
         run += name[i];
     return run.empty() ? 0 : static_cast<int>(std::strtol(run.c_str(), nullptr, 10));
+}
+
+namespace {
+
+// The top of what a text node draws, in its scene: the band of one line in
+// the middle of its area when it centres one, else the whole area.
+float drawnTop(const AE::TextSceneNode& text)
+{
+    const VQ::Vector2f area = text.getSize();
+    float top = 0.0f;
+    float bottom = area.y;
+    if (text.valign == 1 && text.getFont()) {
+        const float line = text.getFont()->lineHeight(text.ycoeff);
+        if (line < area.y) {
+            top = (area.y - line) / 2.0f;
+            bottom = top + line;
+        }
+    }
+    float highest = 0.0f;
+    bool first = true;
+    for (const float x : {0.0f, area.x})
+        for (const float y : {top, bottom}) {
+            float wx = 0.0f;
+            float wy = 0.0f;
+            text.worldMatrix.transformPoint(x, y, wx, wy);
+            highest = first ? wy : std::min(highest, wy);
+            first = false;
+        }
+    return highest;
+}
+
+}  // namespace
+
+float scoreTextRise(const AE::ISceneNode& scene, const std::string& name)
+{
+    // A marker longer than this is no floating text's; it is cut short.
+    constexpr int MAX_FRAMES = 600;
+    constexpr float STEP = 1.0f / 60.0f;
+    std::unique_ptr<AE::ISceneNode> copy(scene.clone(nullptr));
+    AE::Marker* marker = copy->getMarker(name);
+    if (!marker)
+        return 0.0f;
+    std::vector<AE::ISceneNode*> nodes;
+    copy->collectNodes(nodes);
+    marker->start(true);
+    float rise = 0.0f;
+    for (int frame = 0; frame < MAX_FRAMES && marker->getState() == AE::Marker::PLAYING; ++frame) {
+        AE::ISceneNode::update(copy.get(), STEP);
+        for (AE::ISceneNode* node : nodes) {
+            const auto* text = dynamic_cast<const AE::TextSceneNode*>(node);
+            if (text && text->enabled && text->getWorldColor().a > 1)
+                rise = std::max(rise, -drawnTop(*text));
+        }
+    }
+    return rise;
 }
 
 // --- TextScoreEffect ---
@@ -71,7 +129,7 @@ ScoreTextHelper::ScoreTextHelper()
     }
     for (const auto& marker : scene->markers)
         if (marker->name.find("limit:") != std::string::npos)
-            scoreMarkers.push_back({scoreMarkerLimit(marker->name), marker->name});
+            scoreMarkers.push_back({scoreMarkerLimit(marker->name), marker->name, scoreTextRise(*scene, marker->name)});
     std::stable_sort(scoreMarkers.begin(), scoreMarkers.end(),
                      [](const ScoreMarker& a, const ScoreMarker& b) { return a.limit < b.limit; });
 }
@@ -99,8 +157,15 @@ void ScoreTextHelper::update(float)
     GameField* field = currentGameField();
     const float cell = field ? static_cast<float>(field->cellSize) : 0.0f;
     AE::ISceneNode* copy = scene->clone(nullptr);
-    copy->setPosition(cell * (column + 0.5f), cell * (row + 0.5f));
-    auto* effect = new TextScoreEffect(copy, markerFor(pendingScore));
+    const std::string name = markerFor(pendingScore);
+    float rise = 0.0f;
+    for (const ScoreMarker& marker : scoreMarkers)
+        if (marker.name == name)
+            rise = marker.rise;
+    // Row 0 is the spawn row above the board: the first row's top is the
+    // board's top edge, which the text's whole rise stays under.
+    copy->setPosition(cell * (column + 0.5f), std::max(cell * (row + 0.5f), cell + rise));
+    auto* effect = new TextScoreEffect(copy, name);
     if (field && field->renderer)
         field->renderer->effectList().add(effect);
     else

@@ -40,13 +40,16 @@ public:
     struct ScoreMarker {
         int limit;
         std::string name;
+        // How far above its start the text shows while the marker plays.
+        float rise = 0.0f;
     };
 
     // Loads "score_text_scene_xml".
     ScoreTextHelper();
     ~ScoreTextHelper() override;
 
-    // Spawns the floating text of the points pending.
+    // Spawns the floating text of the points pending, over the cell, or
+    // lower when its rise would take it over the board's top edge.
     void update(float dt) override;
 
     // The cell of the last scored chip.
@@ -72,3 +75,7 @@ public:
 // The limit of a "limit:N" marker name: the run of digits and minus signs
 // from its seventh character, 0 when the run is empty.
 int scoreMarkerLimit(const std::string& name);
+
+// How far above the scene's origin its text nodes reach while they show
+// under the marker `name`, played through on a copy (0 without the marker).
+float scoreTextRise(const AE::ISceneNode& scene, const std::string& name);

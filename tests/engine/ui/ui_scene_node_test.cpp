@@ -1,10 +1,15 @@
 // Scene-node hosts: the scene follows the widget's states, place, fade and
 // visibility; a borrowed node is moved by its host's offset; missing scenes
-// and markers are logged.
+// and markers are logged; a button drawn by the scene takes presses only
+// where its face is drawn.
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 #include "support/ui_scene_fixture.h"
+#include "ui/ui_button.h"
 #include "ui/ui_scene_node.h"
 
 using namespace TestSupport;
@@ -33,6 +38,10 @@ Idle = { { id = "onIdle", propertyChanges = { { target = "host", property = "tra
 Host = { id = "host", class = "UISceneNode", scene = "host_window_xml", position = { 100, 50 }, states = Idle,
          childs = { { id = "borrowed", class = "UISceneNode", scene = "@parent/window/inner" },
                     { id = "lost", class = "UISceneNode", scene = "@parent/window/nobody" } } }
+Faced = { id = "host", class = "UISceneNode", scene = "host_window_xml", position = { 100, 50 }, states = Idle,
+          childs = { { id = "drawn", class = "UIButton", customClientRect = { 0, 0, 20, 20 }, face = "/window/face" },
+                     { id = "lost", class = "UIButton", position = { 40, 0 }, customClientRect = { 0, 0, 20, 20 },
+                       face = "/window/nobody" } } }
 Missing = { id = "missing", class = "UISceneNode", scene = "no_such_scene_xml", scale = { 2, 2 } }
 Scaled = { id = "scaled", class = "UISceneNode", scene = "host_window_xml", scale = { 2, 3 } }
 )");
@@ -149,3 +158,44 @@ TEST_F(UISceneNodeTest, AMissingSceneLeavesAHostWithoutNode)
 }
 
 }  // namespace
+
+TEST_F(UISceneNodeTest, AButtonDrawnByItsScenesFaceTakesAPressOnlyWhereTheFaceIsDrawn)
+{
+    struct Counter : IFunction {
+        explicit Counter(int& count) : count(count) {}
+        void invoke() override { ++count; }
+        int& count;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(AE::ISceneNode&)> change;
+        bool clicks;
+    };
+    const Case cases[] = {
+        {"drawn", [](AE::ISceneNode&) {}, true},
+        {"switched off", [](AE::ISceneNode& face) { face.setEnabled(false); }, false},
+        {"clear", [](AE::ISceneNode& face) { face.color.a = 0; }, false},
+        {"folded to nothing", [](AE::ISceneNode& face) { face.setScaleX(0.0f); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UISceneNode* h = host("Faced");
+        int clicks = 0;
+        h->findChild("drawn")->connect("clicked", std::make_unique<Counter>(clicks));
+        // The window fades in over its first 10 frames.
+        frame(-10, -10, false, {}, 1.0f);
+        c.change(*h->node->findByPath("/window/face"));
+        frame(-10, -10, false, {}, 0.0f);
+        click(110, 60);
+        EXPECT_EQ(clicks, c.clicks ? 1 : 0);
+        EXPECT_EQ(h->findChild("drawn")->hovered, c.clicks);
+        mUI->removeRoot(h);
+    }
+    // A face its scene lacks draws nothing.
+    UISceneNode* h = host("Faced");
+    int clicks = 0;
+    h->findChild("lost")->connect("clicked", std::make_unique<Counter>(clicks));
+    frame(-10, -10, false, {}, 1.0f);
+    click(150, 60);
+    EXPECT_EQ(clicks, 0);
+}

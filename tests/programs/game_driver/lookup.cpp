@@ -17,6 +17,7 @@
 #include "flow/main_mode_map_state.h"
 #include "flow/map_button.h"
 #include "flow/movie_state.h"
+#include "ui/ui_button.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_scene_node.h"
 #include "ui/ui_widget.h"
@@ -40,13 +41,17 @@ bool findWidget(VQ::UIWidget* widget, const std::string& name, Box& box)
         if (widget->customRectEnabled) {
             const VQ::Rect& r = widget->customRect;
             box = {at.x + r.left, at.y + r.top, at.x + r.right, at.y + r.bottom};
-            return true;
+        } else {
+            VQ::Vector2f size = widget->getSize();
+            if (size.x <= 0.0f && size.y <= 0.0f)
+                size = widget->contentBounds();
+            box = {at.x, at.y, at.x + size.x, at.y + size.y};
         }
-        VQ::Vector2f size = widget->getSize();
-        if (size.x <= 0.0f && size.y <= 0.0f)
-            size = widget->contentBounds();
-        box = {at.x, at.y, at.x + size.x, at.y + size.y};
-        return true;
+        // A button its scene draws is there only while its face is drawn
+        // where a tap presses.
+        auto* button = dynamic_cast<VQ::UIButton*>(widget);
+        return !button || button->face.empty() ||
+               button->hitTest({(box.x0 + box.x1) / 2.0f, (box.y0 + box.y1) / 2.0f});
     }
     for (VQ::UIWidget* child : widget->children) {
         if (findWidget(child, name, box))

@@ -101,7 +101,8 @@ int main(int argc, char** argv)
                          "--paced keeps the game's own frame pacing (for timing a real window).\n"
                          "Commands come one a line on standard input (docs/driver.md).\n"
                          "node NAME and tap NAME answer only for what a player can see and press now:\n"
-                         "shown, enabled, in the topmost window that takes input; otherwise \"none\".\n"
+                         "shown, enabled, in the topmost window that takes input, a button its scene\n"
+                         "draws only while its face is; otherwise \"none\".\n"
                          "text NAME reads any text the player can see.\n");
             return 2;
         }
