@@ -210,46 +210,72 @@ TEST_F(GamePropertiesTest, LoadResetsEvenWhenNothingCanBeRead)
     EXPECT_EQ(properties.profile()->silver, 350);
 }
 
-TEST_F(GamePropertiesTest, BrokenSectionTablesKeepWhatWasReadWhole)
+// A file without a "profile" section is read: the profile keeps its reset
+// values. A checksum is blind to bytes swapped, so a file whose sections do
+// not read whole is damaged though its sum matches: nothing of it is taken,
+// and it is kept aside before the first save over it.
+TEST_F(GamePropertiesTest, AProfileWhoseSectionsDoNotReadWholeIsKeptAside)
 {
-    GameProperties properties;
-    addMode(properties, "MainMode");
+    {
+        GameProperties properties;
+        properties.profile()->flags["old"] = "true";
+        properties.profile()->gold = 1;
+        writeProfileFile("profile_0.dat", {{"MainMode", {'m'}}}, 1);
+        EXPECT_TRUE(properties.load(0));
+        EXPECT_EQ(properties.profile()->gold, 20);
+        EXPECT_TRUE(properties.profile()->flags.empty());
+    }
 
-    // No "profile" section: the profile keeps its reset values, flags too.
-    properties.profile()->flags["old"] = "true";
-    properties.profile()->gold = 1;
-    writeProfileFile("profile_0.dat", {{"MainMode", {'m'}}}, 1);
-    EXPECT_TRUE(properties.load(0));
-    EXPECT_EQ(properties.profile()->gold, 20);
-    EXPECT_TRUE(properties.profile()->flags.empty());
-
-    // The table announces three sections and breaks off in the second.
-    Bytes file = SaveFixtures::saveFile([] {
+    const std::vector<std::pair<std::string, Bytes>> sections = {{"MainMode", {'m'}},
+                                                                 {"profile", richProfileSection()}};
+    const auto fileOf = [&](const std::vector<std::pair<std::string, Bytes>>& given, uint32_t count) {
+        writeProfileFile("profile_0.dat", given, count);
+        return saveBytes("profile_0.dat");
+    };
+    Bytes swapped = fileOf(sections, 2);
+    // The low and high bytes of the "MainMode" length: a length of 2^24.
+    std::swap(swapped[8 + 4 + 9], swapped[8 + 4 + 9 + 3]);
+    Bytes hugeLength = fileOf({{"MainMode", {'m'}}}, 1);
+    for (size_t i = 0; i < 4; ++i)
+        hugeLength[8 + 4 + 9 + i] = i < 3 ? 0xFF : 0x7F;
+    hugeLength = SaveFixtures::saveFile([&] {
                      HexText payload;
-                     payload.u32(3, "count");
-                     payload.cString("MainMode", "name");
-                     payload.u32(1, "length");
-                     payload.field({'x'}, "data");
-                     payload.cString("profile", "name");
-                     payload.u32(240, "length");
-                     payload.field({10, 0, 0, 0}, "4 of the 240 bytes");
+                     payload.field(Bytes(hugeLength.begin() + 8, hugeLength.end()), "the table");
                      return payload;
                  }())
                      .bytes();
-    writeSaveBytes("profile_0.dat", file);
-    mModeLog.clear();
-    const int before = countLines("WARNING: ");
-    EXPECT_TRUE(properties.load(0));
-    EXPECT_EQ(mModeLog, (std::vector<std::string>{"MainMode reset false", "MainMode load x"}));
-    EXPECT_EQ(countLines("WARNING: Save section 'profile_0.dat' ends before"), 1);
-    // The profile section is missing as well.
-    EXPECT_EQ(countLines("WARNING: ") - before, 2);
-
-    // A count no table could hold ends the read at once.
-    writeProfileFile("profile_0.dat", {{"MainMode", {'y'}}}, 0xFFFFFFFF);
-    mModeLog.clear();
-    EXPECT_TRUE(properties.load(0));
-    EXPECT_EQ(mModeLog, std::vector<std::string>{"MainMode reset false"});
+    Bytes cutProfile = richProfileSection();
+    cutProfile.resize(30);
+    const struct Case {
+        const char* what;
+        Bytes file;
+    } cases[] = {
+        {"two bytes swapped", swapped},
+        {"a count past the end", fileOf(sections, 0xFFFFFFFF)},
+        {"a length past the end", hugeLength},
+        {"a table that breaks off", fileOf(sections, 3)},
+        {"a profile section that breaks off", fileOf({{"profile", cutProfile}}, 1)},
+        {"a tutorial table that breaks off", fileOf({{"profile", richProfileSection()}, {"tutorial", {1, 0, 0, 0}}}, 2)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(savePath("profile_0.dat.bad"));
+        writeSaveBytes("profile_0.dat", c.file);
+        {
+            GameProperties properties;
+            addMode(properties, "MainMode");
+            mModeLog.clear();
+            EXPECT_FALSE(properties.load(0));
+            for (const std::string& done : mModeLog)
+                EXPECT_EQ(done, "MainMode reset false") << "nothing of the file is taken";
+            EXPECT_EQ(valuesOf(*properties.profile()), SaveFixtures::freshProfile());
+            ASSERT_TRUE(properties.save());
+        }
+        EXPECT_EQ(saveBytes("profile_0.dat.bad"), c.file);
+        GameProperties restarted;
+        EXPECT_EQ(valuesOf(*restarted.profile()), SaveFixtures::freshProfile());
+    }
+    EXPECT_GE(countLines("WARNING: Save section 'profile_0.dat' ends before"), 4);
 }
 
 TEST_F(GamePropertiesTest, ResetsReachTheModesInNameOrder)
@@ -333,7 +359,7 @@ TEST_F(GamePropertiesTest, TutorialSectionIsReadToItsEnd)
         const int before = countLines("WARNING: Save section 'tutorial'");
         Bytes section = c.section;
         AE::VectorStream stream(section);
-        TutorialRegistry::instance()->load(stream);
+        EXPECT_EQ(TutorialRegistry::instance()->load(stream), c.warnings == 0);
         EXPECT_EQ(countLines("WARNING: Save section 'tutorial'") - before, c.warnings);
     }
 }

@@ -91,10 +91,13 @@ uint64_t GameProperties::readLastProfileId(const std::vector<uint8_t>& payload)
     return id;
 }
 
-NamedBlobs GameProperties::readSections(AE::DataStream& stream, const std::string& fileName)
+std::optional<NamedBlobs> GameProperties::readSections(AE::DataStream& stream, const std::string& fileName)
 {
     SectionReader in(stream, fileName);
-    return readNamedBlobs(in);
+    NamedBlobs sections = readNamedBlobs(in);
+    if (!in.ok())
+        return std::nullopt;
+    return sections;
 }
 
 bool GameProperties::save()
@@ -273,38 +276,48 @@ bool GameProperties::load(uint64_t id)
         return false;
     // Whatever fails from here is kept aside before the first save over it;
     // the reader logs the reason.
-    std::vector<uint8_t> payload(SaveFile::MAX_PAYLOAD_BYTES);
-    const int read = SaveFile::read(fileName, payload.data(), payload.size());
-    if (read == -1) {
+    const auto rejected = [&] {
         mRejected.insert(fileName);
         return false;
-    }
+    };
+    std::vector<uint8_t> payload(SaveFile::MAX_PAYLOAD_BYTES);
+    const int read = SaveFile::read(fileName, payload.data(), payload.size());
+    if (read == -1)
+        return rejected();
     payload.resize(static_cast<size_t>(read));
 
-    NamedBlobs sections;
+    std::optional<NamedBlobs> table;
     {
         AE::VectorStream stream(payload);
-        sections = readSections(stream, fileName);
+        table = readSections(stream, fileName);
+    }
+    // A checksum is blind to bytes swapped, so a damaged file may still
+    // pass it: a section that does not read whole is damage as well. Each
+    // is checked before anything of the file is taken.
+    if (!table)
+        return rejected();
+    NamedBlobs& sections = *table;
+    {
+        AE::VectorStream stream(sections[PROFILE_SECTION]);
+        if (!PlayerProfile::readsWhole(stream))
+            return rejected();
+    }
+    if (auto found = sections.find(TUTORIAL_SECTION); found != sections.end()) {
+        AE::VectorStream stream(found->second);
+        if (!TutorialRegistry::instance()->load(stream))
+            return rejected();
     }
     {
         // A file without the section reads it as empty: the profile keeps
         // its reset values.
         AE::VectorStream stream(sections[PROFILE_SECTION]);
-        if (!mProfile->load(stream)) {
-            mRejected.insert(fileName);
-            newProfile();
-            return false;
-        }
+        mProfile->load(stream);
     }
     for (const auto& [name, mode] : modes) {
         if (auto found = sections.find(name); found != sections.end()) {
             AE::VectorStream stream(found->second);
             mode->load(stream);
         }
-    }
-    if (auto found = sections.find(TUTORIAL_SECTION); found != sections.end()) {
-        AE::VectorStream stream(found->second);
-        TutorialRegistry::instance()->load(stream);
     }
     return true;
 }

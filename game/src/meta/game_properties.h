@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -61,6 +62,7 @@ public:
     bool lastSaveFailed() const { return mLastSaveFailed; }
     // Resets the profile and every mode, then reads the profile file of
     // `id`; true when it was read. A file that exists but fails its checks
+    // (its checksum, or a section that does not read whole) is not read and
     // is moved aside as "<name>.bad" before the first save over it.
     bool load(uint64_t id);
     // The options' progress reset (the modes are told true).
@@ -76,10 +78,10 @@ public:
 
     // "profile_<id>.dat".
     static std::string profileFileName(uint64_t id);
-    // The sections of a profile file's payload (the stream), by name. Reads what the
-    // table holds whole; a table that breaks off keeps the sections before
-    // the break (one "WARNING: " naming `fileName`).
-    static NamedBlobs readSections(AE::DataStream& stream, const std::string& fileName);
+    // The sections of a profile file's payload (the stream), by name;
+    // nothing when the table does not read whole (a count, a name or a
+    // length past its end), which one "WARNING: " naming `fileName` says.
+    static std::optional<NamedBlobs> readSections(AE::DataStream& stream, const std::string& fileName);
     // The id a "last_profile.dat" payload names; 0 when it holds fewer than
     // 8 bytes.
     static uint64_t readLastProfileId(const std::vector<uint8_t>& payload);
