@@ -11,6 +11,7 @@
 #include "meta/facebook_message_dispatcher.h"
 #include "meta/game_properties.h"
 #include "meta/save_file.h"
+#include "game/test_disk.h"
 #include "support/save_fixture.h"
 #include "tutorial/tutorial_registry.h"
 
@@ -379,7 +380,8 @@ TEST_F(GamePropertiesTest, AMissingOrUnreadableLastProfileLoadsProfileZero)
         {
             GameProperties properties;
             EXPECT_EQ(properties.profile()->silver, 999);
-            EXPECT_TRUE(properties.save());
+            // A folder in its place fails "last_profile.dat", which counts.
+            EXPECT_EQ(properties.save(), std::string(kind) != "folder");
         }
         EXPECT_TRUE(logContains("WARNING: Save file '" + savePath("last_profile.dat") +
                                 "' is missing or unreadable; profile 0 is loaded"));
@@ -535,5 +537,67 @@ TEST_F(GamePropertiesTest, TemporaryFilesOfUnfinishedSavesAreRemovedAtStartOnlyW
         EXPECT_EQ(logContains("WARNING: Removed '" + savePath(c.name) + "', left by a save that did not finish"),
                   c.removed)
             << c.name;
+    }
+}
+
+// A profile is read only once every save handed to the writer is on disk:
+// read before, it would be the file as it was before them.
+TEST_F(GamePropertiesTest, ReadingAProfileWaitsForEverySaveQueued)
+{
+    auto disk = std::make_shared<TestDisk>();
+    disk->delay = std::chrono::milliseconds(200);
+    disk->toFiles = true;
+    GameProperties properties;
+    ASSERT_TRUE(properties.writeInBackground(writeOn(disk)));
+    properties.profile()->silver = 777;
+    ASSERT_TRUE(properties.save());
+    properties.profile()->silver = 1;
+    EXPECT_TRUE(properties.load(0));
+    EXPECT_EQ(properties.profile()->silver, 777);
+}
+
+// The game's end says the progress is lost when its own save failed, not
+// when an earlier one did; a disk that does not answer is waited for only
+// a bound, and what it did not write is named.
+TEST_F(GamePropertiesTest, TheEndTellsOfItsOwnSaveFailing)
+{
+    const std::string ENDS_FAILED = "ERROR: The game ends with its last save failed";
+    const std::string blocker = savePath("profile_0.dat");
+    const struct Case {
+        const char* what;
+        bool earlierFails;
+        bool endFails;
+        bool hangs;
+    } cases[] = {
+        {"an earlier save failed, the end's worked", true, false, false},
+        {"the end's save failed", false, true, false},
+        {"the disk stopped answering", false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(blocker);
+        auto disk = std::make_shared<TestDisk>();
+        disk->toFiles = true;
+        {
+            GameProperties properties;
+            ASSERT_TRUE(properties.writeInBackground(writeOn(disk)));
+            if (c.earlierFails)
+                std::filesystem::create_directory(blocker);
+            properties.save();
+            properties.flushSaves();
+            EXPECT_EQ(properties.takeSaveProblem().kind != GameProperties::SaveProblem::NONE, c.earlierFails);
+            std::filesystem::remove_all(blocker);
+            if (c.endFails)
+                std::filesystem::create_directory(blocker);
+            disk->hold(c.hangs);
+            const int before = countLines(ENDS_FAILED);
+            properties.saveAtEnd();
+            EXPECT_EQ(countLines(ENDS_FAILED) - before, c.endFails || c.hangs ? 1 : 0);
+        }
+        EXPECT_EQ(countLines("ERROR: The disk did not finish the saves within 5000 ms; not written: '" +
+                             savePath("last_profile.dat") + "', '" + savePath("profile_0.dat") + "'"),
+                  c.hangs ? 1 : 0);
+        disk->hold(false);
+        waitUntilLetGo(disk);
     }
 }

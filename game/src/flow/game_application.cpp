@@ -31,7 +31,6 @@
 #include "meta/game_properties.h"
 #include "meta/player_profile.h"
 #include "meta/progress_saver.h"
-#include "meta/save_file.h"
 #include "meta/store.h"
 #include "meta/user_data_serializer.h"
 #include "particle_system.h"
@@ -207,16 +206,7 @@ void GameApplication::destroy()
     delete mLoadingFont;
     mLoadingFont = nullptr;
 
-    GameProperties* properties = GameProperties::instance();
-    properties->save();
-    properties->flushSaves();
-    properties->takeSaveProblem();
-    // The window that told of it is gone with the game; the terminal that
-    // started it may still be read.
-    if (properties->lastSaveFailed())
-        VQ::logIfPossible(VQ::formatString("ERROR: The game ends with its last save failed: the progress since the "
-                                           "last good save in '%s' is lost",
-                                           SaveFile::path("").c_str()));
+    GameProperties::instance()->saveAtEnd();
     if (Mode* mode = GameProperties::instance()->currentMode)
         mode->deactivate();
     // The photo worker reads the social layer: it stops before the layer goes.
