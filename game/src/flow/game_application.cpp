@@ -18,6 +18,7 @@
 #include "file_system.h"
 #include "flow/game_state.h"
 #include "flow/game_state_manager.h"
+#include "flow/main_mode.h"
 #include "flow/scene_layout.h"
 #include "font.h"
 #include "input_manager.h"
@@ -292,6 +293,12 @@ void GameApplication::update()
 
 void GameApplication::tellSaveProblems()
 {
+    // The board stands still while a window is up: a window over the
+    // end-of-level run would hold the run behind it. The player hears of
+    // the problem as the run ends, over the win window.
+    const auto* campaign = dynamic_cast<const MainMode*>(GameProperties::instance()->currentMode);
+    if (campaign && campaign->endRunPlaying())
+        return;
     const GameProperties::SaveProblem problem = GameProperties::instance()->takeSaveProblem();
     if (problem.kind == GameProperties::SaveProblem::NONE)
         return;
