@@ -98,7 +98,7 @@ void readPayload(const Bytes& input)
     GameProperties::readLastProfileId(input);
     Bytes payload = input;
     AE::VectorStream stream(payload);
-    NamedBlobs sections = GameProperties::readSections(stream, "input");
+    NamedBlobs sections = GameProperties::readSections(stream, "input").value_or(NamedBlobs());
     PlayerProfile profile;
     AE::VectorStream profileSection(sections["profile"]);
     profile.load(profileSection);

@@ -17,12 +17,20 @@ namespace VQ {
 namespace {
 
 std::atomic<FatalErrorHook> gFatalErrorHook{nullptr};
+std::atomic<FatalFinishHook> gFatalFinishHook{nullptr};
+// A report made while the finish runs (from inside it) does not run it again.
+std::atomic<bool> gFinishing{false};
 
 }  // namespace
 
 void setFatalErrorHook(FatalErrorHook hook)
 {
     gFatalErrorHook.store(hook);
+}
+
+void setFatalFinishHook(FatalFinishHook hook)
+{
+    gFatalFinishHook.store(hook);
 }
 
 FatalErrorHook fatalErrorHook()
@@ -51,6 +59,12 @@ std::string buildFatalReportText(const std::string& name, const std::string& des
         logSystem->write(formatString("ERROR: Assert occured\n %s", report.c_str()));
     else
         fprintf(stderr, "ERROR: Assert occured\n %s\n", report.c_str());
+
+    // Before the box: it may stay up until the process is killed.
+    if (FatalFinishHook finish = gFatalFinishHook.load(); finish && !gFinishing.exchange(true)) {
+        finish(FATAL_FINISH_BOUND);
+        gFinishing.store(false);
+    }
 
     if (FatalErrorHook hook = gFatalErrorHook.load())
         hook(FatalReport{name, description, file ? file : "", line});

@@ -1,5 +1,5 @@
 // Saves that cannot be made, as the player meets them: a save that fails is
-// told on screen and at the end on the standard error, and a lock file
+// told on screen and at the end in the log, and a lock file
 // removed while the game runs is taken again, or, once another copy holds
 // the new one, the game saves no more and says so.
 
@@ -40,9 +40,9 @@ ino_t inodeOf(const std::string& path)
 // A folder in the place of the save's temporary file fails every save, as
 // a read-only or full disk does (and as root, whom permissions do not
 // stop): the first failure is told, a second in a row is not, one after a
-// save that worked is told again, and the end's failed save is named on the
-// standard error.
-TEST(GameDriver, AFailedSaveIsToldOnScreenOnceAndAtTheEndOnTheStandardError)
+// save that worked is told again, and the end's failed save is named in the
+// log.
+TEST(GameDriver, AFailedSaveIsToldOnScreenOnceAndAtTheEndInTheLog)
 {
     GameSandbox sandbox;
     DriverSession driver(sandbox);
@@ -112,6 +112,7 @@ TEST(GameDriver, ALockFileRemovedWhileTheGameRunsIsTakenAgainOrSavingStops)
     close(other);
     EXPECT_TRUE(result.exited && result.exitCode == 0) << result.output;
     EXPECT_EQ(inodeOf(profile), before) << "nothing was written after the folder was taken, the end's save included";
+    EXPECT_FALSE(std::filesystem::exists(saveFolder(sandbox) + "facebook_data.dat")) << "nor the social data at the close";
     EXPECT_NE(result.output.find("WARNING: The lock file '" + lock + "' was removed or replaced"), std::string::npos);
     EXPECT_NE(result.output.find("ERROR: Another copy of the game holds the lock file"), std::string::npos);
 }

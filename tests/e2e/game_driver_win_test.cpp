@@ -1,7 +1,8 @@
 // A won level's rewards against the ways a game can end during its
 // end-of-level run: the close and SIGTERM play the rest out and pay what
 // watching the run to the end pays; SIGKILL keeps the decided pay and every
-// star the run had shown passed; and nothing is paid twice.
+// star the run had shown passed; and nothing is paid twice. A save that
+// fails during the run does not hold it.
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <ostream>
+#include <string>
 #include <utility>
 
 #include "e2e/game_driver_support.h"
@@ -71,15 +74,21 @@ Paid paidIn(const GameSandbox& sandbox)
     return ::testing::AssertionFailure() << "the swaps did not win the level";
 }
 
-// The end-of-level run played on until the win window is up.
-::testing::AssertionResult awaitTheWinWindow(DriverSession& driver)
+// The end-of-level run played on until the window of UI script `ui` is the
+// topmost.
+::testing::AssertionResult awaitWindow(DriverSession& driver, const std::string& ui)
 {
     for (int polls = 0; polls < 80; ++polls) {
         driver.send("wait 0.5");
-        if (driver.ask("dialog") == "dialog win_level_window_ui")
+        if (driver.ask("dialog") == "dialog " + ui)
             return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure() << "no win window within 40 s";
+    return ::testing::AssertionFailure() << "no " << ui << " within 40 s";
+}
+
+::testing::AssertionResult awaitTheWinWindow(DriverSession& driver)
+{
+    return awaitWindow(driver, "win_level_window_ui");
 }
 
 // Runs `seconds` of the end-of-level run and returns once they have run.
@@ -239,4 +248,30 @@ TEST(GameDriver, TheWinWindowsSilverIsWhatTheWinPaidBeforeItOpened)
     driver.process().sendSignal(SIGKILL);
     driver.process().wait();
     EXPECT_EQ(paidIn(sandbox).silver, 350 + coins);
+}
+
+// A save that fails during the end-of-level run is told once the run is
+// over, over the win window: the board stands still while a window is up,
+// so a window over the run would hold it.
+TEST(GameDriver, ASaveThatFailsDuringTheRunIsToldWithTheWinWindow)
+{
+    GameSandbox sandbox;
+    writeProfileAtLesson(sandbox, 2);
+    DriverSession driver(sandbox);
+    ASSERT_TRUE(driver.started());
+    // A folder in the place of the profile's temporary file fails every
+    // save of this run, root's too.
+    std::filesystem::create_directories(saveFolder(sandbox) + "profile_0.dat.tmp-" +
+                                        std::to_string(driver.process().pid()));
+    ASSERT_TRUE(reachTheWin(driver));
+    playTheRunFor(driver, "1");
+    EXPECT_EQ(driver.ask("dialog"), "dialog none") << "the run plays on";
+    EXPECT_TRUE(awaitWindow(driver, "save_problem_window_ui"));
+    // Its buttons answer once it is in.
+    driver.send("wait 1");
+    EXPECT_EQ(driver.ask("tap btnOk").rfind("tap btnOk ", 0), 0u);
+    driver.send("wait 1");
+    EXPECT_EQ(driver.ask("dialog"), "dialog win_level_window_ui");
+    const ProcessResult result = driver.quit();
+    EXPECT_TRUE(result.exited && result.exitCode == 0) << result.output;
 }

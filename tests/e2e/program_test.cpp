@@ -76,6 +76,28 @@ TEST(GameProgram, StartsAndEndsInOrderOnTermInterruptAndHangup)
     }
 }
 
+// The log goes to the standard output and to "VQ.log", the end's line of a
+// failed last save with it; the standard error stays empty.
+TEST(GameProgram, TheEndsLineOfAFailedSaveGoesToTheStandardOutputAndTheLog)
+{
+    GameSandbox sandbox;
+    ChildProcess game;
+    game.keepErrorApart();
+    ASSERT_TRUE(sandbox.start(game, gamePath()));
+    // A folder in the place of the profile's temporary file fails every
+    // save of this run, root's too.
+    std::filesystem::create_directories(saveFolder(sandbox) + "profile_0.dat.tmp-" + std::to_string(game.pid()));
+    ASSERT_TRUE(sandbox.waitForLog(RUNNING_LINE, game)) << game.wait(1).output;
+    game.sendSignal(SIGTERM);
+    const ProcessResult result = game.wait();
+    ASSERT_TRUE(result.exited && result.exitCode == 0) << result.output << result.error;
+    const std::string line = "ERROR: The game ends with its last save failed: the progress since the last good save "
+                             "in '" + saveFolder(sandbox) + "' is lost";
+    EXPECT_NE(result.output.find(line), std::string::npos) << result.output;
+    EXPECT_TRUE(sandbox.logContains(line));
+    EXPECT_EQ(result.error, "");
+}
+
 // Two copies on one save folder would each save over the other's progress,
 // whatever working and runtime folders they were started with (a desktop
 // and an ssh login, a cron job): the second one raises the first and ends

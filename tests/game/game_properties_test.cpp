@@ -11,6 +11,7 @@
 #include "meta/facebook_message_dispatcher.h"
 #include "meta/game_properties.h"
 #include "meta/save_file.h"
+#include "game/test_disk.h"
 #include "support/save_fixture.h"
 #include "tutorial/tutorial_registry.h"
 
@@ -210,46 +211,72 @@ TEST_F(GamePropertiesTest, LoadResetsEvenWhenNothingCanBeRead)
     EXPECT_EQ(properties.profile()->silver, 350);
 }
 
-TEST_F(GamePropertiesTest, BrokenSectionTablesKeepWhatWasReadWhole)
+// A file without a "profile" section is read: the profile keeps its reset
+// values. A checksum is blind to bytes swapped, so a file whose sections do
+// not read whole is damaged though its sum matches: nothing of it is taken,
+// and it is kept aside before the first save over it.
+TEST_F(GamePropertiesTest, AProfileWhoseSectionsDoNotReadWholeIsKeptAside)
 {
-    GameProperties properties;
-    addMode(properties, "MainMode");
+    {
+        GameProperties properties;
+        properties.profile()->flags["old"] = "true";
+        properties.profile()->gold = 1;
+        writeProfileFile("profile_0.dat", {{"MainMode", {'m'}}}, 1);
+        EXPECT_TRUE(properties.load(0));
+        EXPECT_EQ(properties.profile()->gold, 20);
+        EXPECT_TRUE(properties.profile()->flags.empty());
+    }
 
-    // No "profile" section: the profile keeps its reset values, flags too.
-    properties.profile()->flags["old"] = "true";
-    properties.profile()->gold = 1;
-    writeProfileFile("profile_0.dat", {{"MainMode", {'m'}}}, 1);
-    EXPECT_TRUE(properties.load(0));
-    EXPECT_EQ(properties.profile()->gold, 20);
-    EXPECT_TRUE(properties.profile()->flags.empty());
-
-    // The table announces three sections and breaks off in the second.
-    Bytes file = SaveFixtures::saveFile([] {
+    const std::vector<std::pair<std::string, Bytes>> sections = {{"MainMode", {'m'}},
+                                                                 {"profile", richProfileSection()}};
+    const auto fileOf = [&](const std::vector<std::pair<std::string, Bytes>>& given, uint32_t count) {
+        writeProfileFile("profile_0.dat", given, count);
+        return saveBytes("profile_0.dat");
+    };
+    Bytes swapped = fileOf(sections, 2);
+    // The low and high bytes of the "MainMode" length: a length of 2^24.
+    std::swap(swapped[8 + 4 + 9], swapped[8 + 4 + 9 + 3]);
+    Bytes hugeLength = fileOf({{"MainMode", {'m'}}}, 1);
+    for (size_t i = 0; i < 4; ++i)
+        hugeLength[8 + 4 + 9 + i] = i < 3 ? 0xFF : 0x7F;
+    hugeLength = SaveFixtures::saveFile([&] {
                      HexText payload;
-                     payload.u32(3, "count");
-                     payload.cString("MainMode", "name");
-                     payload.u32(1, "length");
-                     payload.field({'x'}, "data");
-                     payload.cString("profile", "name");
-                     payload.u32(240, "length");
-                     payload.field({10, 0, 0, 0}, "4 of the 240 bytes");
+                     payload.field(Bytes(hugeLength.begin() + 8, hugeLength.end()), "the table");
                      return payload;
                  }())
                      .bytes();
-    writeSaveBytes("profile_0.dat", file);
-    mModeLog.clear();
-    const int before = countLines("WARNING: ");
-    EXPECT_TRUE(properties.load(0));
-    EXPECT_EQ(mModeLog, (std::vector<std::string>{"MainMode reset false", "MainMode load x"}));
-    EXPECT_EQ(countLines("WARNING: Save section 'profile_0.dat' ends before"), 1);
-    // The profile section is missing as well.
-    EXPECT_EQ(countLines("WARNING: ") - before, 2);
-
-    // A count no table could hold ends the read at once.
-    writeProfileFile("profile_0.dat", {{"MainMode", {'y'}}}, 0xFFFFFFFF);
-    mModeLog.clear();
-    EXPECT_TRUE(properties.load(0));
-    EXPECT_EQ(mModeLog, std::vector<std::string>{"MainMode reset false"});
+    Bytes cutProfile = richProfileSection();
+    cutProfile.resize(30);
+    const struct Case {
+        const char* what;
+        Bytes file;
+    } cases[] = {
+        {"two bytes swapped", swapped},
+        {"a count past the end", fileOf(sections, 0xFFFFFFFF)},
+        {"a length past the end", hugeLength},
+        {"a table that breaks off", fileOf(sections, 3)},
+        {"a profile section that breaks off", fileOf({{"profile", cutProfile}}, 1)},
+        {"a tutorial table that breaks off", fileOf({{"profile", richProfileSection()}, {"tutorial", {1, 0, 0, 0}}}, 2)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(savePath("profile_0.dat.bad"));
+        writeSaveBytes("profile_0.dat", c.file);
+        {
+            GameProperties properties;
+            addMode(properties, "MainMode");
+            mModeLog.clear();
+            EXPECT_FALSE(properties.load(0));
+            for (const std::string& done : mModeLog)
+                EXPECT_EQ(done, "MainMode reset false") << "nothing of the file is taken";
+            EXPECT_EQ(valuesOf(*properties.profile()), SaveFixtures::freshProfile());
+            ASSERT_TRUE(properties.save());
+        }
+        EXPECT_EQ(saveBytes("profile_0.dat.bad"), c.file);
+        GameProperties restarted;
+        EXPECT_EQ(valuesOf(*restarted.profile()), SaveFixtures::freshProfile());
+    }
+    EXPECT_GE(countLines("WARNING: Save section 'profile_0.dat' ends before"), 4);
 }
 
 TEST_F(GamePropertiesTest, ResetsReachTheModesInNameOrder)
@@ -333,7 +360,7 @@ TEST_F(GamePropertiesTest, TutorialSectionIsReadToItsEnd)
         const int before = countLines("WARNING: Save section 'tutorial'");
         Bytes section = c.section;
         AE::VectorStream stream(section);
-        TutorialRegistry::instance()->load(stream);
+        EXPECT_EQ(TutorialRegistry::instance()->load(stream), c.warnings == 0);
         EXPECT_EQ(countLines("WARNING: Save section 'tutorial'") - before, c.warnings);
     }
 }
@@ -353,7 +380,8 @@ TEST_F(GamePropertiesTest, AMissingOrUnreadableLastProfileLoadsProfileZero)
         {
             GameProperties properties;
             EXPECT_EQ(properties.profile()->silver, 999);
-            EXPECT_TRUE(properties.save());
+            // A folder in its place fails "last_profile.dat", which counts.
+            EXPECT_EQ(properties.save(), std::string(kind) != "folder");
         }
         EXPECT_TRUE(logContains("WARNING: Save file '" + savePath("last_profile.dat") +
                                 "' is missing or unreadable; profile 0 is loaded"));
@@ -509,5 +537,67 @@ TEST_F(GamePropertiesTest, TemporaryFilesOfUnfinishedSavesAreRemovedAtStartOnlyW
         EXPECT_EQ(logContains("WARNING: Removed '" + savePath(c.name) + "', left by a save that did not finish"),
                   c.removed)
             << c.name;
+    }
+}
+
+// A profile is read only once every save handed to the writer is on disk:
+// read before, it would be the file as it was before them.
+TEST_F(GamePropertiesTest, ReadingAProfileWaitsForEverySaveQueued)
+{
+    auto disk = std::make_shared<TestDisk>();
+    disk->delay = std::chrono::milliseconds(200);
+    disk->toFiles = true;
+    GameProperties properties;
+    ASSERT_TRUE(properties.writeInBackground(writeOn(disk)));
+    properties.profile()->silver = 777;
+    ASSERT_TRUE(properties.save());
+    properties.profile()->silver = 1;
+    EXPECT_TRUE(properties.load(0));
+    EXPECT_EQ(properties.profile()->silver, 777);
+}
+
+// The game's end says the progress is lost when its own save failed, not
+// when an earlier one did; a disk that does not answer is waited for only
+// a bound, and what it did not write is named.
+TEST_F(GamePropertiesTest, TheEndTellsOfItsOwnSaveFailing)
+{
+    const std::string ENDS_FAILED = "ERROR: The game ends with its last save failed";
+    const std::string blocker = savePath("profile_0.dat");
+    const struct Case {
+        const char* what;
+        bool earlierFails;
+        bool endFails;
+        bool hangs;
+    } cases[] = {
+        {"an earlier save failed, the end's worked", true, false, false},
+        {"the end's save failed", false, true, false},
+        {"the disk stopped answering", false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(blocker);
+        auto disk = std::make_shared<TestDisk>();
+        disk->toFiles = true;
+        {
+            GameProperties properties;
+            ASSERT_TRUE(properties.writeInBackground(writeOn(disk)));
+            if (c.earlierFails)
+                std::filesystem::create_directory(blocker);
+            properties.save();
+            properties.flushSaves();
+            EXPECT_EQ(properties.takeSaveProblem().kind != GameProperties::SaveProblem::NONE, c.earlierFails);
+            std::filesystem::remove_all(blocker);
+            if (c.endFails)
+                std::filesystem::create_directory(blocker);
+            disk->hold(c.hangs);
+            const int before = countLines(ENDS_FAILED);
+            properties.saveAtEnd();
+            EXPECT_EQ(countLines(ENDS_FAILED) - before, c.endFails || c.hangs ? 1 : 0);
+        }
+        EXPECT_EQ(countLines("ERROR: The disk did not finish the saves within 5000 ms; not written: '" +
+                             savePath("last_profile.dat") + "', '" + savePath("profile_0.dat") + "'"),
+                  c.hangs ? 1 : 0);
+        disk->hold(false);
+        waitUntilLetGo(disk);
     }
 }

@@ -205,7 +205,7 @@ TEST_F(PlayerProfileTest, VersionsOutsideTheTable)
     EXPECT_EQ(warnings(), 1);
 }
 
-TEST_F(PlayerProfileTest, SectionThatEndsEarlyKeepsWhatWasRead)
+TEST_F(PlayerProfileTest, SectionThatEndsEarlyKeepsWhatWasReadAndIsRefused)
 {
     const Bytes full = saveFixture("profile_v9.hex");
     const ProfileValues written = SaveFixtures::olderVersionValues(9);
@@ -215,7 +215,8 @@ TEST_F(PlayerProfileTest, SectionThatEndsEarlyKeepsWhatWasRead)
         PlayerProfile profile;
         assignValues(profile, sentinel());
         const int before = warnings();
-        loadSection(profile, Bytes(full.begin(), full.begin() + length));
+        // Empty, it is no section at all.
+        EXPECT_EQ(loadSection(profile, Bytes(full.begin(), full.begin() + length)), length == 0);
         EXPECT_EQ(warnings(), before + 1);
         const ProfileValues loaded = valuesOf(profile);
         // Every field is either the sentinel or its loaded value; lists are

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "meta/save_file.h"
@@ -123,6 +125,9 @@ TEST_F(SaveFileTest, WriteReplacesWholeAndLeavesNoTemporaryFile)
     const Bytes first(100, 7);
     const Bytes second = {9};
     ASSERT_FALSE(SaveFile::write("file.dat", first.data(), first.size()));
+    // A longer temporary file left by an earlier write of this process id
+    // is written over from its start and cut to the new length.
+    writeSaveBytes("file.dat.tmp-" + std::to_string(getpid()), Bytes(500, 0xEE));
     ASSERT_FALSE(SaveFile::write("file.dat", second.data(), second.size()));
     EXPECT_EQ(saveBytes("file.dat"), fileOf(second));
     for (const auto& entry : std::filesystem::directory_iterator(saveFolder()))

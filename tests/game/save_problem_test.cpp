@@ -9,6 +9,7 @@
 
 #include "animationeditor/text_scene_node.h"
 #include "dialogs/save_problem_window.h"
+#include "meta/facebook_data_saver.h"
 #include "meta/save_file.h"
 #include "support/game_windows_fixture.h"
 
@@ -55,6 +56,31 @@ TEST_F(SaveProblemTest, AFailedSaveIsToldOnceUntilALaterSaveWorks)
                 EXPECT_NE(problem.error.find("rename"), std::string::npos) << problem.error;
             }
         }
+    }
+}
+
+// Every file the game saves is told when it fails, not the profile file
+// alone: without "last_profile.dat" the next start may load another
+// profile, and the social data goes the same way.
+TEST_F(SaveProblemTest, AFailedSaveOfAnyFileIsTold)
+{
+    FacebookDataSaver social;
+    for (const std::string name : {"last_profile.dat", FacebookDataSaver::FILE_NAME}) {
+        SCOPED_TRACE(name);
+        const auto save = [&] {
+            if (name == FacebookDataSaver::FILE_NAME)
+                social.save();
+            else
+                mProperties->save();
+        };
+        std::filesystem::create_directory(SaveFile::path(name));
+        save();
+        EXPECT_EQ(mProperties->takeSaveProblem().kind, Problem::NOT_WRITTEN);
+        EXPECT_TRUE(mProperties->lastSaveFailed());
+        std::filesystem::remove(SaveFile::path(name));
+        save();
+        EXPECT_EQ(mProperties->takeSaveProblem().kind, Problem::NONE);
+        EXPECT_FALSE(mProperties->lastSaveFailed());
     }
 }
 

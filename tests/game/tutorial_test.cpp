@@ -164,7 +164,8 @@ TEST_F(TutorialRegistryTest, LoadRestoresPositionsAndKeepsThemWhenAnEntryCannotS
         {"another sequence's entry", section({entry("other_lua", {3, 0, 0, 0})}, 1), 1, 1},
         {"a 3-byte blob", section({entry("s_lua", {3, 0, 0})}, 1), 1, 1},
         {"no section", {}, 1, 1},
-        {"broken off after a whole entry", section({entry("s_lua", {3, 0, 0, 0}), {'x', 'y'}}, 2), 3, 3},
+        // A table that does not read whole is damage: nothing of it is taken.
+        {"broken off after a whole entry", section({entry("s_lua", {3, 0, 0, 0}), {'x', 'y'}}, 2), 1, 1},
         {"a count the bytes cannot hold", section({entry("s_lua", {3, 0, 0, 0})}, 200), 1, 1},
     };
     for (const LoadCase& c : cases) {

@@ -149,7 +149,7 @@ std::unique_ptr<PlayerProfile> profileIn(const std::vector<uint8_t>& file)
               (Bytes{uint8_t(sum), uint8_t(sum >> 8), uint8_t(sum >> 16), uint8_t(sum >> 24)}));
     Bytes payload(file.begin() + 8, file.end());
     AE::VectorStream stream(payload);
-    NamedBlobs sections = GameProperties::readSections(stream, "profile_0.dat");
+    NamedBlobs sections = GameProperties::readSections(stream, "profile_0.dat").value_or(NamedBlobs());
     EXPECT_EQ(sections.count("profile"), 1u);
     EXPECT_EQ(sections.count("tutorial"), 1u);
     AE::VectorStream section(sections["profile"]);

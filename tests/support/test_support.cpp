@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 #include <thread>
 
 namespace TestSupport {
@@ -83,8 +84,10 @@ ChildProcess::~ChildProcess()
         kill(mPid, SIGKILL);
         waitpid(mPid, nullptr, 0);
     }
-    if (mOutputFd >= 0)
-        close(mOutputFd);
+    for (int fd : {mOutputFd, mErrorFd}) {
+        if (fd >= 0)
+            close(fd);
+    }
 }
 
 bool ChildProcess::start(const std::string& path, const std::vector<std::string>& args, const std::string& cwd,
@@ -93,12 +96,20 @@ bool ChildProcess::start(const std::string& path, const std::vector<std::string>
     int pipeFds[2];
     if (pipe(pipeFds) != 0)
         return false;
+    int errorFds[2] = {-1, -1};
+    if (mErrorApart && pipe(errorFds) != 0) {
+        close(pipeFds[0]);
+        close(pipeFds[1]);
+        return false;
+    }
     pid_t pid = fork();
     if (pid == 0) {
         dup2(pipeFds[1], 1);
-        dup2(pipeFds[1], 2);
-        close(pipeFds[0]);
-        close(pipeFds[1]);
+        dup2(mErrorApart ? errorFds[1] : pipeFds[1], 2);
+        for (int fd : {pipeFds[0], pipeFds[1], errorFds[0], errorFds[1]}) {
+            if (fd >= 0)
+                close(fd);
+        }
         if (!cwd.empty() && chdir(cwd.c_str()) != 0)
             _exit(127);
         for (const auto& [key, value] : env)
@@ -112,24 +123,33 @@ bool ChildProcess::start(const std::string& path, const std::vector<std::string>
         _exit(127);
     }
     close(pipeFds[1]);
+    if (errorFds[1] >= 0)
+        close(errorFds[1]);
     if (pid < 0) {
         close(pipeFds[0]);
+        if (errorFds[0] >= 0)
+            close(errorFds[0]);
         return false;
     }
     fcntl(pipeFds[0], F_SETFL, O_NONBLOCK);
+    if (errorFds[0] >= 0)
+        fcntl(errorFds[0], F_SETFL, O_NONBLOCK);
     mPid = pid;
     mOutputFd = pipeFds[0];
+    mErrorFd = errorFds[0];
     return true;
 }
 
 void ChildProcess::drain()
 {
-    if (mOutputFd < 0)
-        return;
     char buffer[4096];
     ssize_t n;
-    while ((n = read(mOutputFd, buffer, sizeof(buffer))) > 0)
-        mResult.output.append(buffer, size_t(n));
+    for (const auto& [fd, text] : {std::pair{mOutputFd, &mResult.output}, std::pair{mErrorFd, &mResult.error}}) {
+        if (fd < 0)
+            continue;
+        while ((n = read(fd, buffer, sizeof(buffer))) > 0)
+            text->append(buffer, size_t(n));
+    }
 }
 
 bool ChildProcess::running()

@@ -54,7 +54,8 @@ struct ProcessResult {
     bool exited = false;    // ended through exit
     int exitCode = -1;      // when exited
     int signal = 0;         // when ended by a signal
-    std::string output;     // standard output and error together
+    std::string output;     // standard output, and error unless kept apart
+    std::string error;      // standard error, when kept apart
 };
 
 // How long a test waits for a child process, or for a line of one, before
@@ -75,6 +76,8 @@ public:
 
     bool start(const std::string& path, const std::vector<std::string>& args, const std::string& cwd,
                const std::map<std::string, std::string>& env);
+    // Before start: the standard error is collected apart (ProcessResult::error).
+    void keepErrorApart() { mErrorApart = true; }
     int pid() const { return mPid; }
     // Collects pending output; false once the process has ended.
     bool running();
@@ -88,6 +91,8 @@ private:
 
     int mPid = -1;
     int mOutputFd = -1;
+    int mErrorFd = -1;
+    bool mErrorApart = false;
     bool mEnded = false;
     ProcessResult mResult;
 };

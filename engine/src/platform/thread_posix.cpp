@@ -55,6 +55,14 @@ void Thread::join()
     mStarted = false;
 }
 
+void Thread::detach()
+{
+    if (!mStarted)
+        return;
+    pthread_detach(mHandle);
+    mStarted = false;
+}
+
 void Thread::setCreationFailsForTesting(bool fails)
 {
     sCreationFails.store(fails);

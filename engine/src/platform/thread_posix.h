@@ -25,6 +25,10 @@ public:
     // Waits for the thread to end; does nothing when it was never started or
     // has been joined already. Never call from the thread itself.
     void join();
+    // Leaves a started thread to end on its own, never joined: for one
+    // blocked where nothing can reach it (a write to a disk that does not
+    // answer) that the process must not wait for.
+    void detach();
 
     // Tests: makes every following `start` fail as if the system refused.
     static void setCreationFailsForTesting(bool fails);

@@ -1,7 +1,8 @@
 #pragma once
 // The message that the player's progress could not be saved
 // ("save_problem_window_ui"): what failed, the save folder and the reason in
-// words. Opened by the application over whatever is on screen; "btnOk"
+// words. Opened by the application over whatever is on screen once the
+// end-of-level run is over (it would hold the run behind it); "btnOk"
 // closes it and the game plays on.
 
 #include <string>

@@ -18,6 +18,7 @@
 #include "file_system.h"
 #include "flow/game_state.h"
 #include "flow/game_state_manager.h"
+#include "flow/main_mode.h"
 #include "flow/scene_layout.h"
 #include "font.h"
 #include "input_manager.h"
@@ -31,7 +32,6 @@
 #include "meta/game_properties.h"
 #include "meta/player_profile.h"
 #include "meta/progress_saver.h"
-#include "meta/save_file.h"
 #include "meta/store.h"
 #include "meta/user_data_serializer.h"
 #include "particle_system.h"
@@ -207,16 +207,7 @@ void GameApplication::destroy()
     delete mLoadingFont;
     mLoadingFont = nullptr;
 
-    GameProperties* properties = GameProperties::instance();
-    properties->save();
-    properties->flushSaves();
-    properties->takeSaveProblem();
-    // The window that told of it is gone with the game; the terminal that
-    // started it may still be read.
-    if (properties->lastSaveFailed())
-        VQ::logIfPossible(VQ::formatString("ERROR: The game ends with its last save failed: the progress since the "
-                                           "last good save in '%s' is lost",
-                                           SaveFile::path("").c_str()));
+    GameProperties::instance()->saveAtEnd();
     if (Mode* mode = GameProperties::instance()->currentMode)
         mode->deactivate();
     // The photo worker reads the social layer: it stops before the layer goes.
@@ -302,6 +293,12 @@ void GameApplication::update()
 
 void GameApplication::tellSaveProblems()
 {
+    // The board stands still while a window is up: a window over the
+    // end-of-level run would hold the run behind it. The player hears of
+    // the problem as the run ends, over the win window.
+    const auto* campaign = dynamic_cast<const MainMode*>(GameProperties::instance()->currentMode);
+    if (campaign && campaign->endRunPlaying())
+        return;
     const GameProperties::SaveProblem problem = GameProperties::instance()->takeSaveProblem();
     if (problem.kind == GameProperties::SaveProblem::NONE)
         return;

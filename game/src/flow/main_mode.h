@@ -204,6 +204,9 @@ public:
     bool limitShown = false;
     bool replay = false;
     bool winRunning = false;
+    // The end-of-level run plays: from the decided win until its window
+    // opens (the win recorded).
+    bool endRunPlaying() const { return winRunning && levelStarted; }
     bool failPending = false;
     // The goals check has held the board for the win in this level.
     bool goalsMet = false;

@@ -143,7 +143,7 @@ void MainMode::onStateLeave(const std::string& name)
 void MainMode::settleCutRun()
 {
     GameLevel* current = level();
-    if (!winRunning || !levelStarted || !current || !progress)
+    if (!endRunPlaying() || !current || !progress)
         return;
     // The level's own frames, unseen and unheard: the run pays what it
     // would have paid had the player watched it to the end.
@@ -478,7 +478,7 @@ void MainMode::onPlayerMove(FieldCell*, FieldCell* b)
 void MainMode::addPoints(int points)
 {
     progress->setScore(progress->score + points);
-    if (winRunning && levelStarted)
+    if (endRunPlaying())
         payWin(progress->score, false);
     GoalsHelper::Counter& score = goals->counters[GoalsHelper::SCORE_COUNTER];
     score.count += points;

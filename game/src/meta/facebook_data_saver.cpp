@@ -1,6 +1,6 @@
 #include "meta/facebook_data_saver.h"
 
-#include "meta/save_file.h"
+#include "meta/game_properties.h"
 
 void FacebookDataSaver::save()
 {
@@ -11,7 +11,7 @@ void FacebookDataSaver::save()
         payload.push_back(static_cast<uint8_t>(count >> shift));
     for (const Record& record : records)
         payload.insert(payload.end(), record.begin(), record.end());
-    // A failure is logged by the save file and the old file stays; the
-    // game goes on without it.
-    SaveFile::write("facebook_data.dat", payload.data(), payload.size());
+    // The profile's way: one copy's files only, never on the main thread's
+    // time, a failure told to the player.
+    GameProperties::instance()->saveFile(FILE_NAME, payload.data(), payload.size());
 }

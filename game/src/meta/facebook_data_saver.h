@@ -15,8 +15,10 @@ public:
 
     FacebookDataSaver() = default;
 
-    // The record count (uint32, little-endian) and the records, through the
-    // crash-safe save file, which logs a failed write.
+    static constexpr const char* FILE_NAME = "facebook_data.dat";
+
+    // The record count (uint32, little-endian) and the records, saved as
+    // the profile is (GameProperties::saveFile).
     void save();
 
     std::vector<Record> records;

@@ -66,7 +66,8 @@ void GameProperties::loadLastProfile()
 
 GameProperties::~GameProperties()
 {
-    // Every save handed over is written before the state it came from goes.
+    // Every save handed over is written before the state it came from goes,
+    // unless the disk does not answer (SaveWriter::stop).
     mWriter.reset();
     for (auto& [name, mode] : modes)
         mode.reset();
@@ -91,13 +92,16 @@ uint64_t GameProperties::readLastProfileId(const std::vector<uint8_t>& payload)
     return id;
 }
 
-NamedBlobs GameProperties::readSections(AE::DataStream& stream, const std::string& fileName)
+std::optional<NamedBlobs> GameProperties::readSections(AE::DataStream& stream, const std::string& fileName)
 {
     SectionReader in(stream, fileName);
-    return readNamedBlobs(in);
+    NamedBlobs sections = readNamedBlobs(in);
+    if (!in.ok())
+        return std::nullopt;
+    return sections;
 }
 
-bool GameProperties::save()
+bool GameProperties::mayWrite()
 {
     if (mFolderTaken)
         return false;
@@ -120,6 +124,28 @@ bool GameProperties::save()
         // The write itself then says what is wrong with the folder.
         break;
     }
+    return true;
+}
+
+bool GameProperties::writeSave(std::vector<SaveWriter::File> files)
+{
+    if (mWriter) {
+        mWriter->queue(std::move(files));
+        return true;
+    }
+    SaveWriter::Outcome outcome;
+    for (const SaveWriter::File& file : files) {
+        SaveFile::WriteFailure failure;
+        SaveWriter::note(outcome, file, SaveFile::writeEncoded(file.path, file.bytes, failure), failure);
+    }
+    mOutcomes.push_back(outcome);
+    return outcome.written;
+}
+
+bool GameProperties::save()
+{
+    if (!mayWrite())
+        return false;
 
     std::vector<uint8_t> buffer;
     buffer.reserve(1024);
@@ -127,11 +153,11 @@ bool GameProperties::save()
         AE::VectorStream stream(buffer);
         SectionWriter(stream).u64(mProfile->profileId);
     }
-    // Only the profile file's result counts: without this one the game
-    // starts on profile 0, whose file is written alike.
+    // Both files count: without "last_profile.dat" the next start may load
+    // another profile than the one saved.
     std::vector<SaveWriter::File> files;
     const std::string lastPath = SaveFile::path(LAST_PROFILE_FILE);
-    files.push_back({lastPath, SaveFile::encode(lastPath, buffer.data(), buffer.size()), false});
+    files.push_back({lastPath, SaveFile::encode(lastPath, buffer.data(), buffer.size())});
 
     NamedBlobs sections;
     {
@@ -156,26 +182,26 @@ bool GameProperties::save()
     const std::string fileName = profileFileName(mProfile->profileId);
     const std::string path = SaveFile::path(fileName);
     if (mRejected.count(fileName) && !moveAside(fileName)) {
-        mOutcomes.push_back({path, false, {"the damaged file could not be moved aside", 0}});
+        mOutcomes.push_back({false, path, {"the damaged file could not be moved aside", 0}});
         return false;
     }
-    files.push_back({path, SaveFile::encode(path, buffer.data(), buffer.size()), true});
-    if (mWriter) {
-        mWriter->queue(std::move(files));
-        return true;
-    }
-    SaveFile::writeEncoded(files[0].path, files[0].bytes);
-    SaveWriter::Outcome outcome{path, false, {}};
-    outcome.written = SaveFile::writeEncoded(path, files[1].bytes, &outcome.failure);
-    mOutcomes.push_back(outcome);
-    return outcome.written;
+    files.push_back({path, SaveFile::encode(path, buffer.data(), buffer.size())});
+    return writeSave(std::move(files));
 }
 
-bool GameProperties::writeInBackground()
+bool GameProperties::saveFile(const std::string& name, const void* data, size_t length)
+{
+    if (!mayWrite())
+        return false;
+    const std::string path = SaveFile::path(name);
+    return writeSave({{path, SaveFile::encode(path, data, length)}});
+}
+
+bool GameProperties::writeInBackground(SaveWriter::Write write)
 {
     if (mWriter)
         return true;
-    auto writer = std::make_unique<SaveWriter>();
+    auto writer = std::make_unique<SaveWriter>(std::move(write));
     std::string reason;
     if (!writer->start(&reason)) {
         VQ::logIfPossible("WARNING: Saves are written as they are made: no thread to write them (" + reason + ")");
@@ -189,6 +215,24 @@ void GameProperties::flushSaves()
 {
     if (mWriter)
         mWriter->flush();
+}
+
+void GameProperties::saveAtEnd()
+{
+    save();
+    if (mWriter) {
+        const std::vector<std::string> unwritten = mWriter->stop(SaveWriter::EXIT_WAIT);
+        for (SaveWriter::Outcome& outcome : mWriter->takeOutcomes())
+            mOutcomes.push_back(std::move(outcome));
+        mWriter.reset();
+        if (!unwritten.empty())
+            mOutcomes.push_back({false, unwritten.front(), {"the disk did not answer", 0}});
+    }
+    takeSaveProblem();
+    if (mLastSaveFailed)
+        VQ::logIfPossible(VQ::formatString("ERROR: The game ends with its last save failed: the progress since the "
+                                           "last good save in '%s' is lost",
+                                           SaveFile::path("").c_str()));
 }
 
 GameProperties::SaveProblem GameProperties::takeSaveProblem()
@@ -273,38 +317,48 @@ bool GameProperties::load(uint64_t id)
         return false;
     // Whatever fails from here is kept aside before the first save over it;
     // the reader logs the reason.
-    std::vector<uint8_t> payload(SaveFile::MAX_PAYLOAD_BYTES);
-    const int read = SaveFile::read(fileName, payload.data(), payload.size());
-    if (read == -1) {
+    const auto rejected = [&] {
         mRejected.insert(fileName);
         return false;
-    }
+    };
+    std::vector<uint8_t> payload(SaveFile::MAX_PAYLOAD_BYTES);
+    const int read = SaveFile::read(fileName, payload.data(), payload.size());
+    if (read == -1)
+        return rejected();
     payload.resize(static_cast<size_t>(read));
 
-    NamedBlobs sections;
+    std::optional<NamedBlobs> table;
     {
         AE::VectorStream stream(payload);
-        sections = readSections(stream, fileName);
+        table = readSections(stream, fileName);
+    }
+    // A checksum is blind to bytes swapped, so a damaged file may still
+    // pass it: a section that does not read whole is damage as well. Each
+    // is checked before anything of the file is taken.
+    if (!table)
+        return rejected();
+    NamedBlobs& sections = *table;
+    {
+        AE::VectorStream stream(sections[PROFILE_SECTION]);
+        if (!PlayerProfile::readsWhole(stream))
+            return rejected();
+    }
+    if (auto found = sections.find(TUTORIAL_SECTION); found != sections.end()) {
+        AE::VectorStream stream(found->second);
+        if (!TutorialRegistry::instance()->load(stream))
+            return rejected();
     }
     {
         // A file without the section reads it as empty: the profile keeps
         // its reset values.
         AE::VectorStream stream(sections[PROFILE_SECTION]);
-        if (!mProfile->load(stream)) {
-            mRejected.insert(fileName);
-            newProfile();
-            return false;
-        }
+        mProfile->load(stream);
     }
     for (const auto& [name, mode] : modes) {
         if (auto found = sections.find(name); found != sections.end()) {
             AE::VectorStream stream(found->second);
             mode->load(stream);
         }
-    }
-    if (auto found = sections.find(TUTORIAL_SECTION); found != sections.end()) {
-        AE::VectorStream stream(found->second);
-        TutorialRegistry::instance()->load(stream);
     }
     return true;
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -33,17 +34,27 @@ public:
     // Loads the profile "last_profile.dat" names (profile 0 when that file
     // is missing or unreadable, with a "WARNING: " naming it).
     void loadLastProfile();
-    // Writes "last_profile.dat" and the profile file; true when the profile
-    // file was written, or, once saves are written in the background, handed
-    // to the writer. Nothing is written once another copy of the game took
-    // the save folder's lock (false then).
+    // Writes "last_profile.dat" and the profile file, as one save; true when
+    // both were written, or, once saves are written in the background,
+    // handed to the writer. Nothing is written once another copy of the
+    // game took the save folder's lock (false then).
     bool save();
+    // Any other file the game keeps in the save folder ("facebook_data.dat")
+    // holding `data`, as a save of its own the way `save` writes: after the
+    // lock's check, by the writer, its failure told as any save's.
+    bool saveFile(const std::string& name, const void* data, size_t length);
     // From now on saves are written on a thread of their own (the game's
-    // frames never wait for the disk); false, with a "WARNING: ", when it
-    // cannot start and saves stay on the caller's thread.
-    bool writeInBackground();
+    // frames never wait for the disk), by `write` when given; false, with a
+    // "WARNING: ", when it cannot start and saves stay on the caller's
+    // thread.
+    bool writeInBackground(SaveWriter::Write write = {});
     // Waits until every save handed over is written (or has failed).
     void flushSaves();
+    // The game's end: its save, then the writer is given at most
+    // SaveWriter::EXIT_WAIT to finish and ends; an "ERROR: " line names the
+    // files it left unwritten, and another says so when the last save
+    // failed (the save problem window is gone with the game by then).
+    void saveAtEnd();
 
     // What the player is told of saves: the first failed save, and again
     // only after a later save succeeded and another failed.
@@ -57,10 +68,12 @@ public:
     // The problem to tell the player now, from the saves finished since the
     // last call; NONE when there is nothing new to tell.
     SaveProblem takeSaveProblem();
-    // Whether the last save that finished failed (or saving has stopped).
+    // Whether the last save that finished failed: one of its files was not
+    // written (or saving has stopped).
     bool lastSaveFailed() const { return mLastSaveFailed; }
     // Resets the profile and every mode, then reads the profile file of
     // `id`; true when it was read. A file that exists but fails its checks
+    // (its checksum, or a section that does not read whole) is not read and
     // is moved aside as "<name>.bad" before the first save over it.
     bool load(uint64_t id);
     // The options' progress reset (the modes are told true).
@@ -76,10 +89,10 @@ public:
 
     // "profile_<id>.dat".
     static std::string profileFileName(uint64_t id);
-    // The sections of a profile file's payload (the stream), by name. Reads what the
-    // table holds whole; a table that breaks off keeps the sections before
-    // the break (one "WARNING: " naming `fileName`).
-    static NamedBlobs readSections(AE::DataStream& stream, const std::string& fileName);
+    // The sections of a profile file's payload (the stream), by name;
+    // nothing when the table does not read whole (a count, a name or a
+    // length past its end), which one "WARNING: " naming `fileName` says.
+    static std::optional<NamedBlobs> readSections(AE::DataStream& stream, const std::string& fileName);
     // The id a "last_profile.dat" payload names; 0 when it holds fewer than
     // 8 bytes.
     static uint64_t readLastProfileId(const std::vector<uint8_t>& payload);
@@ -88,6 +101,12 @@ public:
     Mode* currentMode = nullptr;  // not owned; set by the mode itself
 
 private:
+    // Whether this copy still holds the save folder's lock (taken again when
+    // its file went); once another copy holds it, never again.
+    bool mayWrite();
+    // Hands one save's files to the writer, or writes them now without one;
+    // false when a file was not written now.
+    bool writeSave(std::vector<SaveWriter::File> files);
     // Renames a rejected profile file to "<name>.bad" (replacing an older
     // one); false, logged, when it cannot be moved.
     bool moveAside(const std::string& fileName);

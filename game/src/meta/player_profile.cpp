@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "animationeditor/data_stream.h"
 #include "log_system.h"
 #include "meta/game_properties.h"
 #include "meta/game_time.h"
@@ -243,6 +244,13 @@ bool PlayerProfile::load(AE::DataStream& stream)
     return read;
 }
 
+bool PlayerProfile::readsWhole(AE::DataStream& stream)
+{
+    // An empty section (none in the file) is left to `load`, which says so.
+    PlayerProfile scratch;
+    return stream.bytesLeft() <= 0 || scratch.loadFields(stream);
+}
+
 bool PlayerProfile::loadFields(AE::DataStream& stream)
 {
     SectionReader in(stream, "profile");
@@ -250,9 +258,11 @@ bool PlayerProfile::loadFields(AE::DataStream& stream)
     // ends early from leaving the previous profile's flags behind.
     flags.clear();
 
+    // A file without the section hands over none of it.
+    const bool absent = in.bytesLeft() == 0;
     int32_t version = 0;
     if (!in.i32(version))
-        return true;
+        return absent;
     if (version < 0) {
         VQ::logIfPossible(VQ::formatString("WARNING: Save file section 'profile' ignored: version %d was never written",
                                            version));
@@ -261,74 +271,72 @@ bool PlayerProfile::loadFields(AE::DataStream& stream)
 
     if (!in.u64(profileId) || !in.u8(fullscreen) || !in.u8(gameCursor) || !in.f32(musicVolume) ||
         !in.f32(soundVolume))
-        return true;
+        return false;
     if (!in.i32(gold) || !in.i32(silver) || !in.i32(levelStars))
-        return true;
+        return false;
 
     if (version >= 10) {
         if (!readValueArray(in, passiveBonusArmed, &SectionReader::u8) ||
             !readValueArray(in, bonusCounts, &SectionReader::i32))
-            return true;
+            return false;
     } else {
         // Older sections kept one more leading entry in both arrays, and
         // bonuses as owned-or-not bytes.
         uint8_t armed[3];
         for (uint8_t& byte : armed) {
             if (!in.u8(byte))
-                return true;
+                return false;
         }
         passiveBonusArmed[0] = armed[1];
         passiveBonusArmed[1] = armed[2];
         uint8_t owned[4];
         for (uint8_t& byte : owned) {
             if (!in.u8(byte))
-                return true;
+                return false;
         }
         for (int i = 0; i < 3; ++i)
             bonusCounts[i] = owned[i + 1] != 0 ? 1 : 0;
     }
 
     if (!in.u8(levelWon) || !readIntList(in, unlockedBonuses) || !readIntList(in, unlockedPassiveBonuses))
-        return true;
+        return false;
     uint32_t purchases = 0;
     if (!in.count(purchases, TIMED_COUNTER_BYTES))
-        return true;
+        return false;
     std::vector<TimedCounter> stars(purchases);
     for (TimedCounter& purchase : stars) {
         if (!readCounter(in, purchase))
-            return true;
+            return false;
     }
     starPurchases = std::move(stars);
 
     if (version >= 1 && !in.u8(wasReset))
-        return true;
+        return false;
     if (version >= 2 && !in.i64(createdAt))
-        return true;
+        return false;
     if (version >= 3 && (!in.i64(bonusDayStart) || !in.i32(everydayBonusDay)))
-        return true;
+        return false;
     if (version >= 4 && !in.i32(launchCount))
-        return true;
+        return false;
     if (version >= 5 && !in.u8(newPassiveBonus))
-        return true;
+        return false;
     if (version >= 6 && (!readCounterArray(in, passiveBonusPurchases) || !readCounterArray(in, bonusPurchases)))
-        return true;
+        return false;
     if (version >= 7 && !in.u64(goldPurchaseCounter))
-        return true;
+        return false;
     if (version >= 8) {
         uint32_t n = 0;
         if (!in.count(n, 2))
-            return true;
+            return false;
         for (uint32_t i = 0; i < n; ++i) {
             std::string key;
             std::string value;
             if (!in.cString(key) || !in.cString(value))
-                return true;
+                return false;
             flags[key] = value;
         }
     }
-    if (version >= 9)
-        in.u64(reserved);
-    return true;
+    return version < 9 || in.u64(reserved);
 }
 
 int32_t PlayerProfile::heldAmount(int64_t value)

@@ -51,12 +51,16 @@ public:
     void save(AE::DataStream& stream) const;
     // Reads a "profile" section of any version from the stream (which holds
     // the section to its end). Fields the version does not hold keep their
-    // values; a section that ends early keeps what was read before the end.
-    // False only for a section whose version no game wrote (negative),
-    // which is logged; a section that breaks off keeps what it read.
+    // values; an empty section (none in the file) keeps them all. False,
+    // logged, for a section whose version no game wrote (negative) and for
+    // one that breaks off before its version's last field, which keeps what
+    // it read before the break: the file it came from is damaged.
     // Values the game cannot hold (negative or huge amounts, volumes that
     // are not numbers from 0 to 1) are brought into range with a warning.
     bool load(AE::DataStream& stream);
+    // Whether a "profile" section reads as `load` would take it, nothing
+    // logged but the reason it would be refused; nothing is taken.
+    static bool readsWhole(AE::DataStream& stream);
 
     // For a new profile: progress, star purchases, settings, counters.
     void reset();

@@ -118,29 +118,37 @@ std::vector<uint8_t> encode(const std::string& filePath, const void* data, size_
     return file;
 }
 
-bool writeEncoded(const std::string& filePath, const std::vector<uint8_t>& file, WriteFailure* failure)
+bool writeEncoded(const std::string& filePath, const std::vector<uint8_t>& file, WriteFailure& failure)
 {
+    if (file.empty()) {
+        failure = {"the data is not of a size a save file holds", 0};
+        return false;
+    }
     std::string error;
     int code = 0;
-    const bool written =
-        !file.empty() &&
-        VQ::writeFileCrashSafe(
-            filePath, [&](VQ::CrashSafeSink& sink) { return sink.write(file.data(), file.size()); }, error, &code);
-    if (written)
+    if (VQ::writeFileCrashSafe(
+            filePath, [&](VQ::CrashSafeSink& sink) { return sink.write(file.data(), file.size()); }, error, &code))
         return true;
-    // An empty file is a payload encode refused, logged there.
+    failure = {error, code};
+    return false;
+}
+
+void logNotWritten(const std::string& filePath, const std::vector<uint8_t>& file, const WriteFailure& failure)
+{
     if (!file.empty())
         VQ::logIfPossible(
-            VQ::formatString("ERROR: Save file '%s' not written: %s", filePath.c_str(), error.c_str()));
-    if (failure)
-        *failure = {file.empty() ? "the data is not of a size a save file holds" : error, code};
-    return false;
+            VQ::formatString("ERROR: Save file '%s' not written: %s", filePath.c_str(), failure.error.c_str()));
 }
 
 bool write(const std::string& name, const void* data, size_t length)
 {
     const std::string filePath = path(name);
-    return !writeEncoded(filePath, encode(filePath, data, length));
+    const std::vector<uint8_t> file = encode(filePath, data, length);
+    WriteFailure failure;
+    if (writeEncoded(filePath, file, failure))
+        return false;
+    logNotWritten(filePath, file, failure);
+    return true;
 }
 
 int read(const std::string& name, void* buffer, size_t capacity)

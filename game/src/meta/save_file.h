@@ -33,10 +33,15 @@ struct WriteFailure {
 // `filePath`; empty, with an "ERROR: " line naming it, for a payload the
 // reader could not take back (empty, or over MAX_PAYLOAD_BYTES).
 std::vector<uint8_t> encode(const std::string& filePath, const void* data, size_t length);
-// Writes a file `encode` made, crash-safely, at `filePath`; false, with an
-// "ERROR: " line and the reason in `failure` (when given), when the old
-// file is left as it was. Any thread may call it.
-bool writeEncoded(const std::string& filePath, const std::vector<uint8_t>& file, WriteFailure* failure = nullptr);
+// Writes a file `encode` made, crash-safely, at `filePath`; false, with the
+// reason in `failure`, when the old file is left as it was. It logs
+// nothing (logNotWritten does), so that a writer left behind at the game's
+// end, when the log may be gone, can still finish a write. Any thread may
+// call it.
+bool writeEncoded(const std::string& filePath, const std::vector<uint8_t>& file, WriteFailure& failure);
+// The "ERROR: " line of a file writeEncoded did not write; none for a file
+// `encode` refused, which said why.
+void logNotWritten(const std::string& filePath, const std::vector<uint8_t>& file, const WriteFailure& failure);
 
 // True when the file could NOT be written (one "ERROR: " line then names
 // the file and the reason, and the old file is left as it was); false when

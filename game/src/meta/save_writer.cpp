@@ -1,71 +1,243 @@
 #include "meta/save_writer.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <utility>
+
+#include "fatal_error.h"
+#include "log_system.h"
+
+// Shared by the writer and its thread, so that a thread left inside a write
+// at the game's end still has it when the write returns.
+struct SaveWriter::State {
+    struct Save {
+        std::deque<File> files;
+        Outcome outcome;
+        // Its first file was taken: it keeps the rest, so that its outcome
+        // is told whole.
+        bool begun = false;
+    };
+
+    explicit State(Write write) : write(std::move(write)) {}
+
+    // No save queued and none being written.
+    bool idle() const { return pending.empty() && !writing; }
+    // The files not written yet: the rest of the save being written, then
+    // every one queued.
+    std::vector<std::string> unwritten() const
+    {
+        std::vector<std::string> paths;
+        if (writing)
+            paths.push_back(writingPath);
+        for (const Save& save : pending)
+            for (const File& file : save.files)
+                paths.push_back(file.path);
+        return paths;
+    }
+    // Waits until idle or `deadline`; true when idle.
+    bool waitIdle(std::unique_lock<std::mutex>& lock, std::chrono::steady_clock::time_point deadline)
+    {
+        return idleChanged.wait_until(lock, deadline, [this] { return idle(); });
+    }
+
+    const Write write;
+    std::mutex mutex;
+    std::condition_variable work;
+    std::condition_variable idleChanged;
+    // The save being written stays at the front until its last file is.
+    std::deque<Save> pending;
+    std::vector<Outcome> outcomes;
+    bool writing = false;
+    std::string writingPath;
+    bool stopping = false;
+    // Left behind by stop: ends after the write it is in, saying nothing.
+    bool abandoned = false;
+    std::thread::id thread;
+};
+
+namespace {
+
+// The writers running now, for the fatal report.
+std::mutex gRunningMutex;
+std::vector<std::shared_ptr<SaveWriter::State>> gRunning;
+
+bool writeToDisk(const SaveWriter::File& file, SaveFile::WriteFailure& failure)
+{
+    return SaveFile::writeEncoded(file.path, file.bytes, failure);
+}
+
+void leaveRunning(const std::shared_ptr<SaveWriter::State>& state)
+{
+    std::lock_guard<std::mutex> lock(gRunningMutex);
+    std::erase(gRunning, state);
+}
+
+std::string joinedPaths(const std::vector<std::string>& paths)
+{
+    std::string text;
+    for (const std::string& path : paths)
+        text += (text.empty() ? "'" : ", '") + path + "'";
+    return text;
+}
+
+void run(const std::shared_ptr<SaveWriter::State>& state)
+{
+    using State = SaveWriter::State;
+    {
+        std::lock_guard<std::mutex> lock(state->mutex);
+        state->thread = std::this_thread::get_id();
+    }
+    for (;;) {
+        SaveWriter::File file;
+        {
+            std::unique_lock<std::mutex> lock(state->mutex);
+            state->work.wait(lock, [&] { return state->stopping || !state->pending.empty(); });
+            // Stopping still writes everything queued: the last save is the
+            // game's end.
+            if (state->abandoned || state->pending.empty())
+                return;
+            State::Save& save = state->pending.front();
+            save.begun = true;
+            file = std::move(save.files.front());
+            save.files.pop_front();
+            state->writing = true;
+            state->writingPath = file.path;
+        }
+        SaveFile::WriteFailure failure;
+        const bool written = state->write(file, failure);
+        {
+            std::lock_guard<std::mutex> lock(state->mutex);
+            state->writing = false;
+            if (state->abandoned)
+                return;
+            // Logged under the lock: once stop has left the thread behind,
+            // the log may be gone.
+            State::Save& save = state->pending.front();
+            SaveWriter::note(save.outcome, file, written, failure);
+            if (save.files.empty()) {
+                state->outcomes.push_back(std::move(save.outcome));
+                state->pending.pop_front();
+            }
+        }
+        state->idleChanged.notify_all();
+    }
+}
+
+}  // namespace
+
+SaveWriter::SaveWriter(Write write) : mState(std::make_shared<State>(write ? std::move(write) : Write(writeToDisk)))
+{
+}
 
 SaveWriter::~SaveWriter()
 {
-    {
-        std::lock_guard<std::mutex> lock(mMutex);
-        mStopping = true;
-    }
-    mWork.notify_all();
-    mThread.join();
+    if (!mStopped)
+        stop(EXIT_WAIT);
 }
 
 bool SaveWriter::start(std::string* reason)
 {
-    return mThread.start([this] { run(); }, reason);
+    std::shared_ptr<State> state = mState;
+    if (!mThread.start([state] { run(state); }, reason))
+        return false;
+    {
+        std::lock_guard<std::mutex> lock(gRunningMutex);
+        gRunning.push_back(mState);
+    }
+    VQ::setFatalFinishHook(&SaveWriter::finishAll);
+    return true;
 }
 
 void SaveWriter::queue(std::vector<File> files)
 {
+    if (files.empty())
+        return;
     {
-        std::lock_guard<std::mutex> lock(mMutex);
-        for (File& file : files) {
-            std::erase_if(mPending, [&](const File& waiting) { return waiting.path == file.path; });
-            mPending.push_back(std::move(file));
+        std::lock_guard<std::mutex> lock(mState->mutex);
+        for (State::Save& waiting : mState->pending) {
+            if (waiting.begun)
+                continue;
+            std::erase_if(waiting.files, [&](const File& older) {
+                return std::any_of(files.begin(), files.end(), [&](const File& file) { return file.path == older.path; });
+            });
         }
+        std::erase_if(mState->pending, [](const State::Save& save) { return !save.begun && save.files.empty(); });
+        mState->pending.push_back({std::deque<File>(std::make_move_iterator(files.begin()),
+                                                    std::make_move_iterator(files.end())),
+                                   {}});
     }
-    mWork.notify_one();
+    mState->work.notify_one();
 }
 
 void SaveWriter::flush()
 {
-    std::unique_lock<std::mutex> lock(mMutex);
-    mIdle.wait(lock, [this] { return mPending.empty() && !mWriting; });
+    std::unique_lock<std::mutex> lock(mState->mutex);
+    mState->idleChanged.wait(lock, [this] { return mState->idle(); });
+}
+
+void SaveWriter::note(Outcome& outcome, const File& file, bool written, const SaveFile::WriteFailure& failure)
+{
+    if (written)
+        return;
+    SaveFile::logNotWritten(file.path, file.bytes, failure);
+    if (outcome.written)
+        outcome = {false, file.path, failure};
 }
 
 std::vector<SaveWriter::Outcome> SaveWriter::takeOutcomes()
 {
-    std::lock_guard<std::mutex> lock(mMutex);
-    return std::exchange(mOutcomes, {});
+    std::lock_guard<std::mutex> lock(mState->mutex);
+    return std::exchange(mState->outcomes, {});
 }
 
-void SaveWriter::run()
+std::vector<std::string> SaveWriter::stop(std::chrono::milliseconds bound)
 {
-    for (;;) {
-        File file;
-        {
-            std::unique_lock<std::mutex> lock(mMutex);
-            mWork.wait(lock, [this] { return mStopping || !mPending.empty(); });
-            // Stopping still writes everything queued: the last save is the
-            // game's end.
-            if (mPending.empty())
-                return;
-            file = std::move(mPending.front());
-            mPending.pop_front();
-            mWriting = true;
+    if (mStopped)
+        return {};
+    mStopped = true;
+    leaveRunning(mState);
+    std::vector<std::string> unwritten;
+    {
+        std::unique_lock<std::mutex> lock(mState->mutex);
+        mState->stopping = true;
+        mState->work.notify_all();
+        if (!mThread.started() || !mState->waitIdle(lock, std::chrono::steady_clock::now() + bound)) {
+            unwritten = mState->unwritten();
+            mState->abandoned = true;
+            mState->pending.clear();
         }
-        Outcome outcome;
-        outcome.path = file.path;
-        outcome.written = SaveFile::writeEncoded(file.path, file.bytes, &outcome.failure);
-        {
-            std::lock_guard<std::mutex> lock(mMutex);
-            mWriting = false;
-            if (file.reports)
-                mOutcomes.push_back(std::move(outcome));
-        }
-        mIdle.notify_all();
     }
+    mState->work.notify_all();
+    if (unwritten.empty()) {
+        mThread.join();
+        return unwritten;
+    }
+    mThread.detach();
+    VQ::logIfPossible(VQ::formatString("ERROR: The disk did not finish the saves within %lld ms; not written: %s",
+                                       static_cast<long long>(bound.count()), joinedPaths(unwritten).c_str()));
+    return unwritten;
+}
+
+void SaveWriter::finishAll(std::chrono::milliseconds bound)
+{
+    std::vector<std::shared_ptr<State>> running;
+    {
+        std::lock_guard<std::mutex> lock(gRunningMutex);
+        running = gRunning;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    std::vector<std::string> unwritten;
+    for (const std::shared_ptr<State>& state : running) {
+        std::unique_lock<std::mutex> lock(state->mutex);
+        if (state->thread == std::this_thread::get_id() || !state->waitIdle(lock, deadline)) {
+            for (std::string& path : state->unwritten())
+                unwritten.push_back(std::move(path));
+        }
+    }
+    if (!unwritten.empty())
+        VQ::logIfPossible("ERROR: Save files not written before the fatal report ends the game: " +
+                          joinedPaths(unwritten));
 }

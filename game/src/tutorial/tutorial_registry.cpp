@@ -55,10 +55,12 @@ void TutorialRegistry::save(AE::DataStream& stream) const
     }
 }
 
-void TutorialRegistry::load(AE::DataStream& stream)
+bool TutorialRegistry::load(AE::DataStream& stream)
 {
     SectionReader in(stream, GameProperties::TUTORIAL_SECTION);
     const NamedBlobs entries = readNamedBlobs(in);
+    if (!in.ok())
+        return false;
     for (const std::unique_ptr<TutorialSequence>& sequence : sequences) {
         const auto entry = entries.find(sequence->name);
         // A blob too short for an index says nothing about the position.
@@ -72,6 +74,7 @@ void TutorialRegistry::load(AE::DataStream& stream)
                                 ? sequence->lessons[static_cast<size_t>(index)].get()
                                 : nullptr;
     }
+    return true;
 }
 
 bool TutorialRegistry::dispatchEvent(GameEvent* event)

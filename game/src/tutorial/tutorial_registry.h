@@ -30,8 +30,9 @@ public:
     // position.
     void save(AE::DataStream& stream) const;
     // Reads the section to its end; entries naming no sequence of the list
-    // are ignored.
-    void load(AE::DataStream& stream);
+    // are ignored. False, taking nothing, when its table does not read
+    // whole (logged).
+    bool load(AE::DataStream& stream);
 
     // Takes the event, hands it to the current lesson of every sequence
     // (on to the next lesson when one finishes meanwhile), deletes it and
