@@ -6,6 +6,7 @@
 #include "log_system.h"
 #include "lua_script_2.h"
 #include "script_report.h"
+#include "size_fit.h"
 
 extern "C" {
 #include <lua.h>
@@ -61,6 +62,16 @@ Platform readPlatform(LuaScript2& script)
         configFailed(88, "Platform '" + platform.name +
                              "' has no resolution of two whole sizes above 0 (config.platforms[...].resolution)");
     script.closeTable();
+    // The window starts at this size, and no window is made past the
+    // largest: the player who edited the file gets a game, told how it was
+    // fitted, rather than a stop.
+    const SizeFit fit = fitSize({platform.width, platform.height}, {MAX_WINDOW_SIDE, MAX_WINDOW_SIDE});
+    if (fit.cut) {
+        log(sizeFitWarning(fit, "config.lua", "",
+                           formatString("the resolution of platform '%s'", platform.name.c_str()).c_str()));
+        platform.width = fit.made.width;
+        platform.height = fit.made.height;
+    }
 
     script.getUInt("fullscreenFitType", platform.fullscreenFitType, 0);
     script.getFloat("fullscreenMinimalAspect", platform.fullscreenMinimalAspect, 1.33f);

@@ -16,7 +16,8 @@ struct Platform {
     std::string name;
     // Content directories, whose file lists the file system reads, in order.
     std::vector<std::string> directories;
-    // Design resolution ("workspace"); always above 0.
+    // Design resolution ("workspace"); always above 0 and at most
+    // MAX_WINDOW_SIDE.
     int32_t width = 0;
     int32_t height = 0;
     // 1: the aspect may narrow down to fullscreenMinimalAspect; 2: also

@@ -5,9 +5,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "application.h"
 #include "config_manager.h"
@@ -17,9 +15,11 @@
 #include "memory_manager.h"
 #include "platform/free_memory.h"
 #include "platform/performance_counter.h"
+#include "platform/regular_file.h"
 #include "platform/single_instance_posix.h"
 #include "render_system.h"
 #include "script_watchdog.h"
+#include "size_fit.h"
 #include "utils.h"
 
 namespace VQ {
@@ -30,6 +30,8 @@ constexpr const char* CONTENT_ROOT = "./media/";
 constexpr const char* WINDOW_CLASS = "Brightvale";
 constexpr const char* RESOLUTION_FILE = "resolution.txt";
 constexpr size_t RESOLUTION_LINE_BUFFER = 64;
+// Far more than two sizes and their blanks take.
+constexpr size_t RESOLUTION_FILE_MAX_BYTES = 4096;
 
 // Lives until the process ends, so the lock is held until then and the
 // socket file goes with the exit.
@@ -83,14 +85,23 @@ uint64_t tickCountMilliseconds()
     return performanceCounter() * 1000 / performanceFrequency();
 }
 
+// The text of "resolution.txt", when it is a regular file of at most
+// RESOLUTION_FILE_MAX_BYTES: a named pipe or a device would hold the start
+// for ever, and a file of gigabytes be read whole for its first two lines.
 std::optional<std::string> readResolutionFile()
 {
-    std::ifstream file(RESOLUTION_FILE, std::ios::binary);
-    if (!file)
+    RegularFile file = openRegularFile(RESOLUTION_FILE);
+    if (file.fd < 0) {
+        if (!file.refused.empty())
+            log(formatString("WARNING: %s is not a file (%s); it is ignored", RESOLUTION_FILE, file.refused.c_str()));
         return std::nullopt;
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
+    }
+    if (file.size > static_cast<long long>(RESOLUTION_FILE_MAX_BYTES)) {
+        log(formatString("WARNING: %s holds %lld bytes, more than two sizes take (%zu at most); it is ignored",
+                         RESOLUTION_FILE, file.size, RESOLUTION_FILE_MAX_BYTES));
+        return std::nullopt;
+    }
+    return file.readAll();
 }
 
 void minimiseIfFullscreen(bool fullscreen)
@@ -178,12 +189,8 @@ WindowSizeResult computeWindowSizeFrom(const WindowSizeInputs& in)
             // large cannot be made: the file asks for more than fits.
             const IntSize room =
                 in.headless ? HEADLESS_ROOM : IntSize{std::max(availableWidth, 1), std::max(availableHeight, 1)};
-            if (size.width > room.width || size.height > room.height) {
-                result.resolutionFileFitted = true;
-                result.asked = size;
-                result.room = room;
-                size = {std::min(size.width, room.width), std::min(size.height, room.height)};
-            }
+            result.resolutionFit = fitSize(size, room);
+            size = result.resolutionFit.made;
         }
     }
     if (!decided) {
@@ -233,12 +240,8 @@ void computeWindowSize(IntPoint* position, IntSize* renderSize, IntSize* windowS
         log(formatString("WARNING: %s gives '%s' and '%s', not two whole sizes above 0; it is ignored",
                          RESOLUTION_FILE, result.ignoredLines[0].c_str(), result.ignoredLines[1].c_str()));
     }
-    if (result.resolutionFileFitted) {
-        log(formatString("WARNING: %s gives %i x %i, larger than the %i x %i a window can have on this display; "
-                         "the window is made %i x %i",
-                         RESOLUTION_FILE, result.asked.width, result.asked.height, result.room.width, result.room.height,
-                         result.renderSize.width, result.renderSize.height));
-    }
+    if (result.resolutionFit.cut)
+        log(sizeFitWarning(result.resolutionFit, RESOLUTION_FILE, " on this display", "the window"));
     if (position)
         *position = result.position;
     if (renderSize)

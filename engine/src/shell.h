@@ -10,6 +10,7 @@
 
 #include "platform/single_instance_posix.h"
 #include "platform/window_sdl.h"
+#include "size_fit.h"
 
 class Application;
 
@@ -134,11 +135,9 @@ struct WindowSizeResult {
     // sizes of 1 or more and was therefore ignored; its two lines as given.
     bool resolutionFileIgnored = false;
     std::string ignoredLines[2];
-    // Set when "resolution.txt" asked for more than the work area holds
-    // (`asked`) and the size was fitted to it (`room`).
-    bool resolutionFileFitted = false;
-    IntSize asked;
-    IntSize room;
+    // How "resolution.txt" was fitted to the work area; `cut` when it asked
+    // for more than that holds.
+    SizeFit resolutionFit;
 };
 
 WindowSizeResult computeWindowSizeFrom(const WindowSizeInputs& inputs);

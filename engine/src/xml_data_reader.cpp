@@ -74,6 +74,16 @@ int32_t parseXmlInteger(const char* text)
     return static_cast<int32_t>(value);
 }
 
+void failUnlessParsed(const pugi::xml_parse_result& result, const std::string& name, const char* sourceTag, int line)
+{
+    if (result)
+        return;
+    log(formatString("Failed to parse XML file: %s", name.c_str()));
+    log(formatString("Error description: %s", result.description()));
+    assertFailed("VQ", formatString("Failed to parse XML file %s: %s", name.c_str(), result.description()), sourceTag,
+                 line);
+}
+
 XmlDataReader::XmlDataReader() = default;
 
 XmlDataReader::~XmlDataReader()
@@ -132,14 +142,7 @@ bool XmlDataReader::parseBuffer(const std::string& resourceName)
 {
     // Parsed in place: the document points into the buffer, which therefore
     // lives exactly as long as the document.
-    const pugi::xml_parse_result result = mDocument.load_buffer_inplace(mBuffer, mBufferSize);
-    if (!result) {
-        log(formatString("Failed to parse XML file: %s", resourceName.c_str()));
-        log(formatString("Error description: %s", result.description()));
-        assertFailed("VQ",
-                     formatString("Failed to parse XML file %s: %s", resourceName.c_str(), result.description()),
-                     "xml_data_reader", 161);
-    }
+    failUnlessParsed(mDocument.load_buffer_inplace(mBuffer, mBufferSize), resourceName, "xml_data_reader", 161);
     mCurrent = mDocument.child("root");
     return true;
 }

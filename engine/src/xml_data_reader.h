@@ -18,6 +18,12 @@ namespace VQ {
 class BuddyAllocator;
 class XmlArrayIterator;
 
+// Every XML the content holds is read whole or not at all: a failed parse
+// of `name` ends in the fatal report "Failed to parse XML file NAME:
+// REASON" (from `sourceTag`, `line`), after the log lines "Failed to parse
+// XML file: NAME" and "Error description: REASON".
+void failUnlessParsed(const pugi::xml_parse_result& result, const std::string& name, const char* sourceTag, int line);
+
 class XmlDataReader {
 public:
     XmlDataReader();

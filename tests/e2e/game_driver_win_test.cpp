@@ -14,6 +14,7 @@
 #include <ostream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "e2e/game_driver_support.h"
 #include "meta/player_profile.h"
@@ -143,6 +144,13 @@ std::pair<Paid, Paid> endedDuringTheRun(const char* wait, int signal, bool start
         result = driver.quit();
     }
     EXPECT_TRUE(result.exited) << result.output;
+    // The rest of the run is played out unheard: it starts no sound, so no
+    // refused start (every voice or handle taken) is logged.
+    std::vector<std::string> errors;
+    for (const std::string& line : sandbox.logLines())
+        if (line.rfind("ERROR: ", 0) == 0)
+            errors.push_back(line);
+    EXPECT_TRUE(errors.empty()) << errors.size() << " ERROR lines, the first: " << errors.front();
     const Paid paid = paidIn(sandbox);
     return {paid, startAgain ? afterAnotherStart(sandbox) : paid};
 }
@@ -150,8 +158,8 @@ std::pair<Paid, Paid> endedDuringTheRun(const char* wait, int signal, bool start
 }  // namespace
 
 // SIGTERM and the window's close at moments of the run: the rest of the
-// run is played out unseen and the save holds what the watched run pays,
-// once, and a second start pays nothing more.
+// run is played out unseen and unheard, and the save holds what the watched
+// run pays, once, and a second start pays nothing more.
 TEST(GameDriver, AGameTerminatedDuringTheEndOfLevelRunIsPaidWhatTheWholeRunPays)
 {
     const Paid whole = watchedToTheEnd();
@@ -167,7 +175,7 @@ TEST(GameDriver, AGameTerminatedDuringTheEndOfLevelRunIsPaidWhatTheWholeRunPays)
 TEST(GameDriver, AGameClosedDuringTheEndOfLevelRunIsPaidWhatTheWholeRunPays)
 {
     const Paid whole = watchedToTheEnd();
-    for (const char* wait : {"0.5", "3", "8"}) {
+    for (const char* wait : {"0.5", "1", "3", "8"}) {
         SCOPED_TRACE(testing::Message() << "closed after " << wait << " s");
         EXPECT_EQ(endedDuringTheRun(wait, 0, false).first, whole);
     }

@@ -5,11 +5,14 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <thread>
 
 #include "support/game_sandbox.h"
@@ -313,31 +316,88 @@ TEST(GameProgram, FailedStartEndsInTheFatalReport)
     }
 }
 
+// Starts the game on `sandbox`, waits for it to run and ends it with
+// SIGTERM; the log's text.
+std::string logOfAStartAndTerm(const GameSandbox& sandbox)
+{
+    ChildProcess game;
+    if (!sandbox.start(game, gamePath()))
+        return "the game did not start";
+    if (!sandbox.waitForLog(RUNNING_LINE, game)) {
+        ADD_FAILURE() << "the game did not run: " << game.wait(1).output;
+        return readFile(sandbox.logPath());
+    }
+    game.sendSignal(SIGTERM);
+    const ProcessResult result = game.wait();
+    EXPECT_TRUE(result.exited && result.exitCode == 0) << result.output;
+    return readFile(sandbox.logPath());
+}
+
 // A size no screen has, and one at the end of int's range, which the
-// window's frame was once added to: the window is fitted to the room there
-// is, the log says so, and the game starts.
-TEST(GameProgram, AResolutionFileLargerThanAnyScreenIsFittedWithAWarning)
+// window's frame was once added to, in "resolution.txt" and as config.lua's
+// design resolution: the size is fitted to the room there is, the log says
+// so, and the game starts.
+TEST(GameProgram, ASizeLargerThanAnyWindowIsFittedWithAWarning)
 {
     struct Case {
-        const char* file;
+        const char* resolutionFile;  // null: none
+        const char* configResolution;  // null: the shipped one
         const char* warning;
     };
+    const std::string config = readFile(std::string(LANTERRA_SOURCE_DIR) + "/media/config.lua");
     for (const Case& c :
-         {Case{"100000\n100000\n", "WARNING: resolution.txt gives 100000 x 100000, larger than the 3840 x 2160 a "
-                                   "window can have on this display; the window is made 3840 x 2160"},
-          Case{"2147483647\n600\n", "WARNING: resolution.txt gives 2147483647 x 600, larger than the 3840 x 2160 a "
-                                    "window can have on this display; the window is made 3840 x 600"}}) {
-        SCOPED_TRACE(c.file);
+         {Case{"100000\n100000\n", nullptr,
+               "WARNING: resolution.txt gives 100000 x 100000, larger than the 3840 x 2160 a window can have on this "
+               "display; the window is made 3840 x 2160"},
+          Case{"2147483647\n600\n", nullptr,
+               "WARNING: resolution.txt gives 2147483647 x 600, larger than the 3840 x 2160 a window can have on this "
+               "display; the window is made 3840 x 600"},
+          Case{nullptr, "2147483647, 970",
+               "WARNING: config.lua gives 2147483647 x 970, larger than the 16384 x 16384 a window can have; the "
+               "resolution of platform 'pc' is made 16384 x 970"}}) {
+        SCOPED_TRACE(c.warning);
+        std::map<std::string, std::string> replaced;
+        if (c.configResolution) {
+            const size_t at = config.find("resolution = { 1726, 970 }");
+            ASSERT_NE(at, std::string::npos);
+            replaced["config.lua"] = std::string(config).replace(at, 26, std::string("resolution = { ") +
+                                                                          c.configResolution + " }");
+        }
+        GameSandbox sandbox(replaced);
+        if (c.resolutionFile)
+            writeFile(sandbox.file("resolution.txt"), c.resolutionFile);
+        const std::string log = logOfAStartAndTerm(sandbox);
+        EXPECT_NE(log.find(c.warning), std::string::npos) << log;
+    }
+}
+
+// "resolution.txt" as something no start should read: a named pipe (whose
+// open waited for a writer), a link to a device of endless zeros, and a
+// file far larger than two sizes. Each is ignored with a warning naming it,
+// and the game starts at its own size.
+TEST(GameProgram, AResolutionFileThatIsNoSmallFileIsIgnoredWithAWarning)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& path)> make;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"a named pipe", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
+         "WARNING: resolution.txt is not a file (a named pipe); it is ignored"},
+        {"a link to /dev/zero",
+         [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); },
+         "WARNING: resolution.txt is not a file (a device); it is ignored"},
+        {"a large file", [](const std::string& path) { writeFile(path, "800\n600\n" + std::string(8192, ' ')); },
+         "WARNING: resolution.txt holds 8200 bytes, more than two sizes take (4096 at most); it is ignored"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         GameSandbox sandbox;
-        writeFile(sandbox.file("resolution.txt"), c.file);
-        ChildProcess game;
-        ASSERT_TRUE(sandbox.start(game, gamePath()));
-        ASSERT_TRUE(sandbox.waitForLog(RUNNING_LINE, game)) << game.wait(1).output << readFile(sandbox.logPath());
-        game.sendSignal(SIGTERM);
-        const ProcessResult result = game.wait();
-        ASSERT_TRUE(result.exited) << result.output;
-        EXPECT_EQ(result.exitCode, 0) << result.output;
-        EXPECT_TRUE(sandbox.logContains(c.warning)) << readFile(sandbox.logPath());
+        c.make(sandbox.file("resolution.txt"));
+        const std::string log = logOfAStartAndTerm(sandbox);
+        EXPECT_NE(log.find(c.warning), std::string::npos) << log;
+        EXPECT_EQ(log.find("Render target size: (800, 600)"), std::string::npos) << log;
     }
 }
 

@@ -85,6 +85,46 @@ TEST_F(ConfigManagerTest, OptionalValuesTakeTheirDefaults)
     }
 }
 
+// A design resolution past the largest window (once a stop in the window's
+// creation, and at int's end an overflow where the frame was added to it)
+// is cut side by side to that, with a warning naming the file and the size.
+TEST_F(ConfigManagerTest, AResolutionLargerThanAnyWindowIsFittedWithAWarning)
+{
+    struct Case {
+        const char* resolution;
+        int width, height;
+        const char* warning;  // null: none
+    };
+    const Case cases[] = {
+        {"16384, 16384", 16384, 16384, nullptr},
+        {"16385, 970", 16384, 970,
+         "WARNING: config.lua gives 16385 x 970, larger than the 16384 x 16384 a window can have; the resolution of "
+         "platform 'p' is made 16384 x 970"},
+        {"1726, 2147483647", 1726, 16384,
+         "WARNING: config.lua gives 1726 x 2147483647, larger than the 16384 x 16384 a window can have; the "
+         "resolution of platform 'p' is made 1726 x 16384"},
+        {"1e12, 1e12", 16384, 16384,
+         "WARNING: config.lua gives 2147483647 x 2147483647, larger than the 16384 x 16384 a window can have; the "
+         "resolution of platform 'p' is made 16384 x 16384"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.resolution);
+        writeContent("config.lua",
+                     configWith(std::string("name = 'p', directories = { 'd' }, resolution = { ") + c.resolution + " }"));
+        const size_t before = logLines().size();
+        loadConfig();
+        const VQ::Platform& platform = *mConfig->currentPlatform();
+        EXPECT_EQ(platform.width, c.width);
+        EXPECT_EQ(platform.height, c.height);
+        std::vector<std::string> warnings;
+        const std::vector<std::string> lines = logLines();
+        for (size_t i = before; i < lines.size(); ++i)
+            if (lines[i].rfind("WARNING", 0) == 0)
+                warnings.push_back(lines[i]);
+        EXPECT_EQ(warnings, c.warning ? std::vector<std::string>{c.warning} : std::vector<std::string>{});
+    }
+}
+
 // Every stop names what was missing or wrong; a script that fails to load or
 // run has Lua's own message logged before its report.
 TEST_F(ConfigManagerTest, MissingRequiredValuesStopWithTheirReport)

@@ -92,15 +92,15 @@ TEST(ComputeWindowSize, WindowedSizesTable)
         const bool badFile = std::string(c.name).find("ignored") != std::string::npos;
         EXPECT_EQ(result.resolutionFileIgnored, badFile) << c.name;
         const bool fitted = std::string(c.name).find("fitted") != std::string::npos;
-        EXPECT_EQ(result.resolutionFileFitted, fitted) << c.name;
+        EXPECT_EQ(result.resolutionFit.cut, fitted) << c.name;
     }
     // The warning names the size asked for and the room there was.
     const WindowSizeResult fitted =
         computeWindowSizeFrom(withFile(inputs(970, 1726, 0, leaving(1000, 700)), "100000\n20000"));
-    EXPECT_EQ(fitted.asked.width, 20000);
-    EXPECT_EQ(fitted.asked.height, 100000);
-    EXPECT_EQ(fitted.room.width, 1000);
-    EXPECT_EQ(fitted.room.height, 700);
+    EXPECT_EQ(fitted.resolutionFit.asked.width, 20000);
+    EXPECT_EQ(fitted.resolutionFit.asked.height, 100000);
+    EXPECT_EQ(fitted.resolutionFit.room.width, 1000);
+    EXPECT_EQ(fitted.resolutionFit.room.height, 700);
     // The warning quotes the lines as the file gives them.
     const WindowSizeResult ignored = computeWindowSizeFrom(withFile(inputs(1726, 970, 1, {0, 0, 1920, 1040}), "1e9\r\n1"));
     EXPECT_EQ(ignored.ignoredLines[0], "1e9");

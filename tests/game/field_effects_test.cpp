@@ -1,6 +1,6 @@
-// Field effects: the list's order and deletion, and the timing of every
-// kind over scenes built by hand (markers over a child with a second of key
-// frames).
+// Field effects: the list's order and deletion, the timing of every kind
+// over scenes built by hand (markers over a child with a second of key
+// frames), and how a flying particle effect is painted.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include "../engine/animationeditor/scene_test_nodes.h"
 #include "board/view/field_effects.h"
 #include "board/view/scene_path_effect.h"
+#include "engine/particle_fixture.h"
 
 namespace {
 
@@ -181,6 +182,31 @@ TEST(ScenePathEffect, WithoutItsSceneItIsAtEveryTargetAtOnce)
     EXPECT_FLOAT_EQ(effect.position.y, 40);
     effect.startEndMarker();
     EXPECT_TRUE(effect.finished);
+}
+
+using FlyingEffectTest = ParticleFixture::ParticleContentTest;
+
+// A flying bonus is laid over itself, denser and brighter than its effect
+// drawn once: every particle is painted twice, where the flight has got to.
+TEST_F(FlyingEffectTest, PaintsEachParticleTwiceWhereTheFlightHasGot)
+{
+    ParticleFixture::EmitterSpec one;
+    one.rate = 1000.0f;
+    one.max = 1;
+    one.life = 100.0f;
+    addEffect("one_fx", ParticleFixture::effectXml({one}));
+    start();
+    FlyingEffect flight(mParticles->create("one_fx"), VQ::Vector2f(0, 0), VQ::Vector2f(100, 40), 1.0f, 0.0f);
+    createQueuedTextures();
+    flight.update(0.25f);
+    const std::vector<TestSupport::DrawnVertex> painted = drawn([&] { flight.draw(); });
+    EXPECT_EQ(flight.effect->mPosition, VQ::Vector2f(25, 10));
+    ASSERT_EQ(painted.size(), 8u);
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_FLOAT_EQ(painted[i].x, painted[i + 4].x) << i;
+        EXPECT_FLOAT_EQ(painted[i].y, painted[i + 4].y) << i;
+        EXPECT_EQ(painted[i].color.a, painted[i + 4].color.a) << i;
+    }
 }
 
 TEST(SoundEffect, PlaysWhenItsDelayIsOverAndIsDeletedThen)

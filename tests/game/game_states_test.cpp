@@ -411,6 +411,15 @@ TEST_F(LogoStateTest, WithoutItsFileTheMenuFollowsAtTheFirstUpdate)
     EXPECT_TRUE(logged);
 }
 
+// A sequence file that does not parse stops the start with a report that
+// names the file and why.
+TEST_F(LogoStateTest, ASequenceFileThatDoesNotParseIsNamedInTheReport)
+{
+    const VQ::FatalReport report = catchFatal([&] { start(R"(<root><a file="card_png" duration="3"></root>)"); });
+    EXPECT_EQ(report.file, "LogoGameState");
+    EXPECT_EQ(report.description, "Failed to parse XML file logo_xml: Start-end tags mismatch");
+}
+
 TEST_F(LogoStateTest, DrawingSetsTheFadeOfTheCurrentLogo)
 {
     start(R"(<root><a file="card_png" duration="3" esc="1"/></root>)");

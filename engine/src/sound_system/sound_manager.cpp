@@ -234,7 +234,7 @@ float SoundManager::score(const SoundOal* sound)
 int SoundManager::createSound(SoundResource* resource)
 {
     std::lock_guard<std::recursive_mutex> lock(mMutex);
-    if (!mReady)
+    if (!mReady || mStartsHeld)
         return 0;
     if (!resource) {
         log("WARNING: SoundManager::createSound Bad sound resource ptr!");
@@ -402,6 +402,12 @@ void SoundManager::stopAll()
     for (int handle = 1; handle < MAX_SOUNDS; ++handle)
         if (mSounds[static_cast<size_t>(handle)])
             stop(handle);
+}
+
+void SoundManager::holdStarts(bool held)
+{
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
+    mStartsHeld = held;
 }
 
 void SoundManager::applyListenerGain()

@@ -71,6 +71,10 @@ public:
     void setGroupVolume(int group, float volume);
     void refreshVolumes();
     void stopAll();
+    // While held (frames the game plays out unseen), every start is refused
+    // as without a device: handle 0, no voice taken, nothing logged and the
+    // start observer not told.
+    void holdStarts(bool held);
     void applyListenerGain();
     // Once a frame: listener gain, streaming, and release of ended sounds.
     void update();
@@ -133,6 +137,7 @@ private:
     std::recursive_mutex mMutex;
     size_t mMaxVoices = 5;
     bool mGameClock = false;
+    bool mStartsHeld = false;
     std::function<void(const std::string&)> mStartObserver;
 };
 

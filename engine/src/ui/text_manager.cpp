@@ -9,6 +9,7 @@
 #include "file_system.h"
 #include "log_system.h"
 #include "utils.h"
+#include "xml_data_reader.h"
 
 namespace VQ {
 
@@ -58,8 +59,7 @@ bool TextManager::loadTable(const std::string& package, const std::string& name)
     }
 
     pugi::xml_document document;
-    if (!document.load_buffer(data.data(), data.size()))
-        assertFailed("VQ", "Failed to parse XML", "text_manager", 45);
+    failUnlessParsed(document.load_buffer(data.data(), data.size()), name, "text_manager", 45);
 
     for (pugi::xml_node entry : document.child("root").children()) {
         if (entry.type() != pugi::node_element)

@@ -5,12 +5,12 @@
 #include <memory>
 #include <vector>
 
-#include "fatal_error.h"
 #include "file.h"
 #include "file_system.h"
 #include "lua_script_2.h"
 #include "ui/ui_font.h"
 #include "script_report.h"
+#include "xml_data_reader.h"
 
 namespace VQ {
 
@@ -72,8 +72,7 @@ const std::string& UIFontManager::getFontPackage()
             mFontPackage = "default";
         } else {
             pugi::xml_document document;
-            if (!document.load_buffer(text.data(), text.size()))
-                assertFailed("VQ", "Failed to parse XML", FILE_TAG, 90);
+            failUnlessParsed(document.load_buffer(text.data(), text.size()), "font_settings_xml", FILE_TAG, 90);
             mFontPackage = document.child("root").child("package").attribute("value").value();
         }
     }

@@ -18,6 +18,7 @@
 #include "sprite_manager.h"
 #include "stack_allocator.h"
 #include "texture_manager.h"
+#include "xml_data_reader.h"
 
 namespace {
 
@@ -97,10 +98,8 @@ void LogoGameState::readSequence()
         if (!block)
             VQ::assertFailed("VQ", "Failed to allocate memory block for reading logo.xml", "LogoGameState", 122);
         const int32_t got = size ? file->read(block.data(), size) : 0;
-        const pugi::xml_parse_result parsed =
-            document.load_buffer(block.data(), static_cast<size_t>(std::max(got, 0)));
-        if (!parsed)
-            VQ::assertFailed("VQ", "Failed to parse XML", "LogoGameState", 126);
+        VQ::failUnlessParsed(document.load_buffer(block.data(), static_cast<size_t>(std::max(got, 0))), LOGO_FILE,
+                             "LogoGameState", 126);
     }
     const pugi::xml_node root = document.child("root");
     count = static_cast<int>(std::distance(root.children().begin(), root.children().end()));

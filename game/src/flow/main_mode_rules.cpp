@@ -146,12 +146,14 @@ void MainMode::settleCutRun()
     if (!endRunPlaying() || !current || !progress)
         return;
     // The level's own frames, unseen and unheard: the run pays what it
-    // would have paid had the player watched it to the end.
+    // would have paid had the player watched it to the end. What plays is
+    // stopped and the run starts no sound: its thousands of frames pass in
+    // a moment, and their sounds would take every voice and handle, each
+    // refused start an error in the log.
     VQ::SoundManager* sounds = VQ::SoundManager::instancePtr();
-    float volumes[VQ::SoundManager::GROUP_COUNT] = {};
-    for (int group = 0; sounds && group < VQ::SoundManager::GROUP_COUNT; ++group) {
-        volumes[group] = sounds->groupVolume(group);
-        sounds->setGroupVolume(group, 0.0f);
+    if (sounds) {
+        sounds->stopAll();
+        sounds->holdStarts(true);
     }
     settlingRun = true;
     // A run held by a lesson never ends: its score so far is paid.
@@ -160,11 +162,8 @@ void MainMode::settleCutRun()
     if (levelStarted)
         recordWin(progress->score);
     settlingRun = false;
-    if (sounds) {
-        sounds->stopAll();
-        for (int group = 0; group < VQ::SoundManager::GROUP_COUNT; ++group)
-            sounds->setGroupVolume(group, volumes[group]);
-    }
+    if (sounds)
+        sounds->holdStarts(false);
 }
 
 void MainMode::deleteLevelRules()

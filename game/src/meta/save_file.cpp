@@ -1,10 +1,5 @@
 #include "meta/save_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -14,6 +9,7 @@
 #include "meta/game_constants.h"
 #include "meta/platform_config.h"
 #include "platform/crash_safe_file.h"
+#include "platform/regular_file.h"
 #include "utils.h"
 
 namespace SaveFile {
@@ -35,44 +31,21 @@ struct FileCloser {
     void operator()(FILE* file) const { std::fclose(file); }
 };
 
-// What a path that is not a regular file names, for the log.
-const char* kindOf(mode_t mode)
-{
-    if (S_ISDIR(mode))
-        return "a folder";
-    if (S_ISFIFO(mode))
-        return "a named pipe";
-    if (S_ISSOCK(mode))
-        return "a socket";
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return "a device";
-    return "not a regular file";
-}
-
-// Opens a save file for reading. Only a regular file is read: a named
-// pipe or a device would block the start-up in the open or the read, so
-// the open does not wait, and anything else is closed again and logged
-// with what it is. Null when there is nothing to read.
+// Opens a save file for reading. Only a regular file is read, and one that
+// is not is logged with what it is. Null when there is nothing to read.
 std::unique_ptr<FILE, FileCloser> openRegular(const std::string& filePath, long long& length)
 {
-    const int fd = ::open(filePath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return nullptr;
-    struct stat info;
-    const bool known = ::fstat(fd, &info) == 0;
-    if (!known || !S_ISREG(info.st_mode)) {
-        const int why = errno;
-        ::close(fd);
-        VQ::logIfPossible(VQ::formatString("WARNING: Save file '%s' ignored: it is not a file (%s)", filePath.c_str(),
-                                           known ? kindOf(info.st_mode) : std::strerror(why)));
+    VQ::RegularFile regular = VQ::openRegularFile(filePath);
+    if (regular.fd < 0) {
+        if (!regular.refused.empty())
+            VQ::logIfPossible(VQ::formatString("WARNING: Save file '%s' ignored: it is not a file (%s)",
+                                               filePath.c_str(), regular.refused.c_str()));
         return nullptr;
     }
-    // Reads of a regular file never wait; the flag only mattered for the open.
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    length = static_cast<long long>(info.st_size);
-    std::unique_ptr<FILE, FileCloser> file(::fdopen(fd, "rb"));
-    if (!file)
-        ::close(fd);
+    length = regular.size;
+    std::unique_ptr<FILE, FileCloser> file(::fdopen(regular.fd, "rb"));
+    if (file)
+        regular.release();
     return file;
 }
 

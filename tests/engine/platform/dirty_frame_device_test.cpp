@@ -414,24 +414,33 @@ TEST_F(DirtyFrameRecording, AChangedDrawRedrawsOnlyTheTilesItsPixelsReach)
 
 // So many small draws changing that their boxes are past what is joined
 // one by one: the rest are redrawn in their tiles, and every place, old
-// and new, is still redrawn.
+// and new, is still redrawn, within a tile or across its lines (each tile
+// a box reaches into, its last row and column too).
 TEST_F(DirtyFrameRecording, ABurstOfChangedDrawsRedrawsEveryPlace)
 {
-    const auto burst = [](float dx) {
-        std::vector<Batch> batches(5);
+    // 4: every quad within a tile of 8 pixels; 6: across a tile's right and
+    // bottom lines.
+    for (const float origin : {4.0f, 6.0f}) {
+        SCOPED_TRACE(origin);
+        const auto corner = [origin](size_t i) {
+            return std::array<float, 2>{float(i % 20) * 12 + origin, float(i / 20) * 16 + origin};
+        };
+        const auto burst = [&](float dx) {
+            std::vector<Batch> batches(5);
+            for (size_t i = 0; i < 300; ++i) {
+                const auto [x, y] = corner(i);
+                batches[i / 60].push_back(Quad{x + dx, y, x + dx + 3, y + 3, 0xFFFFFFFFu});
+            }
+            return batches;
+        };
+        show(burst(0));
+        show(burst(0));
+        show(burst(1));
+        ASSERT_EQ(mDevice->lastRedraw(), DirtyFrameDevice::Redraw::Part);
         for (size_t i = 0; i < 300; ++i) {
-            const float x = float(i % 20) * 12 + 4 + dx, y = float(i / 20) * 16 + 4;
-            batches[i / 60].push_back(Quad{x, y, x + 3, y + 3, 0xFFFFFFFFu});
+            const auto [x, y] = corner(i);
+            ASSERT_TRUE(covers(mDevice->lastRedrawRects(), x, y, x + 4, y + 3)) << i;
         }
-        return batches;
-    };
-    show(burst(0));
-    show(burst(0));
-    show(burst(1));
-    ASSERT_EQ(mDevice->lastRedraw(), DirtyFrameDevice::Redraw::Part);
-    for (size_t i = 0; i < 300; ++i) {
-        const float x = float(i % 20) * 12 + 4, y = float(i / 20) * 16 + 4;
-        ASSERT_TRUE(covers(mDevice->lastRedrawRects(), x, y, x + 4, y + 3)) << i;
     }
 }
 

@@ -122,7 +122,7 @@ TEST_F(TextManagerTest, MalformedTablesAreFatal)
         int line;
     };
     const Case cases[] = {
-        {"<root><s><text>A</text>", "Failed to parse XML", 45},
+        {"<root><s><text>A</text>", "Failed to parse XML file strings_xml: Start-end tags mismatch", 45},
         {"<root><s><text>A</text><translate>\xC3\x28</translate></s></root>",
          "The translation of 'A' in strings_xml is not valid UTF-8", 55},
     };

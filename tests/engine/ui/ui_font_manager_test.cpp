@@ -112,7 +112,7 @@ TEST_F(UIFontManagerTest, FontPackageComesFromTheSettingsFileOnce)
     const VQ::FatalReport report = catchFatal([&] { mManager->getFontPackage(); });
     EXPECT_EQ(report.file, "ui_font_manager");
     EXPECT_EQ(report.line, 90);
-    EXPECT_EQ(report.description, "Failed to parse XML");
+    EXPECT_EQ(report.description, "Failed to parse XML file font_settings_xml: Error parsing element attribute");
 }
 
 TEST_F(UIFontManagerTest, PresetsAndTheirDefaults)
