@@ -4,7 +4,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <map>
 #include <mutex>
 #include <string>
@@ -18,6 +17,7 @@
 
 #include "fatal_error.h"
 #include "log_system.h"
+#include "platform/console_output.h"
 
 namespace VQ {
 
@@ -115,8 +115,7 @@ Registry& registry()
     logIfPossible(formatString("WARNING: Script '%s' still runs %g s after the game was closed, stuck where it "
                                "cannot be stopped; the game ends now",
                                name.c_str(), STOPPED_RUN_GRACE_MILLISECONDS / 1000.0));
-    fflush(stdout);
-    fflush(stderr);
+    flushConsole();
     _exit(0);
 }
 

@@ -124,7 +124,7 @@ bool ChildProcess::start(const std::string& path, const std::vector<std::string>
 
 void ChildProcess::drain()
 {
-    if (mOutputFd < 0)
+    if (mOutputFd < 0 || mOutputHeld)
         return;
     char buffer[4096];
     ssize_t n;

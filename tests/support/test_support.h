@@ -79,6 +79,9 @@ public:
     // Collects pending output; false once the process has ended.
     bool running();
     void sendSignal(int signal);
+    // While held, nothing is read from the child's output: a console that
+    // takes nothing. Released, the output is read again.
+    void holdOutput(bool held) { mOutputHeld = held; }
     // Waits for the end (killing it after `timeoutSeconds`) and gives the
     // result with all output.
     ProcessResult wait(int timeoutSeconds = HANG_SECONDS);
@@ -88,6 +91,7 @@ private:
 
     int mPid = -1;
     int mOutputFd = -1;
+    bool mOutputHeld = false;
     bool mEnded = false;
     ProcessResult mResult;
 };
