@@ -4,10 +4,15 @@
 // one that only waits is not stopped. Scripts bounded together end in the
 // report naming the slowest once they pass the group's limit, the scripts
 // still running counted, and past a second of processor time in a warning.
+// A run itself reads no processor clock.
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "log_system.h"
+#include "lua_context.h"
 #include "script_watchdog.h"
 #include "support/test_support.h"
 
@@ -100,4 +105,19 @@ TEST(ScriptWatchdog, AGroupPastASecondEndsWithAWarningNamingItsSlowestScripts)
                   std::string::npos)
             << result.output;
     }
+}
+
+// A start runs scripts some 17,000 times; a clock read at each run's start
+// and end was a system call each. The watchdog reads the clock of a thread
+// in a run once a tenth of a second, so ten thousand short runs make a few
+// reads at most.
+TEST(ScriptWatchdog, ARunReadsNoProcessorClock)
+{
+    VQ::LuaContext context;
+    const std::string text = "x = 1";
+    const std::vector<char> chunk(text.begin(), text.end());
+    const uint64_t before = VQ::processorClockReads();
+    for (int run = 0; run < 10'000; ++run)
+        ASSERT_TRUE(VQ::runScriptText(context.state(), chunk, "short"));
+    EXPECT_LT(VQ::processorClockReads() - before, 1'000u);
 }
