@@ -5,8 +5,12 @@
 // Reported in milliseconds of wall time. The first load decodes the level's
 // pictures; the later ones take them from the texture manager, as a second
 // visit in a session does ("first_load_ms" is the first alone).
+// "load_cpu_ms" is the processor time of the load's threads, which a busy
+// machine stretches far less: the figure to compare builds by there.
 
 #include <benchmark/benchmark.h>
+
+#include <time.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -26,6 +30,21 @@
 #include "scratch_folder.h"
 
 namespace {
+
+double cpuMilliseconds(clockid_t clock)
+{
+    timespec now{};
+    clock_gettime(clock, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// The processor time of every thread but this one, which only waits: the
+// load's own work, which a busy machine stretches far less than its wall
+// time.
+double othersCpuMilliseconds()
+{
+    return cpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID) - cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID);
+}
 
 void BM_LevelLoadJob(benchmark::State& state)
 {
@@ -53,6 +72,7 @@ void BM_LevelLoadJob(benchmark::State& state)
     auto mode = std::make_unique<MainMode>("");
     MainMode& campaign = *mode;
     double totalMs = 0.0;
+    double totalCpuMs = 0.0;
     double firstMs = -1.0;
     for (auto _ : state) {
         GameLevel level;
@@ -60,10 +80,12 @@ void BM_LevelLoadJob(benchmark::State& state)
         campaign.selectLevel(0, 0, 0);
         level.mode = &campaign;
         const auto start = std::chrono::steady_clock::now();
+        const double othersCpuStart = othersCpuMilliseconds();
         level.load();
         while (!level.isLoaded())
             std::this_thread::yield();
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        totalCpuMs += othersCpuMilliseconds() - othersCpuStart;
         state.SetIterationTime(ms / 1000.0);
         totalMs += ms;
         if (firstMs < 0.0)
@@ -74,6 +96,7 @@ void BM_LevelLoadJob(benchmark::State& state)
         states->level = boardLevel;
     }
     state.counters["load_ms"] = totalMs / static_cast<double>(state.iterations());
+    state.counters["load_cpu_ms"] = totalCpuMs / static_cast<double>(state.iterations());
     state.counters["first_load_ms"] = firstMs;
     jobs.reset();
     mode.reset();

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "log_system.h"
+#include "platform/console_output.h"
 #include "platform/crash_handler_posix.h"
 #include "platform/message_box_sdl.h"
 #include "singleton.h"
@@ -58,7 +59,7 @@ std::string buildFatalReportText(const std::string& name, const std::string& des
     if (LogSystem* logSystem = LogSystem::instancePtr())
         logSystem->write(formatString("ERROR: Assert occured\n %s", report.c_str()));
     else
-        fprintf(stderr, "ERROR: Assert occured\n %s\n", report.c_str());
+        consoleError().write("ERROR: Assert occured\n " + report + "\n");
 
     // Before the box: it may stay up until the process is killed.
     if (FatalFinishHook finish = gFatalFinishHook.load(); finish && !gFinishing.exchange(true)) {
@@ -71,8 +72,7 @@ std::string buildFatalReportText(const std::string& name, const std::string& des
 
     const MessageBoxAnswer answer = showMessageBoxOkCancel("An error was occured", report, true);
     if (answer == MessageBoxAnswer::Cancel) {
-        fflush(stdout);
-        fflush(stderr);
+        flushConsole();
         _exit(255);
     }
     // OK: the crash handler takes over from the failed check.

@@ -12,6 +12,8 @@
 #include <ctime>
 #include <thread>
 
+#include "platform/console_output.h"
+
 namespace VQ {
 
 namespace {
@@ -41,11 +43,12 @@ void crashTimePrefix(char (&prefix)[16])
     *out = '\0';
 }
 
-// One whole line in one write(2), so that it is never split by another
-// writer: prefix, ": ", text, then the stream's own ending.
-void writeLineRaw(int fd, const char* prefix, const char* text, const char* ending)
+constexpr size_t RAW_LINE_BUFFER = FORMAT_BUFFER_SIZE + 32;
+
+// One whole line, so that it is written at once and never split by another
+// writer: prefix, ": ", text, then the stream's own ending. Gives its length.
+size_t formatLineRaw(char (&line)[RAW_LINE_BUFFER], const char* prefix, const char* text, const char* ending)
 {
-    char line[FORMAT_BUFFER_SIZE + 32];
     size_t length = 0;
     for (const char* part : {prefix, ": ", text, ending}) {
         const size_t room = sizeof(line) - length - strlen(ending);
@@ -55,7 +58,7 @@ void writeLineRaw(int fd, const char* prefix, const char* text, const char* endi
         memcpy(line + length, part, n);
         length += n;
     }
-    writeAllRaw(fd, line, length);
+    return length;
 }
 
 }  // namespace
@@ -86,9 +89,7 @@ std::string logTimePrefix()
 
 void StdoutLogStream::write(const std::string& text)
 {
-    const std::string prefix = logTimePrefix();
-    fprintf(stdout, "%s: %s \n", prefix.c_str(), text.c_str());
-    fflush(stdout);
+    consoleOutput().write(logTimePrefix() + ": " + text + " \n");
 }
 
 void LogStream::writeFromCrashHandler(const char*, const char* text)
@@ -98,7 +99,10 @@ void LogStream::writeFromCrashHandler(const char*, const char* text)
 
 void StdoutLogStream::writeFromCrashHandler(const char* prefix, const char* text)
 {
-    writeLineRaw(STDOUT_FILENO, prefix, text, " \n");
+    if (ConsoleQueue* console = consoleOutputIfMade()) {
+        char line[RAW_LINE_BUFFER];
+        console->writeFromSignalHandler(line, formatLineRaw(line, prefix, text, " \n"));
+    }
 }
 
 FileLogStream::FileLogStream(const std::string& path) : mPath(path)
@@ -123,7 +127,8 @@ void FileLogStream::writeFromCrashHandler(const char* prefix, const char* text)
     const int fd = ::open(mPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0)
         return;
-    writeLineRaw(fd, prefix, text, "\n");
+    char line[RAW_LINE_BUFFER];
+    writeAllRaw(fd, line, formatLineRaw(line, prefix, text, "\n"));
     ::close(fd);
 }
 
@@ -189,7 +194,7 @@ void logIfPossible(const std::string& text)
     if (LogSystem* logSystem = LogSystem::instancePtr())
         logSystem->write(text);
     else
-        fprintf(stderr, "%s\n", text.c_str());
+        consoleError().write(text + "\n");
 }
 
 void log(const std::string& text)

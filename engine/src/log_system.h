@@ -22,6 +22,8 @@ public:
     virtual void writeFromCrashHandler(const char* prefix, const char* text);
 };
 
+// Through the console's queue (platform/console_output.h), so that a console
+// that takes nothing never holds the thread that logs.
 class StdoutLogStream : public LogStream {
 public:
     void write(const std::string& text) override;
@@ -68,7 +70,8 @@ private:
 };
 
 // Writes one line when the log system exists; otherwise the line goes to the
-// standard error. Used where logging must never recurse into a fatal report.
+// standard error (through its console queue). Used where logging must never
+// recurse into a fatal report.
 void logIfPossible(const std::string& text);
 
 // Checks that the log system exists (fatal otherwise) and writes the line.

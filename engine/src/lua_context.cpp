@@ -9,6 +9,7 @@
 #include "fatal_error.h"
 #include "file_system.h"
 #include "log_system.h"
+#include "platform/console_output.h"
 #include "script_watchdog.h"
 #include "utils.h"
 
@@ -191,6 +192,33 @@ int reportPanic(lua_State* state)
                  "lua_context", __LINE__);
 }
 
+// print as the base library has it, but through the console's queue: a
+// console that takes nothing (a pipe nobody reads) leaves the line out
+// rather than hold the script, and the game, in a write.
+int printToConsole(lua_State* state)
+{
+    const int count = lua_gettop(state);
+    lua_getglobal(state, "tostring");
+    luaL_Buffer line;
+    luaL_buffinit(state, &line);
+    for (int i = 1; i <= count; ++i) {
+        if (i > 1)
+            luaL_addchar(&line, '\t');
+        lua_pushvalue(state, count + 1);
+        lua_pushvalue(state, i);
+        lua_call(state, 1, 1);
+        if (!lua_isstring(state, -1))
+            return luaL_error(state, LUA_QL("tostring") " must return a string to " LUA_QL("print"));
+        luaL_addvalue(&line);
+    }
+    luaL_addchar(&line, '\n');
+    luaL_pushresult(&line);
+    size_t size = 0;
+    const char* text = lua_tolstring(state, -1, &size);
+    consoleOutput().write(std::string_view(text, size));
+    return 0;
+}
+
 // A level file is content that players pass around: what it runs must not
 // reach the machine. Scripts get what content is built with (the base
 // functions, strings, tables and maths) and nothing that reaches files or
@@ -214,6 +242,8 @@ void openDataLibraries(lua_State* state)
         lua_pushstring(state, library.name);
         lua_call(state, 1, 0);
     }
+    lua_pushcfunction(state, printToConsole);
+    lua_setglobal(state, "print");
     for (const char* name : {"dofile", "loadfile", "load", "loadstring", "require", "module", "setfenv", "getfenv",
                              "collectgarbage", "newproxy", LUA_COLIBNAME}) {
         lua_pushnil(state);

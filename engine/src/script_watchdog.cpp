@@ -4,7 +4,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <map>
 #include <mutex>
 #include <string>
@@ -18,6 +17,7 @@
 
 #include "fatal_error.h"
 #include "log_system.h"
+#include "platform/console_output.h"
 
 namespace VQ {
 
@@ -41,8 +41,11 @@ static_assert(std::atomic<int64_t>::is_always_lock_free, "set from signal handle
 constexpr size_t NAMED_SLOWEST = 3;
 constexpr int64_t NEGLIGIBLE_NANOSECONDS = 50'000'000;
 
+std::atomic<uint64_t> gClockReads{0};
+
 int64_t cpuNanoseconds(clockid_t clock)
 {
+    gClockReads.fetch_add(1, std::memory_order_relaxed);
     timespec now{};
     clock_gettime(clock, &now);
     return int64_t(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
@@ -53,26 +56,52 @@ int64_t millisecondsToNanoseconds(int milliseconds)
     return int64_t(milliseconds) * 1'000'000;
 }
 
-// What one thread is running; read by the watchdog under the registry's lock.
+int64_t nanosecondsOf(Clock::duration duration)
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(duration).count();
+}
+
+// The processor time scripts of the open group took, by script.
+using ScriptTimes = std::map<std::string, int64_t>;
+
+// What one thread is running, and its processor clock as last read; all
+// under the registry's lock. A thread's processor clock has no fast path:
+// each read is a system call, and a start runs scripts tens of thousands
+// of times. So a run notes only its wall time (which costs none), and the
+// clock is read by the watchdog, once a look, for each thread running a
+// script or, while a group is open, for each thread at all. What the
+// thread spent between two reads is counted to its runs as their wall time
+// in between, but never more than its clock moved: a thread that only
+// waited, however long a busy machine kept it from its turn, spent nothing.
 struct RunSlot {
     int depth = 0;
     // The thread's own processor clock, which another thread can read for
     // as long as the slot is in the registry.
     clockid_t cpuClock = CLOCK_THREAD_CPUTIME_ID;
-    int64_t cpuStart = 0;
-    // For the close's bound, which is wall time: a close waits in wall time.
+    // The outermost run: when it began, its script, and its processor time
+    // up to the last read.
     Clock::time_point start;
     std::string name;
+    int64_t runCpu = 0;
+    // The last read: when, what the clock said, and in which look of the
+    // watchdog's. Only a read in the look before (or since) is a base for
+    // the next: what an older one says the thread spent was spent on
+    // anything.
+    Clock::time_point readAt;
+    int64_t cpuAtRead = 0;
+    uint64_t readLook = 0;
+    // While a group is open: the wall time of the runs that ended since the
+    // read, by script.
+    int64_t endedWall = 0;
+    ScriptTimes endedByScript;
 };
-
-// The processor time scripts of the open group took, by script.
-using ScriptTimes = std::map<std::string, int64_t>;
 
 // Never destroyed: the watchdog and threads that end late (at the process's
 // exit) may still reach it.
 struct Registry {
     std::mutex lock;
     std::vector<RunSlot*> slots;
+    uint64_t look = 0;
     bool groupOpen = false;
     std::string groupWhat;
     int64_t groupLimit = 0;
@@ -110,13 +139,45 @@ Registry& registry()
     return *instance;
 }
 
+// Reads the slot's clock and counts what its thread spent since the last
+// read to the run still going and, in an open group, to every script run
+// since. Under the registry's lock.
+void settle(Registry& runs, RunSlot& slot, Clock::time_point now)
+{
+    const int64_t cpuNow = cpuNanoseconds(slot.cpuClock);
+    const int64_t running = slot.depth > 0 ? nanosecondsOf(now - std::max(slot.start, slot.readAt)) : 0;
+    const int64_t wall = slot.endedWall + running;
+    if (slot.readLook + 1 >= runs.look && wall > 0) {
+        const int64_t spent = std::min(wall, std::max<int64_t>(cpuNow - slot.cpuAtRead, 0));
+        const auto shareOf = [&](int64_t part) { return int64_t(double(part) / double(wall) * double(spent)); };
+        slot.runCpu += shareOf(running);
+        if (runs.groupOpen) {
+            for (const auto& [name, ended] : slot.endedByScript)
+                runs.groupSpent[name] += shareOf(ended);
+            if (running > 0)
+                runs.groupSpent[slot.name] += shareOf(running);
+        }
+    }
+    slot.readAt = now;
+    slot.cpuAtRead = cpuNow;
+    slot.readLook = runs.look;
+    slot.endedWall = 0;
+    slot.endedByScript.clear();
+}
+
+void settleAll(Registry& runs)
+{
+    const Clock::time_point now = Clock::now();
+    for (RunSlot* slot : runs.slots)
+        settle(runs, *slot, now);
+}
+
 [[noreturn]] void endStuckAfterClose(const std::string& name)
 {
     logIfPossible(formatString("WARNING: Script '%s' still runs %g s after the game was closed, stuck where it "
                                "cannot be stopped; the game ends now",
                                name.c_str(), STOPPED_RUN_GRACE_MILLISECONDS / 1000.0));
-    fflush(stdout);
-    fflush(stderr);
+    flushConsole();
     _exit(0);
 }
 
@@ -132,26 +193,26 @@ Registry& registry()
         {
             Registry& runs = registry();
             std::lock_guard<std::mutex> guard(runs.lock);
+            ++runs.look;
             const Clock::time_point now = Clock::now();
             const Clock::time_point stop{std::chrono::nanoseconds(stoppedAt)};
-            ScriptTimes group = runs.groupSpent;
-            for (const RunSlot* slot : runs.slots) {
-                if (slot->depth == 0)
+            for (RunSlot* slot : runs.slots) {
+                if (slot->depth == 0 && !runs.groupOpen)
                     continue;
-                if (stoppedAt != 0 &&
+                if (slot->depth > 0 && stoppedAt != 0 &&
                     now - std::max(slot->start, stop) > std::chrono::milliseconds(STOPPED_RUN_GRACE_MILLISECONDS)) {
                     stuck = slot->name;
                     break;
                 }
-                const int64_t used = cpuNanoseconds(slot->cpuClock) - slot->cpuStart;
-                if (used > limit)
+                settle(runs, *slot, now);
+                if (slot->depth > 0 && slot->runCpu > limit)
                     overstayed = slot->name;
-                group[slot->name] += used;
             }
-            if (runs.groupOpen && totalOf(group) > runs.groupLimit) {
+            if (runs.groupOpen && totalOf(runs.groupSpent) > runs.groupLimit) {
                 groupReport = formatString("Scripts run %s took more than %g seconds of processor time together; "
                                            "the slowest: %s",
-                                           runs.groupWhat.c_str(), runs.groupLimit / 1e9, slowestOf(group).c_str());
+                                           runs.groupWhat.c_str(), runs.groupLimit / 1e9,
+                                           slowestOf(runs.groupSpent).c_str());
             }
         }
         if (!stuck.empty())
@@ -183,12 +244,15 @@ public:
         std::call_once(started, [] { std::thread(watch).detach(); });
         Registry& runs = registry();
         std::lock_guard<std::mutex> guard(runs.lock);
+        settle(runs, mSlot, Clock::now());
         runs.slots.push_back(&mSlot);
     }
     ~ThreadSlot()
     {
         Registry& runs = registry();
         std::lock_guard<std::mutex> guard(runs.lock);
+        if (runs.groupOpen && mSlot.endedWall > 0)
+            settle(runs, mSlot, Clock::now());
         runs.slots.erase(std::remove(runs.slots.begin(), runs.slots.end(), &mSlot), runs.slots.end());
     }
     RunSlot& slot() { return mSlot; }
@@ -215,6 +279,11 @@ void setScriptTimeLimitMilliseconds(int milliseconds)
     gLimitMilliseconds.store(milliseconds, std::memory_order_relaxed);
 }
 
+uint64_t processorClockReads()
+{
+    return gClockReads.load(std::memory_order_relaxed);
+}
+
 void watchStoppedScripts(bool stopped)
 {
     if (!stopped) {
@@ -234,7 +303,7 @@ ScriptRunWatch::ScriptRunWatch(std::string_view name)
     std::lock_guard<std::mutex> guard(registry().lock);
     if (slot.depth++ == 0) {
         slot.start = Clock::now();
-        slot.cpuStart = cpuNanoseconds(slot.cpuClock);
+        slot.runCpu = 0;
         slot.name.assign(name);
     }
 }
@@ -244,8 +313,11 @@ ScriptRunWatch::~ScriptRunWatch()
     RunSlot& slot = threadSlot();
     Registry& runs = registry();
     std::lock_guard<std::mutex> guard(runs.lock);
-    if (--slot.depth == 0 && runs.groupOpen)
-        runs.groupSpent[slot.name] += cpuNanoseconds(slot.cpuClock) - slot.cpuStart;
+    if (--slot.depth == 0 && runs.groupOpen) {
+        const int64_t wall = nanosecondsOf(Clock::now() - std::max(slot.start, slot.readAt));
+        slot.endedWall += wall;
+        slot.endedByScript[slot.name] += wall;
+    }
 }
 
 ScriptGroupWatch::ScriptGroupWatch(std::string_view what, int limitMilliseconds)
@@ -255,6 +327,8 @@ ScriptGroupWatch::ScriptGroupWatch(std::string_view what, int limitMilliseconds)
     std::lock_guard<std::mutex> guard(runs.lock);
     if (runs.groupOpen)
         return;
+    // What the threads spent before the group is not the group's.
+    settleAll(runs);
     mOpened = true;
     runs.groupOpen = true;
     runs.groupWhat.assign(what);
@@ -270,6 +344,7 @@ ScriptGroupWatch::~ScriptGroupWatch()
     {
         Registry& runs = registry();
         std::lock_guard<std::mutex> guard(runs.lock);
+        settleAll(runs);
         const int64_t total = totalOf(runs.groupSpent);
         if (total > millisecondsToNanoseconds(SLOW_SCRIPTS_WARNING_MILLISECONDS)) {
             warning = formatString("WARNING: Scripts run %s took %.1f s of processor time together; the slowest: %s",

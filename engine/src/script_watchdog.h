@@ -6,8 +6,11 @@
 // at start-up, which runs every campaign level's script, that would keep the
 // game from its menu for good. Each run is timed by its own thread's
 // processor clock, so a busy machine, which stretches a run's wall time
-// many times over, never stops a script that stays within the limit.
+// many times over, never stops a script that stays within the limit. The
+// watchdog reads that clock at its own pace; a run itself makes no system
+// call.
 
+#include <cstdint>
 #include <string_view>
 
 #include "platform/sanitizer_time.h"
@@ -26,6 +29,10 @@ constexpr int SCRIPT_TIME_LIMIT_MILLISECONDS = 10'000 * SANITIZER_TIME_FACTOR;
 // The limit in force; lowered by tests and raised by the fuzz targets.
 int scriptTimeLimitMilliseconds();
 void setScriptTimeLimitMilliseconds(int milliseconds);
+
+// How many times a thread's processor clock was read, each a system call:
+// for the tests and the benches.
+uint64_t processorClockReads();
 
 // How long (wall time) a run may go on once the scripts are stopped for a
 // close (stopScripts): a Lua loop fails within milliseconds of the stop, so
@@ -68,10 +75,11 @@ constexpr int START_SCRIPTS_TIME_LIMIT_MILLISECONDS = 12'000 * SANITIZER_TIME_FA
 constexpr int SLOW_SCRIPTS_WARNING_MILLISECONDS = 1'000 * SANITIZER_TIME_FACTOR;
 
 // Counts the processor time of every run, on any thread, from construction
-// to destruction, together. Past `limitMilliseconds` the process ends in
-// the fatal report naming the slowest scripts, as one run past its own
-// limit does. `what` completes "Scripts run <what>" in the reports. One
-// group at a time; a second one while one is open counts nothing.
+// to destruction, together, the runs still going included. Past
+// `limitMilliseconds` the process ends in the fatal report naming the
+// slowest scripts, as one run past its own limit does. `what` completes
+// "Scripts run <what>" in the reports. One group at a time; a second one
+// while one is open counts nothing.
 class ScriptGroupWatch {
 public:
     ScriptGroupWatch(std::string_view what, int limitMilliseconds);

@@ -13,6 +13,7 @@
 #include "file_system.h"
 #include "log_system.h"
 #include "memory_manager.h"
+#include "platform/console_output.h"
 #include "platform/free_memory.h"
 #include "platform/performance_counter.h"
 #include "platform/regular_file.h"
@@ -577,10 +578,9 @@ int runProgram(const ProgramHooks& hooks)
         // Nothing came to the front: without a word the start would seem
         // to have done nothing at all.
         if (!gInstance->failure().empty())
-            std::fprintf(stderr,
-                         "WARNING: The game already runs on '%s' and could not be asked to come to the front (%s); "
-                         "this start ends\n",
-                         lockFolder.c_str(), gInstance->failure().c_str());
+            consoleError().write("WARNING: The game already runs on '" + lockFolder +
+                                 "' and could not be asked to come to the front (" + gInstance->failure() +
+                                 "); this start ends\n");
         gInstance.reset();
         return 0;
     case SingleInstance::Result::Failed: {
@@ -590,11 +590,11 @@ int runProgram(const ProgramHooks& hooks)
         // cause to name: the lock file's "No such file" would hide it.
         std::string noFolder;
         if (!makeFolderPath(lockFolder, &noFolder))
-            std::fprintf(stderr, "ERROR: The save folder '%s' could not be made (%s); the game does not start\n",
-                         lockFolder.c_str(), noFolder.c_str());
+            consoleError().write("ERROR: The save folder '" + lockFolder + "' could not be made (" + noFolder +
+                                 "); the game does not start\n");
         else
-            std::fprintf(stderr, "ERROR: The game cannot make sure it runs only once (%s); it does not start\n",
-                         gInstance->failure().c_str());
+            consoleError().write("ERROR: The game cannot make sure it runs only once (" + gInstance->failure() +
+                                 "); it does not start\n");
         gInstance.reset();
         return 1;
     }

@@ -1,11 +1,11 @@
 #include "texture_manager.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <thread>
 
 #include "file_system.h"
 #include "log_system.h"
+#include "platform/console_output.h"
 #include "platform/thread_posix.h"
 #include "png_image.h"
 
@@ -87,7 +87,7 @@ TextureManager::~TextureManager()
     std::lock_guard<std::recursive_mutex> mapLock(mapMutex);
     std::lock_guard<std::recursive_mutex> creationLock(creationQueueMutex);
     for (auto& [package, named] : textures) {
-        printf("total textures %li \n", long(named.size()));
+        consoleOutput().write(formatString("total textures %li \n", long(named.size())));
         for (auto& [name, texture] : named)
             Texture::destroy(texture.get());
     }

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "job_manager.h"
+#include "platform/console_output.h"
 #include "platform/performance_counter.h"
 #include "wtimer.h"
 
@@ -138,6 +139,7 @@ TEST(JobManager, AJobWhoseThreadIsRefusedRunsHereAndFinishes)
     testing::internal::CaptureStderr();
     VQ::Job* job = jobs.addJob(std::make_unique<TestWork>(log));
     job->start();
+    VQ::flushConsole();
     const std::string errors = testing::internal::GetCapturedStderr();
     VQ::Thread::setCreationFailsForTesting(false);
 

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "log_system.h"
+#include "platform/console_output.h"
 #include "support/test_support.h"
 
 using namespace TestSupport;
@@ -39,6 +40,7 @@ TEST_F(LogSystemTest, FileLinesCarryTheTimePrefixAndStdoutAddsABlank)
     testing::internal::CaptureStdout();
     VQ::log("abc");
     VQ::log("");
+    VQ::flushConsole();
     const std::string console = testing::internal::GetCapturedStdout();
 
     const auto lines = fileLines();
@@ -68,6 +70,7 @@ TEST_F(LogSystemTest, ConcurrentWritersNeverInterleaveWithinALine)
     }
     for (auto& th : threads)
         th.join();
+    VQ::flushConsole();
     testing::internal::GetCapturedStdout();
     const auto lines = fileLines();
     ASSERT_EQ(lines.size(), 400u);

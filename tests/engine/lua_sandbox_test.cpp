@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "lua_context.h"
+#include "platform/console_output.h"
 #include "support/test_support.h"
 
 extern "C" {
@@ -50,6 +51,23 @@ TEST(ScriptSandbox, AScriptSeesTheContentLibrariesAndNothingElse)
                                         "assert(('x'):rep(2) == 'xx')"),
                                   "strings", &error))
         << error;
+}
+
+// print writes as Lua's own does (tostring of each value, tabs between, a
+// line end), to the console's queue.
+TEST(ScriptSandbox, PrintWritesItsValuesAsLuaDoes)
+{
+    VQ::LuaContext context;
+    VQ::flushConsole();
+    testing::internal::CaptureStdout();
+    std::string error;
+    const bool ran = VQ::runScriptText(
+        context.state(), chunk("print(1, nil, true, 'x', setmetatable({}, {__tostring = function() return 't' end}))"),
+        "printing", &error);
+    VQ::flushConsole();
+    const std::string console = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(ran) << error;
+    EXPECT_EQ(console, "1\tnil\ttrue\tx\tt\n");
 }
 
 // Each of these succeeds and leaves its trace (a file, a command run, a

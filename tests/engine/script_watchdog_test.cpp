@@ -2,10 +2,18 @@
 // of half a second: a chunk or a read stuck in a library call ends in the
 // fatal report naming its script; a run that ended is no longer timed, and
 // one that only waits is not stopped. Scripts bounded together end in the
-// report naming the slowest once they pass the group's limit.
+// report naming the slowest once they pass the group's limit, the scripts
+// still running counted, and past a second of processor time in a warning.
+// A run itself reads no processor clock.
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "log_system.h"
+#include "lua_context.h"
+#include "script_watchdog.h"
 #include "support/test_support.h"
 
 using namespace TestSupport;
@@ -55,4 +63,61 @@ TEST(ScriptWatchdog, AGroupPastItsLimitEndsInTheFatalReportNamingItsSlowestScrip
     EXPECT_NE(slowest.find("'slow_a' 0.4 s"), std::string::npos) << slowest;
     EXPECT_NE(slowest.find("'slow_c' 0.4 s"), std::string::npos) << slowest;
     EXPECT_EQ(slowest.find("slow_b"), std::string::npos) << slowest;
+}
+
+// One script within the limit of its run, the group's own spent while it
+// still runs: the group counts it before it ends, or a start of one long
+// script would pass any bound of the group.
+TEST(ScriptWatchdog, AGroupCountsTheScriptsStillRunning)
+{
+    TempDir dir;
+    const ProcessResult result = runTestProgram("script_watchdog_program", {"group_running"}, dir.path(),
+                                                {{"VQ_MSGBOX_ANSWER", "cancel"}}, 60);
+    ASSERT_TRUE(result.exited) << result.output;
+    EXPECT_EQ(result.exitCode, 255) << result.output;
+    EXPECT_NE(result.output.find("Description:\n  Scripts run in the group took more than 1 seconds of processor "
+                                 "time together; the slowest: 'long_run' 1."),
+              std::string::npos)
+        << result.output;
+}
+
+// A group that ends within its bound but past a second of processor time
+// (four times that under AddressSanitizer) is named in a warning; a tenth
+// less passes without one.
+TEST(ScriptWatchdog, AGroupPastASecondEndsWithAWarningNamingItsSlowestScripts)
+{
+    for (const double share : {0.9, 1.1}) {
+        const int milliseconds = int(VQ::SLOW_SCRIPTS_WARNING_MILLISECONDS * share);
+        SCOPED_TRACE(std::to_string(milliseconds) + " ms");
+        TempDir dir;
+        const ProcessResult result = runTestProgram("script_watchdog_program", {"slow", std::to_string(milliseconds)},
+                                                    dir.path(), {}, 60);
+        ASSERT_TRUE(result.exited) << result.output;
+        EXPECT_EQ(result.exitCode, 0) << result.output;
+        const size_t warned = result.output.find("WARNING: Scripts run in the group took ");
+        if (share < 1) {
+            EXPECT_EQ(warned, std::string::npos) << result.output;
+            continue;
+        }
+        EXPECT_NE(result.output.find(VQ::formatString("WARNING: Scripts run in the group took %.1f s of processor "
+                                                      "time together; the slowest: 'slow_",
+                                                      milliseconds / 1000.0)),
+                  std::string::npos)
+            << result.output;
+    }
+}
+
+// A start runs scripts some 17,000 times; a clock read at each run's start
+// and end was a system call each. The watchdog reads the clock of a thread
+// in a run once a tenth of a second, so ten thousand short runs make a few
+// reads at most.
+TEST(ScriptWatchdog, ARunReadsNoProcessorClock)
+{
+    VQ::LuaContext context;
+    const std::string text = "x = 1";
+    const std::vector<char> chunk(text.begin(), text.end());
+    const uint64_t before = VQ::processorClockReads();
+    for (int run = 0; run < 10'000; ++run)
+        ASSERT_TRUE(VQ::runScriptText(context.state(), chunk, "short"));
+    EXPECT_LT(VQ::processorClockReads() - before, 1'000u);
 }

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "file_system.h"
+#include "platform/console_output.h"
 #include "platform/recording_graphics_device.h"
 #include "png_image.h"
 #include "render_system.h"
@@ -559,6 +560,7 @@ TEST_F(TextureManagerTest, ShutDownCountsEachPackagesTextures)
     mManager->processQueues();
     testing::internal::CaptureStdout();
     mManager.reset();
+    VQ::flushConsole();
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find("total textures 2 \n"), std::string::npos) << out;
     EXPECT_NE(out.find("total textures 1 \n"), std::string::npos) << out;

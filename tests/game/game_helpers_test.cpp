@@ -646,8 +646,9 @@ TEST_F(RulesTest, AFloatingScoreNeverRisesOverTheBoardsTopEdge)
         ASSERT_EQ(effects.effects.size(), 1u);
         auto* floating = dynamic_cast<TextScoreEffect*>(effects.effects.front());
         ASSERT_NE(floating, nullptr);
-        if (c.row == 6)
+        if (c.row == 6) {
             EXPECT_FLOAT_EQ(floating->scene->posY, cell * 6.5f);
+        }
         float highest = 1e9f;
         for (int i = 0; i < 240 && !effects.effects.empty(); ++i) {
             // The shown line of each text: its font's line in the middle of

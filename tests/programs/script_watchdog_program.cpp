@@ -4,9 +4,13 @@
 // second and a half without using the processor ("waiting"), runs scripts
 // that use 1.25 s of processor time together in a group bounded at 1 s
 // ("group"), or runs an honest script in such a group and stays a second
-// past the limit ("honest"); then ends with status 0. The fatal report goes
-// to the standard error (there is no log).
+// past the limit ("honest"). With the limit of a run raised: one script of
+// 2 s in a group bounded at 1 s ("group_running"), or four scripts of N ms
+// together in a group far from its bound ("slow N"). Then ends with status
+// 0. The fatal report and the log's lines go to the standard error (there
+// is no log).
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -82,6 +86,16 @@ int main(int argc, char** argv)
         }
         // The watchdog looks a tenth of a second at a time.
         std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    } else if (mode == "group_running") {
+        VQ::setScriptTimeLimitMilliseconds(3000);
+        VQ::ScriptGroupWatch group("in the group", 1000);
+        VQ::runScriptText(context.state(), chunk("burn(2)"), "long_run");
+    } else if (mode == "slow" && argc > 2) {
+        const double seconds = std::atof(argv[2]) / 1000;
+        VQ::setScriptTimeLimitMilliseconds(int(seconds * 1000) + 60'000);
+        VQ::ScriptGroupWatch group("in the group", int(seconds * 1000) + 60'000);
+        for (const char* name : {"slow_a", "slow_b", "slow_c", "slow_d"})
+            VQ::runScriptText(context.state(), chunk("burn(" + std::to_string(seconds / 4) + ")"), name);
     } else if (mode == "honest") {
         VQ::ScriptGroupWatch group("in the group", 1000);
         VQ::runScriptText(context.state(), chunk("T = { 1, 2, 3 }"), "honest");

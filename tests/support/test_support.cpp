@@ -142,6 +142,8 @@ bool ChildProcess::start(const std::string& path, const std::vector<std::string>
 
 void ChildProcess::drain()
 {
+    if (mOutputHeld)
+        return;
     char buffer[4096];
     ssize_t n;
     for (const auto& [fd, text] : {std::pair{mOutputFd, &mResult.output}, std::pair{mErrorFd, &mResult.error}}) {

@@ -82,6 +82,9 @@ public:
     // Collects pending output; false once the process has ended.
     bool running();
     void sendSignal(int signal);
+    // While held, nothing is read from the child's output: a console that
+    // takes nothing. Released, the output is read again.
+    void holdOutput(bool held) { mOutputHeld = held; }
     // Waits for the end (killing it after `timeoutSeconds`) and gives the
     // result with all output.
     ProcessResult wait(int timeoutSeconds = HANG_SECONDS);
@@ -93,6 +96,7 @@ private:
     int mOutputFd = -1;
     int mErrorFd = -1;
     bool mErrorApart = false;
+    bool mOutputHeld = false;
     bool mEnded = false;
     ProcessResult mResult;
 };

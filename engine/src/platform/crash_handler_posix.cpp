@@ -20,6 +20,7 @@
 #include <string>
 
 #include "log_system.h"
+#include "platform/console_output.h"
 
 namespace VQ {
 
@@ -78,9 +79,12 @@ Registers readRegisters(const ucontext_t* context)
 #define VQ_HEX "%016llX"
 #define VQ_HEX_ARG(value) static_cast<unsigned long long>(value)
 
-void writeText(int fd, const char* text)
+// To the console through its queue, so that a console that takes nothing
+// cannot hold the crashed process (console_output.h).
+void consoleText(ConsoleQueue* console, const char* text)
 {
-    writeAllRaw(fd, text, strlen(text));
+    if (console)
+        console->writeFromSignalHandler(text, strlen(text));
 }
 
 void crashLog(const char* text)
@@ -88,8 +92,9 @@ void crashLog(const char* text)
     if (LogSystem* logSystem = LogSystem::instancePtr()) {
         logSystem->writeFromCrashHandler(text);
     } else {
-        writeText(STDERR_FILENO, text);
-        writeText(STDERR_FILENO, "\n");
+        char line[FORMAT_BUFFER_SIZE + 1];
+        formatToBuffer(line, "%s\n", text);
+        consoleText(consoleErrorIfMade(), line);
     }
 }
 
@@ -480,13 +485,13 @@ void handleCrash(int signal, uint32_t code, uint64_t address, const ucontext_t* 
     } else {
         formatToBuffer(text, "CreateFile failed. Error: %u \n", unsigned(errno));
     }
-    writeText(STDOUT_FILENO, text);
+    consoleText(consoleOutputIfMade(), text);
 
     // No box from inside a signal handler: the windowing library is not
     // safe to enter here, so the box's text goes to the standard error.
     formatToBuffer(text, "Dump: Unhandled exception at 0x" VQ_HEX ". Exception code 0x" VQ_HEX "\n",
                    VQ_HEX_ARG(address), VQ_HEX_ARG(code));
-    writeText(STDERR_FILENO, text);
+    consoleText(consoleErrorIfMade(), text);
 
     logCrashReport(haveRecord, address, code, regs);
     (void)signal;
@@ -522,8 +527,8 @@ std::atomic<int> gCrashSignal{0};
 
 void reportTimedOut(int)
 {
-    const char text[] = "ERROR: crash report timed out\n";
-    writeAllRaw(STDERR_FILENO, text, sizeof(text) - 1);
+    consoleText(consoleErrorIfMade(), "ERROR: crash report timed out\n");
+    flushConsole();
     endProcessBySignal(gCrashSignal.load());
 }
 
@@ -564,6 +569,7 @@ void crashSignalHandler(int signal, siginfo_t* info, void* rawContext)
     if (signal == SIGTRAP && tFatalReportAddress && info && info->si_code <= 0)
         address = tFatalReportAddress;
     handleCrash(signal, code, address, context, true);
+    flushConsole();
     endProcessBySignal(signal);
 }
 

@@ -2,16 +2,17 @@
 
 #include <SDL.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/console_output.h"
 
 namespace VQ {
 
 MessageBoxAnswer showMessageBoxOkCancel(const std::string& title, const std::string& text, bool error)
 {
     if (const char* preset = getenv("VQ_MSGBOX_ANSWER")) {
-        fprintf(stderr, "%s\n%s\n", title.c_str(), text.c_str());
+        consoleError().write(title + "\n" + text + "\n");
         if (strcmp(preset, "ok") == 0)
             return MessageBoxAnswer::Ok;
         if (strcmp(preset, "cancel") == 0)
@@ -38,7 +39,7 @@ MessageBoxAnswer showMessageBoxOkCancel(const std::string& title, const std::str
         if (SDL_ShowMessageBox(&data, &pressed) == 0)
             return pressed == 1 ? MessageBoxAnswer::Ok : MessageBoxAnswer::Cancel;
     }
-    fprintf(stderr, "%s\n%s\n", title.c_str(), text.c_str());
+    consoleError().write(title + "\n" + text + "\n");
     return MessageBoxAnswer::Cancel;
 }
 
