@@ -107,6 +107,8 @@ TEST(CrashHandler, NullDereferenceWritesDumpAndReportInOrder)
     EXPECT_FALSE(result.exited);
     EXPECT_EQ(result.signal, SIGSEGV);
     EXPECT_NE(result.output.find("VQ dump created."), std::string::npos) << result.output;
+    // The program wrote nothing to the standard error before the fault.
+    EXPECT_NE(result.output.find("Dump: Unhandled exception at 0x"), std::string::npos) << result.output;
 
     const std::string dump = readFile(dir.file("VQ.dmp"));
     ASSERT_GT(dump.size(), 32u);

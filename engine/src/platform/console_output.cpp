@@ -53,7 +53,15 @@ ConsoleQueue::ConsoleQueue(int fd, const char* name, size_t capacity)
     : mFd(fd), mName(name), mCapacity(capacity), mRing(new char[capacity])
 {
     sem_init(&mWake, 0, 0);
+    sem_init(&mRunning, 0, 0);
     mHasWriter = mWriter.start([this] { writeLoop(); });
+    // A thread's start allocates (its crash stack). Waiting for it means a
+    // crash that comes with the allocator's lock held finds a writer that
+    // needs nothing more to write the report's lines.
+    if (mHasWriter) {
+        while (sem_wait(&mRunning) != 0 && errno == EINTR) {
+        }
+    }
 }
 
 ConsoleQueue::~ConsoleQueue()
@@ -62,6 +70,7 @@ ConsoleQueue::~ConsoleQueue()
     sem_post(&mWake);
     mWriter.join();
     sem_destroy(&mWake);
+    sem_destroy(&mRunning);
 }
 
 void ConsoleQueue::write(std::string_view text)
@@ -128,6 +137,7 @@ void ConsoleQueue::writeLoop()
     sigemptyset(&pipeSignal);
     sigaddset(&pipeSignal, SIGPIPE);
     pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
+    sem_post(&mRunning);
     bool failed = false;
     for (;;) {
         while (sem_wait(&mWake) != 0 && errno == EINTR) {

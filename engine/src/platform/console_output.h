@@ -67,6 +67,7 @@ private:
     std::mutex mLock;
     uint64_t mLostLines = 0;  // under mLock
     sem_t mWake;
+    sem_t mRunning;  // posted once by the writer when it is in its loop
     std::atomic<bool> mStopping{false};
     // Without a writer (no thread could be made) lines are written at once.
     bool mHasWriter = false;

@@ -636,6 +636,10 @@ void installCrashHandlerStackForThread()
 void installCrashHandler()
 {
     installCrashHandlerStackForThread();
+    // A handler cannot make the consoles' writers: they are made now, for
+    // the report's lines.
+    consoleOutput();
+    consoleError();
     for (int signal : kCrashSignals) {
         struct sigaction action {};
         action.sa_sigaction = crashSignalHandler;
