@@ -24,7 +24,11 @@ export ALSOFT_DRIVERS=null
 # Every test process runs at once on its own core: a rasteriser thread for
 # each core in each of them would only fight over the same cores.
 export LP_NUM_THREADS="${LP_NUM_THREADS:-2}"
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_abort=0:handle_sigill=0}"
+# AddressSanitizer keeps 64 MB of freed memory poisoned in each process, not
+# its 256: with a test process on every core, the larger store only made
+# them take fresh pages, a tenth of the sanitizer tests' processor time.
+# A use after free is caught while its block is among the last 64 MB freed.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:quarantine_size_mb=64:handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_abort=0:handle_sigill=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 cd "$BUILD_DIR"
 ctest --output-on-failure -j "$(nproc)"
