@@ -147,7 +147,7 @@ def main():
         pairs.append((os.path.abspath(binary), os.path.abspath(folder or ".")))
     server = None
     if subprocess.run(["xdpyinfo"], env=dict(os.environ, DISPLAY=args.display), capture_output=True).returncode:
-        server = subprocess.Popen(["Xvfb", args.display, "-screen", "0", f"{WIDTH}x{HEIGHT}x24", "-nolisten", "tcp"],
+        server = subprocess.Popen(["Xvfb", args.display, "-screen", "0", f"{WIDTH}x{HEIGHT}x24", "-nolisten", "tcp", "-noreset"],
                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         time.sleep(1.0)
     scratch = tempfile.mkdtemp()

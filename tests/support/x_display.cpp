@@ -33,7 +33,11 @@ bool haveTools(const std::vector<const char*>& tools)
 XServer::XServer(const std::string& screen, const std::vector<std::string>& extra)
 {
     const std::string numberFile = mDir.file("display.txt");
-    std::string script = std::string("exec ") + XVFB + " -displayfd 3 -screen 0 " + screen + " -nolisten tcp";
+    // -noreset: by default the server resets when its last client leaves,
+    // and drops whoever connects meanwhile. The tests' own X tools come and
+    // go while the game connects: the game then found "x11 not available".
+    std::string script =
+        std::string("exec ") + XVFB + " -displayfd 3 -screen 0 " + screen + " -nolisten tcp -noreset";
     for (const std::string& option : extra)
         script += " " + option;
     script += " 3>" + numberFile;
