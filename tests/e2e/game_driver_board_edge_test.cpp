@@ -51,10 +51,6 @@ const std::string WAVE_LEVEL =
 const std::string BOMB_LEVEL = plainLevel(
     R"({ [4] = { [2] = "Bomb_R" }, [5] = { [3] = "Simple_R", [4] = "Simple_R", [5] = "Simple_G" } })");
 
-const std::string ONE_LEVEL_CATALOGUE =
-    "episodes = { { mapScene = 'map_ep1_xml', parts = { { levels = { { file = 'level_1', title = '1', "
-    "back1 = 'level_back_1_xml', back2 = 'level_field_xml' } } } } } }\n";
-
 // Pixels of the workspace rectangle, as far as the frame shows it, that
 // differ between two frames of the same size by more than a faint tint in
 // some channel (the workspace fitted to the frame's height, as at 4:3).

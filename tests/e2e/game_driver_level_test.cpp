@@ -90,10 +90,6 @@ bool showsMoveWarning(const std::string& png)
     return share(frame, 943, 20, 1243, 76, red) >= 0.2f;
 }
 
-const std::string ONE_LEVEL_CATALOGUE =
-    "episodes = { { mapScene = 'map_ep1_xml', parts = { { levels = { { file = 'level_1', title = '1', "
-    "back1 = 'level_back_1_xml', back2 = 'level_field_xml' } } } } } }\n";
-
 }  // namespace
 
 // The first level is built behind the loading scene and played: clicks in

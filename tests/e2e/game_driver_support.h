@@ -71,6 +71,11 @@ void writeProfileAtLesson(const GameSandbox& sandbox, int32_t basics);
 
 // --- Scripts ---
 
+// A campaign of level 1 alone, for the sandbox's "scripts/main_mode.lua".
+inline const std::string ONE_LEVEL_CATALOGUE =
+    "episodes = { { mapScene = 'map_ep1_xml', parts = { { levels = { { file = 'level_1', title = '1', "
+    "back1 = 'level_back_1_xml', back2 = 'level_field_xml' } } } } } }\n";
+
 inline const std::string TO_MAP = "until MainMenu\ntap btnStart\nuntil MainModeMap\nwait 0.5\n";
 // The line that clicks the map's gate `name` (a "#blocker:<k>") on its
 // planks, which stand above the gate's place: `tap` aims at the corner of the

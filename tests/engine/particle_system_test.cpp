@@ -19,7 +19,7 @@ using VQ::Vector2f;
 
 namespace {
 
-constexpr float FRAME = 1.0f / 60.0f;
+constexpr float FRAME_SECONDS = 1.0f / 60.0f;
 
 class ParticleSystemTest : public ParticleContentTest {
 protected:
@@ -152,12 +152,12 @@ TEST_F(ParticleSystemTest, LayerEffectsRunOutAndReturnToThePool)
         VQ::ParticleFX* copy = mParticles->createCopy(source);
         copy->mDestroyIfDead = true;  // the layer list, not the live pass, ends it
         mParticles->addLayerEffect(copy, 1);
-        mParticles->update(FRAME);
+        mParticles->update(FRAME_SECONDS);
         EXPECT_TRUE(drawn([&] { mParticles->drawLayer(2, 1.0f); }).empty());
         EXPECT_FALSE(drawn([&] { mParticles->drawLayer(1, 0.5f); }).empty());
         int frames = 1;
         while (!mParticles->layerEffects().empty() && frames < 120) {
-            mParticles->update(FRAME);
+            mParticles->update(FRAME_SECONDS);
             ++frames;
         }
         EXPECT_LT(frames, 30);
@@ -209,7 +209,7 @@ TEST_F(ParticleSystemTest, APositionAnimationMovesEachCopyAndCanEndTheEffect)
     VQ::ParticleFX* layered = mParticles->createCopy(second);
     mParticles->addLayerEffect(layered, 0);
     for (int i = 0; i < 120 && !mParticles->layerEffects().empty(); ++i)
-        mParticles->update(FRAME);
+        mParticles->update(FRAME_SECONDS);
     ASSERT_TRUE(mParticles->layerEffects().empty());
     EXPECT_EQ(layered->animation, nullptr);
     EXPECT_FALSE(layered->animationEnded());
@@ -259,7 +259,7 @@ TEST_F(ParticleSystemTest, CountsOutOfRangeAreCutOnceWithAWarning)
     EXPECT_EQ(first->mInitialLifeTime.mLinesCount, VQ::ParticleFX::MAX_CURVE_LINES);
     EXPECT_EQ(fx->mParticleEmitters[1]->mMaxParticlesCount, 0);  // nothing left of the budget
     for (int i = 0; i < 10; ++i)
-        fx->update(FRAME);
+        fx->update(FRAME_SECONDS);
     EXPECT_GT(first->aliveCount, 0);
 }
 
@@ -280,7 +280,7 @@ TEST_F(ParticleSystemTest, OpacityScalesTheAlphaAndRibbonsDrawAtWorldPoints)
     start();
     VQ::ParticleFX* fx = mParticles->create("faint_fx");
     createQueuedTextures();
-    fx->update(FRAME);
+    fx->update(FRAME_SECONDS);
     fx->setAlpha(0.5f);
     const std::vector<TestSupport::DrawnVertex> quad = drawn([&] { fx->draw(); });
     ASSERT_EQ(quad.size(), 4u);
@@ -292,7 +292,7 @@ TEST_F(ParticleSystemTest, OpacityScalesTheAlphaAndRibbonsDrawAtWorldPoints)
     VQ::ParticleFX* trail = mParticles->create("ribbon_fx");
     for (int i = 0; i < 20; ++i) {
         trail->mPosition = Vector2f(300.0f + 12.0f * float(i), 200.0f);
-        trail->update(FRAME);
+        trail->update(FRAME_SECONDS);
     }
     trail->mParticleEmitters[0]->particles[0].angle = 40.0f;
     const VQ::ParticleTail& tail = *trail->mParticleEmitters[0]->particles[0].tail;
@@ -364,8 +364,8 @@ TEST_F(ParticleSystemTest, ShippedEffectsRunHeadless)
         int segments = 0;
         const int frames = int(run.seconds * 60.0f + 0.5f);
         for (int i = 0; i < frames; ++i) {
-            fx->mPosition += run.velocity * FRAME;
-            fx->update(FRAME);
+            fx->mPosition += run.velocity * FRAME_SECONDS;
+            fx->update(FRAME_SECONDS);
             for (const VQ::ParticleEmitter* e : fx->mParticleEmitters) {
                 alive = std::max(alive, e->aliveCount);
                 for (const VQ::Particle& p : e->particles)

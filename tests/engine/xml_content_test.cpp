@@ -164,10 +164,10 @@ TEST_F(XmlContentTest, MalformedTwinIsFatal)
 
 namespace {
 
-struct Effect : VQ::ISerializable {
+struct SavedEffect : VQ::ISerializable {
     std::string mName;
     std::vector<VQ::ParticleEmitter*> mEmitters;
-    ~Effect() override
+    ~SavedEffect() override
     {
         for (VQ::ParticleEmitter* e : mEmitters)
             delete e;
@@ -189,9 +189,9 @@ TEST_F(XmlContentTest, ArchiveReadsAnEffectFileWithRegisteredClasses)
     VQ::ParticleSystem particles;
     VQ::XmlIArchive archive("default", "spark_fx");
     EXPECT_TRUE(archive.isOpened());
-    Effect* effect = nullptr;
+    SavedEffect* effect = nullptr;
     archive.load(VQ::nvp("ParticleFX", effect));
-    std::unique_ptr<Effect> owned(effect);
+    std::unique_ptr<SavedEffect> owned(effect);
     ASSERT_TRUE(effect);
     EXPECT_EQ(effect->mName, "spark");
     ASSERT_EQ(effect->mEmitters.size(), 2u);

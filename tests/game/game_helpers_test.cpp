@@ -97,7 +97,7 @@ TEST(GameHelperList, ADeletedComponentLeavesTheLevelOfTheStateManager)
 const char* const CHIPS =
     "AvailableChips = { 'Simple_R', 'Simple_G', 'Simple_B', 'Simple_Y', 'Simple_M' }, Grid = { Cells = {} }";
 
-class Listener : public LimitHelperListener {
+class CountingListener : public LimitHelperListener {
 public:
     void onLimitShown() override { calls.push_back("shown"); }
     void onLimitReached() override { calls.push_back("reached"); }
@@ -142,7 +142,7 @@ TEST_F(RulesTest, AMovesLimitFliesInHoldingTheLevelAndCountsEveryMoveDownToReach
     auto* moves = dynamic_cast<MoveLimitHelper*>(rules().limit());
     ASSERT_NE(moves, nullptr);
     EXPECT_EQ(moves->getType(), HelperKind::MoveLimit);
-    Listener listener;
+    CountingListener listener;
     moves->addListener(&listener);
     finishEntry();
     // The entry has started the flight: the level and the board wait.
@@ -280,7 +280,7 @@ TEST_F(RulesTest, ATimerWarnsBelowTenSecondsAndBoughtTimeLiftsItOut)
     auto* timer = dynamic_cast<TimerHelper*>(rules().limit());
     finishEntry();
     untilShown(*timer);
-    Listener listener;
+    CountingListener listener;
     timer->addListener(&listener);
     timer->running = true;
     timer->timeLeft = 10.4f;

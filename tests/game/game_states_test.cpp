@@ -71,9 +71,9 @@ private:
     Log& mLog;
 };
 
-class RecordingMode : public Mode {
+class LoggingMode : public Mode {
 public:
-    explicit RecordingMode(Log& log) : mLog(log) {}
+    explicit LoggingMode(Log& log) : mLog(log) {}
     void deactivate() override
     {
         mLog.push_back("mode deactivate");
@@ -226,7 +226,7 @@ TEST_F(StateManagerModeTest, LeavingAStateTellsTheModeAndTheMainMenuEndsIt)
 {
     Log log;
     GameProperties properties;
-    RecordingMode mode(log);
+    LoggingMode mode(log);
     GameStateManager states(nullptr);
     FakeState logo("Logo", log);
     FakeState menu("MainMenu", log);
@@ -267,7 +267,7 @@ TEST_F(StateManagerModeTest, AnOrientationChangeReachesTheLoadedStateAndTheModeW
     states.setState("Logo");
     log.clear();
     notifyOrientation(states, false);
-    RecordingMode mode(log);
+    LoggingMode mode(log);
     mode.activate();
     notifyOrientation(states, true);
     const Log expected = {"Logo landscape", "Logo portrait", "mode portrait"};

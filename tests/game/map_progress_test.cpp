@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr float DT = 0.01f;
+constexpr float WALK_STEP = 0.01f;
 
 // The game's save folder, profile and an empty catalogue; each test builds
 // its own episode.
@@ -123,7 +123,7 @@ TEST_F(MapProgress, TheWalksCameraWaitsForTheAwardFlight)
     f.map.cameraTarget = {0.0f, 600.0f};
     f.map.awardFlight = true;
     for (int i = 0; i < 60; ++i)
-        f.map.updateWalk(DT);
+        f.map.updateWalk(WALK_STEP);
     EXPECT_FLOAT_EQ(f.map.walkTime, 0.6f);
     EXPECT_EQ(camera.posY, 0.0f);
     f.map.awardFlight = false;
@@ -172,7 +172,7 @@ TEST_F(MapProgress, AfterTheWalkAutoAdvanceOpensTheNextLevelAndStopsAtTheCatalog
         f.map.playerLevel = c.level;
         f.map.autoAdvance = true;
         f.map.walkState = MainModeMapState::Walk::ARRIVED;
-        f.map.updateWalk(DT);
+        f.map.updateWalk(WALK_STEP);
         EXPECT_EQ(f.map.walkState, MainModeMapState::Walk::IDLE);
         if (c.openedPart < 0) {
             EXPECT_FALSE(f.map.autoAdvance);
@@ -187,7 +187,7 @@ TEST_F(MapProgress, AfterTheWalkAutoAdvanceOpensTheNextLevelAndStopsAtTheCatalog
     f.map.playerPart = 0;
     f.map.playerLevel = 0;
     f.map.walkState = MainModeMapState::Walk::ARRIVED;
-    f.map.updateWalk(DT);
+    f.map.updateWalk(WALK_STEP);
     EXPECT_EQ(f.map.walkState, MainModeMapState::Walk::IDLE);
     EXPECT_EQ(f.map.selectedLevel, -1);
 }
@@ -238,7 +238,7 @@ TEST_F(MapProgress, AGateOpensWhenItsPriceIsOwnedAndTheWalkGoesOnBehindIt)
         f.map.updateGate(0.3f);
         // A gate without its opening marker opens at once.
         EXPECT_EQ(f.map.gateState, MainModeMapState::Gate::OPENED);
-        f.map.updateGate(DT);
+        f.map.updateGate(WALK_STEP);
         EXPECT_EQ(f.map.gateState, MainModeMapState::Gate::IDLE);
         EXPECT_FALSE(gated->locked);
         EXPECT_EQ(f.map.playerPart, 0);

@@ -43,17 +43,17 @@ SimRun runBoardSim(const TempDir& dir, const std::string& arguments, const std::
     return run;
 }
 
-const std::string MEDIA = std::string("'") + LANTERRA_SOURCE_DIR + "/media'";
+const std::string MEDIA_ARG = std::string("'") + LANTERRA_SOURCE_DIR + "/media'";
 
 TEST(BoardSimProgram, ASeedReplaysTheSameGameByteForByte)
 {
     TempDir dir;
     const std::string commands = "dump\nsettle\nstep 0.5\nclick 3 4\nswap 1 1 2 1\ndump\nquit\ndump\n";
-    const SimRun first = runBoardSim(dir, MEDIA + " test_random_lua --seed 42", commands);
-    const SimRun second = runBoardSim(dir, MEDIA + " test_random_lua --seed 42", commands);
+    const SimRun first = runBoardSim(dir, MEDIA_ARG + " test_random_lua --seed 42", commands);
+    const SimRun second = runBoardSim(dir, MEDIA_ARG + " test_random_lua --seed 42", commands);
     ASSERT_EQ(first.exitCode, 0);
     EXPECT_EQ(first.output, second.output);
-    const SimRun other = runBoardSim(dir, MEDIA + " test_random_lua --seed 43", commands);
+    const SimRun other = runBoardSim(dir, MEDIA_ARG + " test_random_lua --seed 43", commands);
     EXPECT_NE(first.output, other.output);
 
     const std::vector<std::string> lines = splitLines(first.output);
@@ -87,9 +87,9 @@ TEST(BoardSimProgram, AGameWithAWaveAndItsEffectsReplaysByteForByte)
     TempDir dir;
     // The horizontal wave of the fixed level, then long enough for the hint.
     const std::string commands = "settle\nswap 1 5 2 5\nstep 1\ndump\nsettle\nstep 7\nswap 7 3 7 4\nsettle\ndump\n";
-    const SimRun first = runBoardSim(dir, MEDIA + " test_specials_lua --seed 5", commands);
+    const SimRun first = runBoardSim(dir, MEDIA_ARG + " test_specials_lua --seed 5", commands);
     const std::string firstLog = readFile(dir.file("VQ.log"));
-    const SimRun second = runBoardSim(dir, MEDIA + " test_specials_lua --seed 5", commands);
+    const SimRun second = runBoardSim(dir, MEDIA_ARG + " test_specials_lua --seed 5", commands);
     ASSERT_EQ(first.exitCode, 0);
     EXPECT_EQ(first.output, second.output);
     EXPECT_NE(first.output.find("mode onPlayerMove"), std::string::npos);
@@ -101,7 +101,7 @@ TEST(BoardSimProgram, AGameWithAWaveAndItsEffectsReplaysByteForByte)
 // Whole games of every sample level, kept as the program printed them: any
 // change to the board's decisions, their order or the output shows here.
 // Written again, after a change that is meant to alter play, as docs/driver.md
-// says (board_sim MEDIA LEVEL --seed N < commands.txt > LEVEL_seedN.txt).
+// says (board_sim MEDIA_ARG LEVEL --seed N < commands.txt > LEVEL_seedN.txt).
 TEST(BoardSimProgram, TranscriptsOfWholeGamesStayByteForByte)
 {
     TempDir dir;
@@ -115,7 +115,7 @@ TEST(BoardSimProgram, TranscriptsOfWholeGamesStayByteForByte)
     for (const auto& game : games) {
         SCOPED_TRACE(testing::Message() << game.level << " seed " << game.seed);
         const SimRun run =
-            runBoardSim(dir, MEDIA + " " + game.level + " --seed " + std::to_string(game.seed), commands);
+            runBoardSim(dir, MEDIA_ARG + " " + game.level + " --seed " + std::to_string(game.seed), commands);
         EXPECT_EQ(run.exitCode, 0);
         const std::string expected =
             readFile(fixtures + game.level + "_seed" + std::to_string(game.seed) + ".txt");
@@ -218,7 +218,7 @@ TEST(BoardSimProgram, EachReplyComesOutBeforeTheNextCommand)
 TEST(BoardSimProgram, BadCommandsAndArgumentsAreReported)
 {
     TempDir dir;
-    const SimRun run = runBoardSim(dir, MEDIA + " test_no_moves_lua", "jump\nstep -1\nclick 1\n\nsettle\n");
+    const SimRun run = runBoardSim(dir, MEDIA_ARG + " test_no_moves_lua", "jump\nstep -1\nclick 1\n\nsettle\n");
     EXPECT_EQ(run.exitCode, 0);
     const std::vector<std::string> lines = splitLines(run.output);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "error: unknown or malformed command: jump"), 1);
@@ -226,9 +226,9 @@ TEST(BoardSimProgram, BadCommandsAndArgumentsAreReported)
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "error: unknown or malformed command: click 1"), 1);
     EXPECT_EQ(lines.back().rfind("settled ", 0), 0u);
 
-    EXPECT_EQ(runBoardSim(dir, MEDIA, "").exitCode, 2);
-    EXPECT_EQ(runBoardSim(dir, MEDIA + " test_random_lua --seed x", "").exitCode, 2);
-    EXPECT_EQ(runBoardSim(dir, MEDIA + " test_random_lua --speed 1", "").exitCode, 2);
+    EXPECT_EQ(runBoardSim(dir, MEDIA_ARG, "").exitCode, 2);
+    EXPECT_EQ(runBoardSim(dir, MEDIA_ARG + " test_random_lua --seed x", "").exitCode, 2);
+    EXPECT_EQ(runBoardSim(dir, MEDIA_ARG + " test_random_lua --speed 1", "").exitCode, 2);
 }
 
 
@@ -254,7 +254,7 @@ TEST(BoardSimRules, AMovesLevelCountsItsMovesDownToTheLimit)
     TempDir dir;
     const std::string commands = readFile(RULES_FIXTURES + "rules_moves_lua.txt");
     ASSERT_FALSE(commands.empty());
-    const SimRun run = runBoardSim(dir, MEDIA + " rules_moves_lua --seed 3 --rules", commands);
+    const SimRun run = runBoardSim(dir, MEDIA_ARG + " rules_moves_lua --seed 3 --rules", commands);
     ASSERT_EQ(run.exitCode, 0);
     const std::vector<std::string> lines = splitLines(run.output);
     ASSERT_GE(lines.size(), 3u);
@@ -305,7 +305,7 @@ TEST(BoardSimRules, ATimedLevelStartsItsClockOnTheFirstMove)
     TempDir dir;
     const std::string commands = readFile(RULES_FIXTURES + "rules_time_lua.txt");
     ASSERT_FALSE(commands.empty());
-    const SimRun run = runBoardSim(dir, MEDIA + " rules_time_lua --seed 4 --rules", commands);
+    const SimRun run = runBoardSim(dir, MEDIA_ARG + " rules_time_lua --seed 4 --rules", commands);
     ASSERT_EQ(run.exitCode, 0);
     const std::vector<std::string> lines = splitLines(run.output);
     EXPECT_EQ(lines[1], "limit time 33");
@@ -332,13 +332,13 @@ TEST(BoardSimRules, ScriptedPlaysOfTheGoalLevelsMeetTheirGoals)
         const std::string commands = readFile(RULES_FIXTURES + level + ".txt");
         ASSERT_FALSE(commands.empty());
         const SimRun run =
-            runBoardSim(dir, MEDIA + " " + level + " --seed " + std::to_string(seed) + " --rules", commands);
+            runBoardSim(dir, MEDIA_ARG + " " + level + " --seed " + std::to_string(seed) + " --rules", commands);
         ASSERT_EQ(run.exitCode, 0);
         const std::vector<std::string> lines = splitLines(run.output);
         EXPECT_EQ(std::count(lines.begin(), lines.end(), "goals complete"), 1);
         EXPECT_TRUE(hasLine(lines, "busy 1"));
     }
-    const SimRun none = runBoardSim(dir, MEDIA + " rules_no_limit_lua --seed 1 --rules", "rules\nquit\n");
+    const SimRun none = runBoardSim(dir, MEDIA_ARG + " rules_no_limit_lua --seed 1 --rules", "rules\nquit\n");
     EXPECT_TRUE(hasLine(splitLines(none.output), "limit none"));
 }
 
@@ -346,14 +346,14 @@ TEST(BoardSimRules, ScriptedPlaysOfTheGoalLevelsMeetTheirGoals)
 TEST(BoardSimRules, LayersWritesTheTypesOfEveryChip)
 {
     TempDir dir;
-    const SimRun run = runBoardSim(dir, MEDIA + " goal_strong_walls_lua --seed 1 --rules", "layers\nquit\n");
+    const SimRun run = runBoardSim(dir, MEDIA_ARG + " goal_strong_walls_lua --seed 1 --rules", "layers\nquit\n");
     const std::vector<std::string> lines = splitLines(run.output);
     const size_t board = indexOf(lines, "board 9 9");
     ASSERT_LT(board + 9, lines.size());
     EXPECT_EQ(lines[board + 4], "1 1 10 1 18 1 10 1 1");
     EXPECT_EQ(lines[board + 9], "1 1 7 1 7 1 7 1 1");
     // Without --rules the command is unknown.
-    const SimRun plain = runBoardSim(dir, MEDIA + " goal_strong_walls_lua --seed 1", "layers\nrules\n");
+    const SimRun plain = runBoardSim(dir, MEDIA_ARG + " goal_strong_walls_lua --seed 1", "layers\nrules\n");
     EXPECT_EQ(plain.output.find("board"), std::string::npos);
 }
 
@@ -396,7 +396,7 @@ BlockerPlay playBlockerLevel(const TempDir& dir, const std::string& level, const
     BlockerPlay play;
     const std::string commands = readFile(RULES_FIXTURES + level + ".txt");
     EXPECT_FALSE(commands.empty());
-    const SimRun run = runBoardSim(dir, MEDIA + " " + level + " " + arguments + " --rules", commands);
+    const SimRun run = runBoardSim(dir, MEDIA_ARG + " " + level + " " + arguments + " --rules", commands);
     EXPECT_EQ(run.exitCode, 0);
     play.lines = splitLines(run.output);
     std::string goal;
@@ -596,7 +596,7 @@ TEST(BoardSimBlockers, TheChainBombShowsItsCountOnItsPlate)
     const size_t firstSwap = commands.find("swap ");
     ASSERT_NE(firstSwap, std::string::npos);
     const std::string swap = commands.substr(firstSwap, commands.find('\n', firstSwap) + 1 - firstSwap);
-    const SimRun run = runBoardSim(dir, MEDIA + " blocker_chain_bomb_lua --seed 1 --rules --draw",
+    const SimRun run = runBoardSim(dir, MEDIA_ARG + " blocker_chain_bomb_lua --seed 1 --rules --draw",
                                    "settle\nshot three.png\n" + swap + "settle\nshot two.png\nquit\n");
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_TRUE(hasLine(splitLines(run.output), "mode onPlayerMove 4,8 4,9"));
@@ -629,7 +629,7 @@ TEST(BoardSimBlockers, TheChainBombShowsItsCountOnItsPlate)
 TEST(BoardSimRules, BoostersBonusesAndTheEndRunPlayThroughTheRulesRun)
 {
     TempDir dir;
-    const SimRun run = runBoardSim(dir, MEDIA + " rules_moves_lua --seed 1 --rules --stock 1,0,2,0 --boosters 1,1,1",
+    const SimRun run = runBoardSim(dir, MEDIA_ARG + " rules_moves_lua --seed 1 --rules --stock 1,0,2,0 --boosters 1,1,1",
                                    "step 20\nrules\nbonus 1\nbonus 2\nstep 3\nrules\nlevelend\nstep 90\nrules\n"
                                    "bonus 7\nquit\n");
     ASSERT_EQ(run.exitCode, 0);
@@ -642,10 +642,10 @@ TEST(BoardSimRules, BoostersBonusesAndTheEndRunPlayThroughTheRulesRun)
     // The arrows spent one; the lightning had none (the shop opened).
     EXPECT_LT(indexOf(lines, "bonus 2 2 stock 2 enabled 1"), indexOf(lines, "bonus 2 2 stock 1 enabled 1"));
     // Without the options there is nothing to show.
-    const SimRun plain = runBoardSim(dir, MEDIA + " rules_moves_lua --seed 1 --rules", "rules\nquit\n");
+    const SimRun plain = runBoardSim(dir, MEDIA_ARG + " rules_moves_lua --seed 1 --rules", "rules\nquit\n");
     EXPECT_EQ(plain.output.find("bonus "), std::string::npos);
     EXPECT_EQ(plain.output.find("booster "), std::string::npos);
-    const SimRun bad = runBoardSim(dir, MEDIA + " rules_moves_lua --rules --boosters 1,2,0", "quit\n");
+    const SimRun bad = runBoardSim(dir, MEDIA_ARG + " rules_moves_lua --rules --boosters 1,2,0", "quit\n");
     EXPECT_EQ(bad.exitCode, 2);
 }
 
@@ -661,7 +661,7 @@ TEST(BoardSimProgram, TheFirstShotShowsTheWholeBoardWithAndWithoutDistortion)
         SCOPED_TRACE(distortion);
         const std::string commands = std::string("settle\nswap 7 6 8 6\nstep 0.6\ndistortion ") + distortion +
                                      "\nshot first.png\nquit\n";
-        const SimRun run = runBoardSim(dir, MEDIA + " test_specials_lua --seed 5 --draw", commands);
+        const SimRun run = runBoardSim(dir, MEDIA_ARG + " test_specials_lua --seed 5 --draw", commands);
         ASSERT_EQ(run.exitCode, 0);
         Picture shot;
         ASSERT_TRUE(shot.read(dir.file("first.png")));

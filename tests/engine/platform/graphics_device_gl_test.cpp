@@ -20,8 +20,8 @@ using TestSupport::QuadSpec;
 
 namespace {
 
-constexpr uint32_t W = 32;
-constexpr uint32_t H = 32;
+constexpr uint32_t TARGET_W = 32;
+constexpr uint32_t TARGET_H = 32;
 
 int channel(uint32_t argb, int shift)
 {
@@ -42,15 +42,15 @@ class GLRenderTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override
     {
-        mContext = std::make_unique<TestSupport::GLTestContext>(int(W), int(H), GetParam());
+        mContext = std::make_unique<TestSupport::GLTestContext>(int(TARGET_W), int(TARGET_H), GetParam());
         ASSERT_TRUE(mContext->ok()) << mContext->error();
         auto device = createGraphicsDeviceGL();
-        ASSERT_EQ(device->create(W, H, VertexProcessing::Hardware), DeviceResult::Ok);
+        ASSERT_EQ(device->create(TARGET_W, TARGET_H, VertexProcessing::Hardware), DeviceResult::Ok);
         mDevice = device.get();
         mRender = std::make_unique<RenderSystem>();
         RenderSettings settings;
-        settings.workspaceWidth = int32_t(W);
-        settings.workspaceHeight = int32_t(H);
+        settings.workspaceWidth = int32_t(TARGET_W);
+        settings.workspaceHeight = int32_t(TARGET_H);
         mRender->setSettings(settings);
         mRender->setDevice(std::move(device));
         mRender->setShaderSupport(true, true);
@@ -58,7 +58,7 @@ protected:
         mRender->setFixedDeviceState();
         mBackBuffer = mDevice->getBackBuffer();
         mDevice->clear(CLEAR_TARGET, 0xFF000000, 1.0f, 0);
-        mRender->applyTransform(int32_t(W), int32_t(H));
+        mRender->applyTransform(int32_t(TARGET_W), int32_t(TARGET_H));
         ASSERT_TRUE(mRender->lockBatchBuffer());
     }
 
@@ -107,7 +107,7 @@ protected:
     {
         mSceneTexture = mDevice->createTexture(w, h, mDevice->backBufferFormat(), true);
         ASSERT_NE(mSceneTexture, nullptr);
-        mDepthStencil = mDevice->createDepthStencilSurface(W, H, GfxFormat::D24S8);
+        mDepthStencil = mDevice->createDepthStencilSurface(TARGET_W, TARGET_H, GfxFormat::D24S8);
         ASSERT_NE(mDepthStencil, nullptr);
         mDevice->setRenderTarget(mSceneTexture->surface(), mDepthStencil);
         mDevice->clear(CLEAR_TARGET | CLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
@@ -141,20 +141,20 @@ TEST_P(GLRenderTest, TextureDrawnTexelForPixelReadsBackExactTexels)
     for (bool intoSceneTexture : {false, true}) {
         SCOPED_TRACE(intoSceneTexture ? "scene texture" : "back buffer");
         if (intoSceneTexture)
-            useSceneTexture(W, H);
+            useSceneTexture(TARGET_W, TARGET_H);
         draw({{4, 6, 8, 8}}, tex);
         uint32_t w = 0;
         const auto pixels = read(&w);
-        ASSERT_EQ(w, W);
+        ASSERT_EQ(w, TARGET_W);
         // Row 0 of the read-back is the top, and every texel lands on exactly
         // one pixel: orientation and half-pixel alignment are right.
         for (uint32_t y = 0; y < 8; ++y)
             for (uint32_t x = 0; x < 8; ++x)
-                EXPECT_EQ(pixels[(y + 6) * W + x + 4], texels[y * 8 + x]) << "texel " << x << "," << y;
-        EXPECT_EQ(pixels[5 * W + 4], 0xFF000000u);
-        EXPECT_EQ(pixels[6 * W + 3], 0xFF000000u);
-        EXPECT_EQ(pixels[14 * W + 4], 0xFF000000u);
-        EXPECT_EQ(pixels[6 * W + 12], 0xFF000000u);
+                EXPECT_EQ(pixels[(y + 6) * TARGET_W + x + 4], texels[y * 8 + x]) << "texel " << x << "," << y;
+        EXPECT_EQ(pixels[5 * TARGET_W + 4], 0xFF000000u);
+        EXPECT_EQ(pixels[6 * TARGET_W + 3], 0xFF000000u);
+        EXPECT_EQ(pixels[14 * TARGET_W + 4], 0xFF000000u);
+        EXPECT_EQ(pixels[6 * TARGET_W + 12], 0xFF000000u);
     }
 }
 
@@ -176,7 +176,7 @@ TEST_P(GLRenderTest, BlendModesCombineWithTheTarget)
         mDevice->clear(CLEAR_TARGET, background, 1.0f, 0);
         draw({{0, 0, 4, 4, 0x80C86400}}, nullptr, c.blend);
         const uint32_t expected = 0xFF000000u | uint32_t(c.r + 0.5f) << 16 | uint32_t(c.g + 0.5f) << 8 | uint32_t(c.b + 0.5f);
-        EXPECT_TRUE(near(read()[W + 1], expected));
+        EXPECT_TRUE(near(read()[TARGET_W + 1], expected));
     }
 }
 
@@ -215,13 +215,13 @@ TEST_P(GLRenderTest, FragmentsTheAlphaTestDropsLeaveTheTargetUnderEveryBlend)
         DeviceTexture* tex = texture(1, 1, {c.texel});
         mDevice->clear(CLEAR_TARGET, background, 1.0f, 0);
         draw({{0, 0, 4, 4}}, tex, c.blend);
-        EXPECT_EQ(read()[W + 1], background);
+        EXPECT_EQ(read()[TARGET_W + 1], background);
     }
     // At the reference the texel blends in.
     DeviceTexture* tex = texture(1, 1, {0x80FFFFFF});
     mDevice->clear(CLEAR_TARGET, background, 1.0f, 0);
     draw({{0, 0, 4, 4}}, tex, BLEND_ALPHA);
-    EXPECT_TRUE(near(read()[W + 1], 0xFFA0C0FF));
+    EXPECT_TRUE(near(read()[TARGET_W + 1], 0xFFA0C0FF));
 }
 
 TEST_P(GLRenderTest, TextureStageOpsOtherThanModulateStillApply)
@@ -231,32 +231,32 @@ TEST_P(GLRenderTest, TextureStageOpsOtherThanModulateStillApply)
     DeviceTexture* tex = texture(1, 1, {0xFF00FF00});
     mDevice->setStageState(0, StageState::ColorOp, uint32_t(TextureOp::SelectArg1));
     draw({{0, 0, 4, 4, 0xFFFF0000}}, tex);
-    EXPECT_EQ(read()[W + 1], 0xFF00FF00u);
+    EXPECT_EQ(read()[TARGET_W + 1], 0xFF00FF00u);
     mDevice->setStageState(0, StageState::ColorArg1, uint32_t(TextureArg::Diffuse));
     draw({{0, 0, 4, 4, 0xFFFF0000}}, tex);
-    EXPECT_EQ(read()[W + 1], 0xFFFF0000u);
+    EXPECT_EQ(read()[TARGET_W + 1], 0xFFFF0000u);
     // Back to modulate.
     mDevice->setStageState(0, StageState::ColorOp, uint32_t(TextureOp::Modulate));
     mDevice->setStageState(0, StageState::ColorArg1, uint32_t(TextureArg::Texture));
     draw({{0, 0, 4, 4, 0xFFFF00FF}}, tex);
-    EXPECT_EQ(read()[W + 1], 0xFF000000u);
+    EXPECT_EQ(read()[TARGET_W + 1], 0xFF000000u);
 }
 
 TEST_P(GLRenderTest, StencilMaskLimitsDrawingToTheMaskShape)
 {
-    useSceneTexture(W, H);
+    useSceneTexture(TARGET_W, TARGET_H);
     mRender->clearStencil();
     mRender->beginStencilMask();
     draw({{0, 0, 16, 32, 0xFFFFFFFF}}, nullptr);  // left half: the mask
     mRender->endStencilMask();
-    EXPECT_EQ(read()[W + 1], 0xFF000000u) << "the mask itself writes no colour";
+    EXPECT_EQ(read()[TARGET_W + 1], 0xFF000000u) << "the mask itself writes no colour";
 
     mRender->useStencilMask();
     draw({{0, 0, 32, 32, 0xFFFF0000}}, nullptr);
     mRender->disableStencil();
     auto pixels = read();
-    EXPECT_EQ(pixels[5 * W + 15], 0xFFFF0000u);
-    EXPECT_EQ(pixels[5 * W + 16], 0xFF000000u);
+    EXPECT_EQ(pixels[5 * TARGET_W + 15], 0xFFFF0000u);
+    EXPECT_EQ(pixels[5 * TARGET_W + 16], 0xFF000000u);
 
     // Alpha-tested fragments write no stencil either: a mask texture with a
     // transparent half masks only its opaque half (away from the filtered
@@ -271,15 +271,15 @@ TEST_P(GLRenderTest, StencilMaskLimitsDrawingToTheMaskShape)
     draw({{0, 0, 32, 32, 0xFF00FF00}}, nullptr);
     mRender->disableStencil();
     pixels = read();
-    EXPECT_EQ(pixels[5 * W + 3], 0xFF00FF00u);
-    EXPECT_EQ(pixels[5 * W + 28], 0xFF000000u);
+    EXPECT_EQ(pixels[5 * TARGET_W + 3], 0xFF00FF00u);
+    EXPECT_EQ(pixels[5 * TARGET_W + 28], 0xFF000000u);
 
     // After a clear nothing passes the test.
     mRender->clearStencil();
     mRender->useStencilMask();
     draw({{0, 0, 32, 32, 0xFF0000FF}}, nullptr);
     mRender->disableStencil();
-    EXPECT_EQ(read()[5 * W + 3], 0xFF00FF00u);
+    EXPECT_EQ(read()[5 * TARGET_W + 3], 0xFF00FF00u);
 }
 
 TEST_P(GLRenderTest, ColorWriteMaskKeepsMaskedChannels)
@@ -287,10 +287,10 @@ TEST_P(GLRenderTest, ColorWriteMaskKeepsMaskedChannels)
     mDevice->clear(CLEAR_TARGET, 0xFF102030, 1.0f, 0);
     mRender->setColorWriteMask(true, false, true, true);
     draw({{0, 0, 4, 4, 0xFFFFFFFF}}, nullptr);
-    EXPECT_EQ(read()[W + 1], 0xFFFF20FFu);
+    EXPECT_EQ(read()[TARGET_W + 1], 0xFFFF20FFu);
     // A clear writes every channel whatever the mask.
     mDevice->clear(CLEAR_TARGET, 0xFF102030, 1.0f, 0);
-    EXPECT_EQ(read()[W + 1], 0xFF102030u);
+    EXPECT_EQ(read()[TARGET_W + 1], 0xFF102030u);
 }
 
 TEST_P(GLRenderTest, AddressModesRepeatMirrorOrClampTheTexture)
@@ -385,7 +385,7 @@ TEST_P(GLRenderTest, TextureFormatsSampleAsTheirChannels)
         ASSERT_TRUE(mTextures.back()->mReady);
         mDevice->clear(CLEAR_TARGET, 0xFF0000FF, 1.0f, 0);
         draw({{0, 0, 4, 4}}, mTextures.back().get());
-        EXPECT_EQ(read()[W + 1], c.expected);
+        EXPECT_EQ(read()[TARGET_W + 1], c.expected);
     }
 }
 
@@ -446,7 +446,7 @@ void main()
     const auto pixels = read();
     for (uint32_t y = 0; y < 4; ++y)
         for (uint32_t x = 0; x < 4; ++x)
-            EXPECT_EQ(pixels[(y + 5) * W + x + 3], texels[y * 4 + x]);
+            EXPECT_EQ(pixels[(y + 5) * TARGET_W + x + 3], texels[y * 4 + x]);
     EXPECT_EQ(mRender->releaseShaderProgram(&program), 1) << "no pixel shader to delete";
 }
 
@@ -460,17 +460,17 @@ TEST_P(GLRenderTest, ShaderCompileErrorsAreReported)
 TEST_P(GLRenderTest, ResetIsRefusedWhileDefaultPoolObjectsLive)
 {
     mRender->unlockBatchBuffer();
-    EXPECT_EQ(mDevice->reset(W, H), DeviceResult::InvalidCall) << "batch buffers and back-buffer reference alive";
+    EXPECT_EQ(mDevice->reset(TARGET_W, TARGET_H), DeviceResult::InvalidCall) << "batch buffers and back-buffer reference alive";
     mRender->releaseBatchBuffers();
     mDevice->release(mBackBuffer);
     mBackBuffer = nullptr;
-    EXPECT_EQ(mDevice->reset(W, H), DeviceResult::Ok);
+    EXPECT_EQ(mDevice->reset(TARGET_W, TARGET_H), DeviceResult::Ok);
     // A size the GL refuses is a call the device cannot make, not a lack of
     // memory; the next reset at a size it takes works.
     GLint largest = 0;
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &largest);
     EXPECT_EQ(mDevice->reset(uint32_t(largest) + 1, 1), DeviceResult::InvalidCall);
-    EXPECT_EQ(mDevice->reset(W, H), DeviceResult::Ok);
+    EXPECT_EQ(mDevice->reset(TARGET_W, TARGET_H), DeviceResult::Ok);
     ASSERT_TRUE(mRender->createBatchBuffers());
     ASSERT_TRUE(mRender->lockBatchBuffer());
 }
@@ -485,13 +485,13 @@ TEST_P(GLRenderTest, AWindowGrownAfterItWasMadeStillGivesTheWholeFrame)
     mRender->releaseBatchBuffers();
     mDevice->release(mBackBuffer);
     mBackBuffer = nullptr;
-    SDL_SetWindowSize(mContext->window(), int(3 * W), int(2 * H));
-    ASSERT_EQ(mDevice->reset(3 * W, 2 * H), DeviceResult::Ok);
+    SDL_SetWindowSize(mContext->window(), int(3 * TARGET_W), int(2 * TARGET_H));
+    ASSERT_EQ(mDevice->reset(3 * TARGET_W, 2 * TARGET_H), DeviceResult::Ok);
     mDevice->clear(CLEAR_TARGET, 0xFF3060A0, 1.0f, 0);
     uint32_t width = 0, height = 0;
     const std::vector<uint32_t> pixels = read(&width, &height);
-    ASSERT_EQ(width, 3 * W);
-    ASSERT_EQ(height, 2 * H);
+    ASSERT_EQ(width, 3 * TARGET_W);
+    ASSERT_EQ(height, 2 * TARGET_H);
     for (const auto& [x, y] : {std::pair{0u, 0u}, {width - 1, 0u}, {0u, height - 1}, {width - 1, height - 1}})
         EXPECT_TRUE(near(pixels[size_t(y) * width + x], 0xFF3060A0)) << x << "," << y;
     ASSERT_TRUE(mRender->createBatchBuffers());
@@ -508,7 +508,7 @@ TEST_P(GLRenderTest, AWindowMadeSmallerAfterItWasMadeTakesTheFrameWithoutACopy)
     mRender->releaseBatchBuffers();
     mDevice->release(mBackBuffer);
     mBackBuffer = nullptr;
-    const uint32_t w = W / 2, h = H / 4;
+    const uint32_t w = TARGET_W / 2, h = TARGET_H / 4;
     SDL_SetWindowSize(mContext->window(), int(w), int(h));
     ASSERT_EQ(mDevice->reset(w, h), DeviceResult::Ok);
     mDevice->clear(CLEAR_TARGET, 0xFF3060A0, 1.0f, 0);
