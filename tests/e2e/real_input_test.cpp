@@ -131,7 +131,8 @@ TEST(RealInput, AClickOnPlayWorksWhenFullScreenIsNotGranted)
         ASSERT_FALSE(server.display().empty());
         GameSandbox sandbox;
         showGameOn(sandbox, server, false);
-        DriverSession driver(sandbox);
+        // Its pixels are read off the X server: every frame drawn.
+        DriverSession driver(sandbox, {"--seed", "1"});
         ASSERT_TRUE(driver.reachMainMenu());
         driver.ask("tap btnOptions");
         driver.send("wait 1");

@@ -114,7 +114,8 @@ struct WindowedGame {
         if (server.display().empty())
             return ::testing::AssertionFailure() << "no X server";
         showGameOn(sandbox, server, false);
-        driver = std::make_unique<DriverSession>(sandbox);
+        // The window's pixels are read off the X server: every frame drawn.
+        driver = std::make_unique<DriverSession>(sandbox, std::vector<std::string>{"--seed", "1"});
         if (::testing::AssertionResult reached = driver->reachMainMenu(); !reached)
             return reached;
         window = findWindow(server, "Lanterra", driver->process());
@@ -192,7 +193,8 @@ TEST(RealWindow, TheGameAppearsWithItsFirstFrameAtTheSizeItKeeps)
     ASSERT_FALSE(server.display().empty());
     GameSandbox sandbox;
     showGameOn(sandbox, server, true);
-    DriverSession driver(sandbox);
+    // The window's pixels are read off the X server: every frame drawn.
+    DriverSession driver(sandbox, {"--seed", "1"});
     driver.sync();
     const XWindow first = findWindow(server, "Lanterra", driver.process());
     ASSERT_FALSE(first.id.empty());

@@ -16,8 +16,12 @@ namespace TestSupport {
 
 class DriverSession {
 public:
-    // Starts the driver in the sandbox's folder with its environment.
-    DriverSession(GameSandbox& sandbox, const std::vector<std::string>& args = {"--seed", "1"});
+    // Starts the driver in the sandbox's folder with its environment. By
+    // default a frame's pixels are filled only for a command that reads them
+    // (`shot`, `damage`); a test that reads a real window's pixels off its
+    // X server needs every frame drawn, and leaves out --pixels-on-demand.
+    DriverSession(GameSandbox& sandbox,
+                  const std::vector<std::string>& args = {"--seed", "1", "--pixels-on-demand"});
     ~DriverSession();
     DriverSession(const DriverSession&) = delete;
     DriverSession& operator=(const DriverSession&) = delete;

@@ -472,6 +472,7 @@ std::map<std::string, Handler>& commands()
              if (!noMore(args))
                  return false;
              // Each step reads the frame before it, then lets one run.
+             gFramesToDraw += frames;
              auto damage = std::make_shared<Damage>();
              damage->mapFile = file;
              for (int64_t i = 0; i <= frames; ++i)

@@ -11,6 +11,8 @@
 #include "flow/game_state.h"
 #include "flow/game_state_manager.h"
 #include "job_manager.h"
+#include "platform/dirty_frame_device.h"
+#include "render_system.h"
 #include "shell.h"
 #include "sound_system/sound_manager.h"
 
@@ -19,6 +21,8 @@ namespace Driver {
 std::deque<std::function<void()>> gSteps;
 int64_t gFramesToRun = 0;
 Until gUntil;
+bool gPixelsOnDemand = false;
+int64_t gFramesToDraw = 0;
 
 namespace {
 
@@ -144,6 +148,13 @@ void betweenFrames(uint64_t)
     ready = ready && ready->isLoaded() ? ready : nullptr;
     runCommandsUntilAFrameIsDue();
     gReady = ready;
+    if (gPixelsOnDemand) {
+        const bool drawn = gFramesToDraw > 0;
+        gFramesToDraw -= drawn ? 1 : 0;
+        VQ::RenderSystem* render = VQ::RenderSystem::instancePtr();
+        if (auto* held = render ? dynamic_cast<VQ::DirtyFrameDevice*>(render->device()) : nullptr)
+            held->keepFrames(!drawn);
+    }
 }
 
 }  // namespace Driver
