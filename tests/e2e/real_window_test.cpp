@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <regex>
 #include <string>
@@ -57,11 +58,11 @@ bool startWindowProgram(ChildProcess& program, const XServer& server, const Temp
                          {{"DISPLAY", server.display()}, {"SDL_VIDEODRIVER", "x11"}});
 }
 
-// Whether the file `name` appears in `dir` while the program runs (at most
-// 20 s).
+// Whether the file `name` appears in `dir` while the program runs (or
+// until it is taken as hung).
 bool waitForFile(const TempDir& dir, ChildProcess& program, const std::string& name)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(HANG_SECONDS);
     while (readFile(dir.file(name)).empty() && std::chrono::steady_clock::now() < deadline && program.running())
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     return !readFile(dir.file(name)).empty();
@@ -98,6 +99,48 @@ long differingPixels(const XServer& server, const XWindow& window, const std::st
     if (!frame.read(frameFile) || pixels.size() != size_t(frame.width) * frame.height)
         return -1;
     return long(pixelsDiffering(pixels, frame));
+}
+
+// The X server draws what a program sent it when it gets to it, late on a
+// busy machine: the window's pixels read until `settled` holds of them, or
+// until only a hang is left. The last pixels read.
+std::vector<uint32_t> settledPixels(const XServer& server, const XWindow& window,
+                                    const std::function<bool(const std::vector<uint32_t>&)>& settled)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(HANG_SECONDS);
+    std::vector<uint32_t> pixels = windowPixels(server, window);
+    while (!settled(pixels) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        pixels = windowPixels(server, window);
+    }
+    return pixels;
+}
+
+// differingPixels once the window shows the frame, or once only a hang is
+// left.
+long settledDifferingPixels(const XServer& server, const XWindow& window, const std::string& frameFile)
+{
+    long differing = differingPixels(server, window, frameFile);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(HANG_SECONDS);
+    while (differing != 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        differing = differingPixels(server, window, frameFile);
+    }
+    return differing;
+}
+
+// Frames run until `command` answers `expected`: the X server tells the
+// game of a change when it gets to it, late on a busy machine. The last
+// answer (another only when the game never saw it before a hang).
+std::string awaitAnswer(DriverSession& driver, const std::string& command, const std::string& expected)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(HANG_SECONDS);
+    std::string answer;
+    do {
+        driver.send("wait 0.1");
+        answer = driver.ask(command);
+    } while (answer != expected && std::chrono::steady_clock::now() < deadline);
+    return answer;
 }
 
 // The game in its windowed form on a 1280 x 800 server of its own (the
@@ -142,9 +185,8 @@ TEST(RealWindow, TheFirstShowIsBlackNotTheDesktopUnderIt)
     ASSERT_FALSE(window.id.empty()) << program.wait(1).output;
     EXPECT_EQ(window.width, 320);
     EXPECT_EQ(window.height, 200);
-    // Whatever reached the screen has reached it by now.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    const std::vector<uint32_t> pixels = windowPixels(server, window);
+    const std::vector<uint32_t> pixels =
+        settledPixels(server, window, [](const std::vector<uint32_t>& p) { return pixelsOf(p, 0) == p.size(); });
     ASSERT_EQ(pixels.size(), 320u * 200u);
     EXPECT_EQ(pixelsOf(pixels, 0), pixels.size());
     program.sendSignal(SIGTERM);
@@ -322,10 +364,8 @@ TEST(RealWindow, AWindowMappedAgainShowsTheWholeFrameAgain)
         if (focusBack)
             game.driver->send("shot " + game.sandbox.file("shown.png"));
         game.driver->sync();
-        // Whatever reached the screen has reached it by now.
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
         const std::string shown = game.sandbox.file(focusBack ? "shown.png" : "before.png");
-        EXPECT_EQ(differingPixels(game.server, game.window, shown), 0);
+        EXPECT_EQ(settledDifferingPixels(game.server, game.window, shown), 0);
         const ProcessResult result = game.driver->quit();
         EXPECT_TRUE(result.exited && result.exitCode == 0) << result.output;
     }
@@ -370,19 +410,14 @@ TEST(RealWindow, ACoveredWindowIsNotDrawnAndShowsItsWholeFrameWhenUncovered)
             focus = game.driver->ask("focus");
         }
         EXPECT_EQ(focus, "focus active 1 minimise 0");
-        game.driver->send("wait 0.5");
-        EXPECT_EQ(game.driver->ask("seen"), c.seen);
+        EXPECT_EQ(awaitAnswer(*game.driver, "seen", c.seen), c.seen);
 
         other.sendSignal(SIGTERM);
         other.wait();
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        game.driver->send("wait 0.5");
-        EXPECT_EQ(game.driver->ask("seen"), "seen covered 0 unmapped 0");
+        EXPECT_EQ(awaitAnswer(*game.driver, "seen", "seen covered 0 unmapped 0"), "seen covered 0 unmapped 0");
         game.driver->send("shot " + game.sandbox.file("shown.png"));
         game.driver->sync();
-        // Whatever reached the screen has reached it by now.
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        EXPECT_EQ(differingPixels(game.server, game.window, game.sandbox.file("shown.png")), 0);
+        EXPECT_EQ(settledDifferingPixels(game.server, game.window, game.sandbox.file("shown.png")), 0);
     }
     const ProcessResult result = game.driver->quit();
     EXPECT_TRUE(result.exited && result.exitCode == 0) << result.output;

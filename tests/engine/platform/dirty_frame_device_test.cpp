@@ -785,8 +785,9 @@ TEST_P(DirtyFrameGL, KeptFramesGiveTheWholeFramesPixelsWhenReadAndAfterwards)
             painter.frame({under, moving(i)});
             device.present();
             uint32_t w = 0, h = 0;
-            if (i == 3)
+            if (i == 3) {
                 ASSERT_TRUE(device.readPixels(kept, w, h));
+            }
         }
         EXPECT_EQ(device.lastRedraw(), DirtyFrameDevice::Redraw::Full);
     });

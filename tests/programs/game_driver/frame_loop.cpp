@@ -12,6 +12,7 @@
 #include "flow/game_state_manager.h"
 #include "job_manager.h"
 #include "platform/dirty_frame_device.h"
+#include "platform/sanitizer_time.h"
 #include "render_system.h"
 #include "shell.h"
 #include "sound_system/sound_manager.h"
@@ -26,7 +27,10 @@ int64_t gFramesToDraw = 0;
 
 namespace {
 
-constexpr double JOB_WAIT_LIMIT_SECONDS = 60.0;
+// A load takes seconds of processor time, many more on a busy machine or
+// under a sanitizer: only a hung job reaches this, still within the tests'
+// own wait for a line of the driver's.
+constexpr double JOB_WAIT_LIMIT_SECONDS = 240.0 * VQ::SANITIZER_TIME_FACTOR;
 
 // The current state when the last frame was drawn, if it drew it.
 IGameState* gDrawn = nullptr;
