@@ -131,8 +131,7 @@ TEST(RealInput, AClickOnPlayWorksWhenFullScreenIsNotGranted)
         ASSERT_FALSE(server.display().empty());
         GameSandbox sandbox;
         showGameOn(sandbox, server, false);
-        // Its pixels are read off the X server: every frame drawn.
-        DriverSession driver(sandbox, {"--seed", "1"});
+        DriverSession driver(sandbox);
         ASSERT_TRUE(driver.reachMainMenu());
         driver.ask("tap btnOptions");
         driver.send("wait 1");
@@ -148,12 +147,17 @@ TEST(RealInput, AClickOnPlayWorksWhenFullScreenIsNotGranted)
         const Box shown = onScreen(window, box);
         const int x = int(shown.x + shown.w / 2);
         const int y = int(shown.y + shown.h / 2);
-        // The button is drawn there: its face is a bright orange.
-        const std::vector<uint32_t> pixels = windowPixels(server, window);
-        ASSERT_EQ(pixels.size(), size_t(window.width) * size_t(window.height));
+        // The button is drawn there: its face is a bright orange. The window
+        // shows a frame only when asked to (--pixels-on-demand).
+        driver.send("show");
+        driver.sync();
         const int faceX = int(shown.x + shown.w * 0.15f);
-        const uint32_t face = pixels[size_t(y - window.y) * size_t(window.width) + size_t(faceX - window.x)];
-        EXPECT_GT(((face >> 16) & 0xFF) + ((face >> 8) & 0xFF), 300u) << std::hex << face;
+        const size_t faceAt = size_t(y - window.y) * size_t(window.width) + size_t(faceX - window.x);
+        const auto bright = [](uint32_t pixel) { return ((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) > 300u; };
+        const std::vector<uint32_t> pixels = settledPixels(
+            server, window, [&](const std::vector<uint32_t>& p) { return p.size() > faceAt && bright(p[faceAt]); });
+        ASSERT_EQ(pixels.size(), size_t(window.width) * size_t(window.height));
+        EXPECT_TRUE(bright(pixels[faceAt])) << std::hex << pixels[faceAt];
         server.run(XDOTOOL, {"mousemove", std::to_string(x), std::to_string(y)});
         driver.send("wait 0.1");
         driver.sync();

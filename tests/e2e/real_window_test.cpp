@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <functional>
 #include <memory>
 #include <regex>
 #include <string>
@@ -90,43 +89,20 @@ size_t pixelsDiffering(const std::vector<uint32_t>& pixels, const Picture& frame
     return differ;
 }
 
-// How many of the window's pixels differ from the frame saved as PNG; -1
-// when the two cannot be compared.
-long differingPixels(const XServer& server, const XWindow& window, const std::string& frameFile)
-{
-    Picture frame;
-    const std::vector<uint32_t> pixels = windowPixels(server, window);
-    if (!frame.read(frameFile) || pixels.size() != size_t(frame.width) * frame.height)
-        return -1;
-    return long(pixelsDiffering(pixels, frame));
-}
-
-// The X server draws what a program sent it when it gets to it, late on a
-// busy machine: the window's pixels read until `settled` holds of them, or
-// until only a hang is left. The last pixels read.
-std::vector<uint32_t> settledPixels(const XServer& server, const XWindow& window,
-                                    const std::function<bool(const std::vector<uint32_t>&)>& settled)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(HANG_SECONDS);
-    std::vector<uint32_t> pixels = windowPixels(server, window);
-    while (!settled(pixels) && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        pixels = windowPixels(server, window);
-    }
-    return pixels;
-}
-
-// differingPixels once the window shows the frame, or once only a hang is
-// left.
+// How many of the window's pixels differ from the frame saved as PNG, once
+// it shows the frame or only a hang is left; -1 when the two cannot be
+// compared.
 long settledDifferingPixels(const XServer& server, const XWindow& window, const std::string& frameFile)
 {
-    long differing = differingPixels(server, window, frameFile);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(HANG_SECONDS);
-    while (differing != 0 && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        differing = differingPixels(server, window, frameFile);
-    }
-    return differing;
+    Picture frame;
+    if (!frame.read(frameFile))
+        return -1;
+    const std::vector<uint32_t> pixels = settledPixels(server, window, [&](const std::vector<uint32_t>& p) {
+        return p.size() == size_t(frame.width) * frame.height && pixelsDiffering(p, frame) == 0;
+    });
+    if (pixels.size() != size_t(frame.width) * frame.height)
+        return -1;
+    return long(pixelsDiffering(pixels, frame));
 }
 
 // Frames run until `command` answers `expected`: the X server tells the

@@ -138,6 +138,18 @@ std::vector<uint32_t> windowPixels(const XServer& server, const XWindow& window)
     return pixels;
 }
 
+std::vector<uint32_t> settledPixels(const XServer& server, const XWindow& window,
+                                    const std::function<bool(const std::vector<uint32_t>&)>& settled)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(HANG_SECONDS);
+    std::vector<uint32_t> pixels = windowPixels(server, window);
+    while (!settled(pixels) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        pixels = windowPixels(server, window);
+    }
+    return pixels;
+}
+
 void showGameOn(GameSandbox& sandbox, const XServer& server, bool fullscreen)
 {
     SaveFixtures::ProfileValues values = SaveFixtures::freshProfile();

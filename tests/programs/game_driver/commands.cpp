@@ -508,6 +508,16 @@ std::map<std::string, Handler>& commands()
              writeBackBufferPng(file, width, height);
              return true;
          }},
+        // The last frame shown in the window again, drawn first when it was
+        // kept: with --pixels-on-demand the window shows no frame but the
+        // first, and a test that reads it off the X server asks for it.
+        {"show",
+         [](std::istringstream& args) {
+             if (!noMore(args))
+                 return false;
+             VQ::RenderSystem::instance()->presentAgain();
+             return true;
+         }},
         // Which dialog is on top: hidden windows keep their roots in the
         // interface's stack, so "node" alone cannot tell a closed one.
         {"dialog",
