@@ -368,6 +368,7 @@ TEST(GameProgram, ASizeLargerThanAnyWindowIsFittedWithAWarning)
             writeFile(sandbox.file("resolution.txt"), c.resolutionFile);
         const std::string log = logOfAStartAndTerm(sandbox);
         EXPECT_NE(log.find(c.warning), std::string::npos) << log;
+        EXPECT_EQ(log.find(c.warning, log.find(c.warning) + 1), std::string::npos) << "said more than once: " << log;
     }
 }
 
@@ -397,6 +398,7 @@ TEST(GameProgram, AResolutionFileThatIsNoSmallFileIsIgnoredWithAWarning)
         c.make(sandbox.file("resolution.txt"));
         const std::string log = logOfAStartAndTerm(sandbox);
         EXPECT_NE(log.find(c.warning), std::string::npos) << log;
+        EXPECT_EQ(log.find(c.warning, log.find(c.warning) + 1), std::string::npos) << "said more than once: " << log;
         EXPECT_EQ(log.find("Render target size: (800, 600)"), std::string::npos) << log;
     }
 }
