@@ -706,7 +706,7 @@ TEST_F(MainModeTest, TheShippedCampaignKeepsItsListedLevelsInPlaceAndGrowsOnlyAt
         while (words >> word)
             listed.back().back().push_back(word);
     }
-    ASSERT_EQ(listed.size(), 2u);
+    ASSERT_GE(listed.size(), 2u) << "the list only grows";
 
     // The first place where `mode` does not hold the listed campaign, or
     // nothing when it holds it, grown only at its ends.
