@@ -1,5 +1,6 @@
 // The game program as a player starts it: headless on the sample content.
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -448,4 +449,18 @@ TEST(GameProgram, ACloseDuringALoadOfRunawayScriptsEndsTheGame)
         // several on a loaded machine.
         EXPECT_LT(took, std::chrono::seconds(6) * SANITIZER_TIME_FACTOR) << readFile(sandbox.logPath());
     }
+}
+
+// The whole-program tests run programs the build's default target makes,
+// which a build of the test binary alone leaves out: such a test says which
+// program is missing and how to build it, rather than failing later as a
+// child that never answered.
+TEST(BuiltPrograms, AProgramTheBuildDidNotMakeIsNamedWithTheCommandThatBuildsIt)
+{
+    const std::string missing = std::string(LANTERRA_TEST_PROGRAMS_DIR) + "/not_built";
+    EXPECT_NONFATAL_FAILURE(builtProgram(missing), "The program " + missing + " is not built");
+    EXPECT_NONFATAL_FAILURE(builtProgram(missing), "--target not_built`");
+    // A folder of that name is no program either.
+    EXPECT_NONFATAL_FAILURE(builtProgram(LANTERRA_TEST_PROGRAMS_DIR), "is not built");
+    EXPECT_EQ(builtProgram("/bin/sh"), "/bin/sh");
 }
