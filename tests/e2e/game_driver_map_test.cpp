@@ -272,6 +272,62 @@ TEST(GameDriver, TheMapsFirstFrameShowsTheLevelsAndTheLitRoadAsTheyStand)
     EXPECT_GE(lampsSeen, 4);
 }
 
+// On the cut 4:3 screen, a step to another episode shows from its first
+// frame every level in view whole and clear of the top panel, no black past
+// the map's edge, and no lamp lit by the levels behind the gate into an
+// episode not yet reached.
+TEST(GameDriver, AStepToAnotherEpisodeShowsItsLevelsWholeAndNoLampBehindAShutGate)
+{
+    GameSandbox sandbox;
+    writeMapProgress(sandbox);
+    std::vector<std::string> second = numberedNames("#snow_", 1, 5);
+    for (const std::string& harbour : numberedNames("#harbour_", 1, 10))
+        second.push_back(harbour);
+    const std::vector<std::string> first = {
+        "#level_13", "#level_14", "#level_15", "#rules_moves", "#rules_time", "#goal_walls", "#goal_tiles",
+        "#goal_falling", "#goal_strong_walls", "#rules_no_limit", "#blocker_chain_bomb", "#blocker_generator",
+        "#blocker_rising", "#blocker_ice", "#blocker_ice_timed", "#bonus_fusion", "#bonus_end_run"};
+    const std::vector<std::string> flames = numberedNames("flame_", 0, 17);
+    const DriverRun run =
+        drive(sandbox, TO_MAP + TO_TOP + "tap @nextEpisode\nuntil MainModeMap\nshot next.png\n" + nodeLines(second) +
+                           nodeLines(flames) + TO_BOTTOM + "tap @prevEpisode\nuntil MainModeMap\nshot back.png\n" +
+                           nodeLines(first) + "quit\n");
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    ASSERT_EQ(linesStarting(run.out, "state MainModeMap").size(), 3u) << run.out;
+    const auto black = [](uint8_t r, uint8_t g, uint8_t b) { return r < 8 && g < 8 && b < 8; };
+    const auto expectWholeOrOut = [&](const std::string& name) {
+        const std::vector<float> centre = numbersAfter(run.out, "node " + name + " ");
+        ASSERT_EQ(centre.size(), 4u) << name << "\n" << run.out;
+        const float x0 = centre[0] - MEDALLION_RIM, y0 = centre[1] - MEDALLION_RIM, x1 = centre[0] + MEDALLION_RIM, y1 = centre[1] + MEDALLION_RIM;
+        const bool out = x1 <= CUT_LEFT || x0 >= CUT_RIGHT || y1 <= 0.0f || y0 >= 970.0f;
+        const bool underPanel = x0 < TOP_PANEL_BOX[2] && x1 > TOP_PANEL_BOX[0] && y0 < TOP_PANEL_BOX[3] &&
+                                y1 > TOP_PANEL_BOX[1];
+        EXPECT_TRUE(out || (inCutView(x0, y0, x1, y1) && !underPanel))
+            << name << " at " << centre[0] << ", " << centre[1];
+    };
+    for (const auto& [shot, names] : {std::pair{"next.png", second}, {"back.png", first}}) {
+        SCOPED_TRACE(shot);
+        for (const std::string& name : names)
+            expectWholeOrOut(name);
+        Picture frame;
+        ASSERT_TRUE(frame.read(sandbox.file(shot)));
+        EXPECT_LT(share(frame, CUT_LEFT, 940, CUT_RIGHT, 970, black), 0.05f) << "black past the map's foot";
+        EXPECT_LT(share(frame, CUT_LEFT, 0, CUT_RIGHT, 30, black), 0.05f) << "black past the map's top";
+    }
+    // The second episode's first part is behind its gate: its road is dark.
+    Picture next;
+    ASSERT_TRUE(next.read(sandbox.file("next.png")));
+    int lampsSeen = 0;
+    for (const std::string& name : flames) {
+        const std::vector<float> box = numbersAfter(run.out, "node " + name + " ");
+        if (box.size() != 4u || !inCutView(box[0], box[1], box[0] + box[2], box[1] + box[3]))
+            continue;
+        ++lampsSeen;
+        EXPECT_LT(lampLight(next, box), 0.1f) << name;
+    }
+    EXPECT_GE(lampsSeen, 3);
+}
+
 TEST(GameDriver, RoundTripsBetweenTheMapAndTheMainMenuLeaveNothingBehind)
 {
     GameSandbox sandbox;

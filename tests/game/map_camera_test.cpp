@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 
@@ -272,6 +273,42 @@ TEST(MapCamera, EpisodeStepsOpenAtTheRawLeftAndBottomOrTopLimits)
     EXPECT_EQ(camera.jumpPosition(2, false), VQ::Vector2f(-10, 0));
     EXPECT_EQ(camera.jumpPosition(1, true), VQ::Vector2f(5, 2000));
     EXPECT_EQ(camera.jumpPosition(2, true), VQ::Vector2f(5, 7));
+}
+
+// A camera placed afresh cuts no medallion or gate at the screen's edges or
+// under the top panel: it moves the least from its aim for that, within its
+// limits, keeps its focus whole and clear of the panel, and where every
+// position cuts some piece it cuts the lightest.
+TEST(MapCamera, AFramedCameraCutsNoPieceAtTheEdgesOrUnderThePanel)
+{
+    MapCamera camera;
+    camera.bounds = {0, 0, 1000, 1000};
+    // A 400 x 300 view with a panel over the middle of its top.
+    const CameraFrame frame{{0, 0, 400, 300}, {150, 0, 250, 40}};
+    const VQ::Rect acrossTheRight{480, 200, 540, 260};
+    const VQ::Rect everywhere{-2000, -2000, 3000, 3000};
+    const struct {
+        const char* what;
+        VQ::Vector2f target;
+        std::vector<FramePiece> pieces;
+        std::optional<VQ::Rect> focus;
+        VQ::Vector2f expected;
+    } cases[] = {
+        {"nothing cut", {100, 100}, {{{200, 200, 260, 260}}}, {}, {100, 100}},
+        {"one across the right edge: the nearest way is to leave it out", {100, 100}, {{acrossTheRight}}, {},
+         {80, 100}},
+        {"the focus whole, not out", {100, 100}, {{acrossTheRight}}, acrossTheRight, {140, 100}},
+        {"under the panel: the nearest way out from under it", {100, 100}, {{{260, 112, 300, 130}}}, {}, {100, 72}},
+        {"within the limits: left, where right was nearer", {1000, 100}, {{{980, 200, 1004, 260}}}, {}, {980, 100}},
+        {"aimed past the limits", {-50, 2000}, {}, {}, {0, 1000}},
+        {"whole units", {100.7f, 100.2f}, {}, {}, {100, 100}},
+        {"a piece cut everywhere leaves the others to decide", {100, 100},
+         {{everywhere, 5}, {acrossTheRight, 1}}, {}, {80, 100}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(camera.frameWhole(c.target, c.pieces, frame, c.focus ? &*c.focus : nullptr), c.expected);
+    }
 }
 
 // Two episodes of two parts each, open as far as `open` parts counted

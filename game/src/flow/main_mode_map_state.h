@@ -91,6 +91,12 @@ public:
     VQ::Vector2f cameraTargetForLevel(int part, int level) const;
     void updateCamera(float dt);
     void placeCamera();
+    // What the camera shows of the map at (0, 0): the visible part of the
+    // screen and the top panel over it.
+    CameraFrame cameraFrame();
+    // The camera aimed at `target` moved to where no medallion or gate is
+    // cut, with `focus` (when given) whole in view.
+    VQ::Vector2f framedWhole(VQ::Vector2f target, const AE::ISceneNode* focus);
 
     // Buttons, walk, gate and awards.
     void refreshLevelButtons();
