@@ -97,8 +97,10 @@ TEST(RealInput, QuickTapsAndHeldClicksCountAtEveryCornerOfAButtonAndAKeyTapCount
                     // Press and release before the driver's next frame.
                     server.run(XDOTOOL, {"click", "1"});
                 }
+                // The window opens and is closed at the game's pace; the X
+                // server's click comes when it comes.
                 driver.send("wait 0.6");
-                EXPECT_EQ(driver.ask("dialog"), "dialog options_window_ui");
+                EXPECT_EQ(driver.awaitAnswer("dialog", "dialog options_window_ui"), "dialog options_window_ui");
                 driver.ask("tap btnClose");
                 driver.send("wait 1");
             }
@@ -108,7 +110,7 @@ TEST(RealInput, QuickTapsAndHeldClicksCountAtEveryCornerOfAButtonAndAKeyTapCount
             driver.sync();
             server.run(XDOTOOL, {"key", "Escape"});
             driver.send("wait 1");
-            EXPECT_EQ(driver.ask("dialog"), expected);
+            EXPECT_EQ(driver.awaitAnswer("dialog", expected), expected);
         }
         const ProcessResult result = driver.quit();
         EXPECT_TRUE(result.exited && result.exitCode == 0) << result.output;
@@ -162,7 +164,8 @@ TEST(RealInput, AClickOnPlayWorksWhenFullScreenIsNotGranted)
         driver.send("wait 0.1");
         driver.sync();
         server.run(XDOTOOL, {"click", "1"});
-        EXPECT_EQ(driver.ask("until MovieState 10").rfind("state MovieState", 0), 0u);
+        const auto started = [](const std::string& state) { return state.starts_with("state MovieState"); };
+        EXPECT_TRUE(started(driver.awaitAnswer("state", started)));
         const ProcessResult result = driver.quit();
         EXPECT_TRUE(result.exited && result.exitCode == 0) << result.output;
     }

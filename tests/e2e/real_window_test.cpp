@@ -105,20 +105,6 @@ long settledDifferingPixels(const XServer& server, const XWindow& window, const 
     return long(pixelsDiffering(pixels, frame));
 }
 
-// Frames run until `command` answers `expected`: the X server tells the
-// game of a change when it gets to it, late on a busy machine. The last
-// answer (another only when the game never saw it before a hang).
-std::string awaitAnswer(DriverSession& driver, const std::string& command, const std::string& expected)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(HANG_SECONDS);
-    std::string answer;
-    do {
-        driver.send("wait 0.1");
-        answer = driver.ask(command);
-    } while (answer != expected && std::chrono::steady_clock::now() < deadline);
-    return answer;
-}
-
 // The game in its windowed form on a 1280 x 800 server of its own (the
 // woven root of old, which shows wherever the window shows nothing), at the
 // main menu.
@@ -288,26 +274,23 @@ TEST(RealWindow, FocusLostInFullScreenDeactivatesAndMinimisesAndReturns)
     showGameOn(sandbox, server, true);
     DriverSession driver(sandbox);
     ASSERT_TRUE(driver.reachMainMenu());
-    driver.send("wait 0.5");
     const XWindow game = findWindow(server, "Lanterra", driver.process());
     ASSERT_FALSE(game.id.empty());
     server.run(XDOTOOL, {"windowfocus", "--sync", game.id});
-    driver.send("wait 0.5");
-    EXPECT_EQ(driver.ask("focus"), "focus active 1 minimise 0");
+    EXPECT_EQ(driver.awaitAnswer("focus", "focus active 1 minimise 0"), "focus active 1 minimise 0");
 
     TempDir dir;
     ChildProcess other;
-    ASSERT_TRUE(other.start(testProgramPath("first_show_window"), {"320", "200"}, dir.path(),
-                            {{"DISPLAY", server.display()}, {"SDL_VIDEODRIVER", "x11"}}));
+    ASSERT_TRUE(startWindowProgram(other, server, dir, {"320", "200"}));
+    // Shown, it may have taken the focus as it came up: once is all it does.
+    ASSERT_TRUE(waitForFile(dir, other, "shown.txt")) << other.wait(1).output;
     const XWindow otherWindow = findWindow(server, "First show", other);
     ASSERT_FALSE(otherWindow.id.empty());
     server.run(XDOTOOL, {"windowfocus", "--sync", otherWindow.id});
-    driver.send("wait 0.5");
-    EXPECT_EQ(driver.ask("focus"), "focus active 0 minimise 1");
+    EXPECT_EQ(driver.awaitAnswer("focus", "focus active 0 minimise 1"), "focus active 0 minimise 1");
 
     server.run(XDOTOOL, {"windowfocus", "--sync", game.id});
-    driver.send("wait 0.5");
-    EXPECT_EQ(driver.ask("focus"), "focus active 1 minimise 1");
+    EXPECT_EQ(driver.awaitAnswer("focus", "focus active 1 minimise 1"), "focus active 1 minimise 1");
 
     other.sendSignal(SIGTERM);
     other.wait();
@@ -330,12 +313,17 @@ TEST(RealWindow, AWindowMappedAgainShowsTheWholeFrameAgain)
         game.driver->send("wait 1");
         game.driver->send("shot " + game.sandbox.file("before.png"));
         game.driver->sync();
+        // Each step once the game has heard of the one before.
         game.server.run(XDOTOOL, {"windowunmap", "--sync", game.window.id});
+        const auto unmapped = [](const std::string& seen) { return seen.ends_with(" unmapped 1"); };
+        EXPECT_TRUE(unmapped(game.driver->awaitAnswer("seen", unmapped)));
         game.server.run(XDOTOOL, {"windowmap", "--sync", game.window.id});
-        if (focusBack)
+        EXPECT_EQ(game.driver->awaitAnswer("seen", "seen covered 0 unmapped 0"), "seen covered 0 unmapped 0");
+        if (focusBack) {
             game.server.run(XDOTOOL, {"windowfocus", "--sync", game.window.id});
-        // The X server's events reach the game while it runs the next frames.
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            const auto active = [](const std::string& focus) { return focus.starts_with("focus active 1 "); };
+            EXPECT_TRUE(active(game.driver->awaitAnswer("focus", active)));
+        }
         game.driver->send("wait 0.5");
         if (focusBack)
             game.driver->send("shot " + game.sandbox.file("shown.png"));
@@ -356,8 +344,7 @@ TEST(RealWindow, ACoveredWindowIsNotDrawnAndShowsItsWholeFrameWhenUncovered)
         GTEST_SKIP() << "Xvfb, xwininfo, xwd or xdotool is not installed";
     WindowedGame game;
     ASSERT_TRUE(game.start());
-    game.driver->send("wait 0.5");
-    EXPECT_EQ(game.driver->ask("seen"), "seen covered 0 unmapped 0");
+    EXPECT_EQ(game.driver->awaitAnswer("seen", "seen covered 0 unmapped 0"), "seen covered 0 unmapped 0");
 
     // The other window at the screen's top-left corner: the whole screen,
     // or its top half.
@@ -377,20 +364,14 @@ TEST(RealWindow, ACoveredWindowIsNotDrawnAndShowsItsWholeFrameWhenUncovered)
         // The other window takes the focus as it comes up, which may be
         // after it is found: the game gets it back, still under the other
         // one, as often as it takes until the game says it has it.
-        std::string focus;
-        for (int attempt = 0; attempt < 40 && focus != "focus active 1 minimise 0"; ++attempt) {
-            game.server.run(XDOTOOL, {"windowfocus", "--sync", game.window.id});
-            // The X server's events reach the game while it runs the next frames.
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            game.driver->send("wait 0.5");
-            focus = game.driver->ask("focus");
-        }
-        EXPECT_EQ(focus, "focus active 1 minimise 0");
-        EXPECT_EQ(awaitAnswer(*game.driver, "seen", c.seen), c.seen);
+        EXPECT_EQ(game.driver->awaitAnswer("focus", "focus active 1 minimise 0",
+                                           [&] { game.server.run(XDOTOOL, {"windowfocus", "--sync", game.window.id}); }),
+                  "focus active 1 minimise 0");
+        EXPECT_EQ(game.driver->awaitAnswer("seen", c.seen), c.seen);
 
         other.sendSignal(SIGTERM);
         other.wait();
-        EXPECT_EQ(awaitAnswer(*game.driver, "seen", "seen covered 0 unmapped 0"), "seen covered 0 unmapped 0");
+        EXPECT_EQ(game.driver->awaitAnswer("seen", "seen covered 0 unmapped 0"), "seen covered 0 unmapped 0");
         game.driver->send("shot " + game.sandbox.file("shown.png"));
         game.driver->sync();
         EXPECT_EQ(settledDifferingPixels(game.server, game.window, game.sandbox.file("shown.png")), 0);
