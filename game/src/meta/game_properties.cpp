@@ -18,6 +18,7 @@
 #include "platform/crash_safe_file.h"
 #include "shell.h"
 #include "tutorial/tutorial_registry.h"
+#include "utils.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ constexpr int MAX_ASIDE_NAMES = 99;
 
 }  // namespace
 
-GameProperties::GameProperties()
+GameProperties::GameProperties() : mFolder(SaveFile::path(""))
 {
     for (const ModeDescriptor& descriptor : PlatformConfig::instance()->modes) {
         std::unique_ptr<Mode> mode = createMode(descriptor);
@@ -42,7 +43,7 @@ GameProperties::GameProperties()
     // The program holds the save folder's lock by now; a copy of an older
     // build, or one on another machine sharing the folder, may still be
     // writing, so only files whose writer is surely gone are removed.
-    for (const std::string& path : VQ::removeCrashSafeTemporaries(SaveFile::path("")))
+    for (const std::string& path : VQ::removeCrashSafeTemporaries(mFolder))
         VQ::logIfPossible(VQ::formatString("WARNING: Removed '%s', left by a save that did not finish", path.c_str()));
 
     loadLastProfile();
@@ -101,30 +102,28 @@ std::optional<NamedBlobs> GameProperties::readSections(AE::DataStream& stream, c
     return sections;
 }
 
-bool GameProperties::mayWrite()
+SaveWriter::Permission GameProperties::checkSaveFolder(const std::string& folder)
 {
-    if (mFolderTaken)
-        return false;
+    // A folder removed while the game runs is made again, as the lock file.
+    VQ::makeFolderPath(folder);
     std::string lock;
     switch (VQ::recheckInstanceLock(&lock)) {
     case VQ::SingleInstance::Hold::Held:
         break;
     case VQ::SingleInstance::Hold::Retaken:
-        VQ::logIfPossible(VQ::formatString(
-            "WARNING: The lock file '%s' was removed or replaced while the game ran; it is taken again", lock.c_str()));
-        break;
+        return {true, VQ::formatString("WARNING: The lock file '%s' was removed or replaced while the game ran; it "
+                                       "is taken again",
+                                       lock.c_str())};
     case VQ::SingleInstance::Hold::Elsewhere:
         // Both copies saving would each write over the other's progress.
-        VQ::logIfPossible(VQ::formatString(
-            "ERROR: Another copy of the game holds the lock file '%s' now; this copy saves no more", lock.c_str()));
-        mFolderTaken = true;
-        mLastSaveFailed = true;
-        return false;
+        return {false, VQ::formatString("ERROR: Another copy of the game holds the lock file '%s' now; this copy "
+                                        "saves no more",
+                                        lock.c_str())};
     case VQ::SingleInstance::Hold::Unknown:
         // The write itself then says what is wrong with the folder.
         break;
     }
-    return true;
+    return {};
 }
 
 bool GameProperties::writeSave(std::vector<SaveWriter::File> files)
@@ -134,17 +133,20 @@ bool GameProperties::writeSave(std::vector<SaveWriter::File> files)
         return true;
     }
     SaveWriter::Outcome outcome;
-    for (const SaveWriter::File& file : files) {
-        SaveFile::WriteFailure failure;
-        SaveWriter::note(outcome, file, SaveFile::writeEncoded(file.path, file.bytes, failure), failure);
+    if (SaveWriter::admitted(checkSaveFolder(mFolder), files.front().path, outcome)) {
+        for (const SaveWriter::File& file : files) {
+            SaveFile::WriteFailure failure;
+            SaveWriter::note(outcome, file, SaveFile::writeEncoded(file.path, file.bytes, failure), failure);
+        }
     }
+    mFolderTaken = mFolderTaken || outcome.refused;
     mOutcomes.push_back(outcome);
     return outcome.written;
 }
 
 bool GameProperties::save()
 {
-    if (!mayWrite())
+    if (mFolderTaken)
         return false;
 
     std::vector<uint8_t> buffer;
@@ -156,7 +158,7 @@ bool GameProperties::save()
     // Both files count: without "last_profile.dat" the next start may load
     // another profile than the one saved.
     std::vector<SaveWriter::File> files;
-    const std::string lastPath = SaveFile::path(LAST_PROFILE_FILE);
+    const std::string lastPath = mFolder + LAST_PROFILE_FILE;
     files.push_back({lastPath, SaveFile::encode(lastPath, buffer.data(), buffer.size())});
 
     NamedBlobs sections;
@@ -180,7 +182,7 @@ bool GameProperties::save()
         writeNamedBlobs(out, sections);
     }
     const std::string fileName = profileFileName(mProfile->profileId);
-    const std::string path = SaveFile::path(fileName);
+    const std::string path = mFolder + fileName;
     if (mRejected.count(fileName) && !moveAside(fileName)) {
         mOutcomes.push_back({false, path, {"the damaged file could not be moved aside", 0}});
         return false;
@@ -191,17 +193,19 @@ bool GameProperties::save()
 
 bool GameProperties::saveFile(const std::string& name, const void* data, size_t length)
 {
-    if (!mayWrite())
+    if (mFolderTaken)
         return false;
-    const std::string path = SaveFile::path(name);
+    const std::string path = mFolder + name;
     return writeSave({{path, SaveFile::encode(path, data, length)}});
 }
 
-bool GameProperties::writeInBackground(SaveWriter::Write write)
+bool GameProperties::writeInBackground(SaveWriter::Write write, SaveWriter::Check check)
 {
     if (mWriter)
         return true;
-    auto writer = std::make_unique<SaveWriter>(std::move(write));
+    if (!check)
+        check = [folder = mFolder] { return checkSaveFolder(folder); };
+    auto writer = std::make_unique<SaveWriter>(std::move(write), std::move(check));
     std::string reason;
     if (!writer->start(&reason)) {
         VQ::logIfPossible("WARNING: Saves are written as they are made: no thread to write them (" + reason + ")");
@@ -232,7 +236,7 @@ void GameProperties::saveAtEnd()
     if (mLastSaveFailed)
         VQ::logIfPossible(VQ::formatString("ERROR: The game ends with its last save failed: the progress since the "
                                            "last good save in '%s' is lost",
-                                           SaveFile::path("").c_str()));
+                                           mFolder.c_str()));
 }
 
 GameProperties::SaveProblem GameProperties::takeSaveProblem()
@@ -243,14 +247,18 @@ GameProperties::SaveProblem GameProperties::takeSaveProblem()
             outcomes.push_back(std::move(outcome));
     }
     // Every save file lies in the one folder.
-    const auto folder = [] {
-        std::string path = SaveFile::path("");
+    const auto folder = [this] {
+        std::string path = mFolder;
         if (path.size() > 1 && path.back() == '/')
             path.pop_back();
         return path;
     };
     SaveProblem problem;
     for (const SaveWriter::Outcome& outcome : outcomes) {
+        if (outcome.refused) {
+            mFolderTaken = true;
+            continue;
+        }
         mLastSaveFailed = !outcome.written;
         if (outcome.written) {
             mToldOfFailure = false;
