@@ -264,7 +264,7 @@ std::vector<std::string> SaveWriter::stop(std::chrono::milliseconds bound)
     return unwritten;
 }
 
-void SaveWriter::finishAll(std::chrono::milliseconds bound)
+void SaveWriter::finishAll(std::chrono::milliseconds bound, const char* end)
 {
     std::vector<std::shared_ptr<State>> running;
     {
@@ -281,6 +281,6 @@ void SaveWriter::finishAll(std::chrono::milliseconds bound)
         }
     }
     if (!unwritten.empty())
-        VQ::logIfPossible("ERROR: Save files not written before the fatal report ends the game: " +
+        VQ::logIfPossible(std::string("ERROR: Save files not written before ") + end + ": " +
                           joinedPaths(unwritten));
 }

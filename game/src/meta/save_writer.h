@@ -86,11 +86,12 @@ public:
     // it refused the save whose first file is `path`.
     static bool admitted(const Permission& permission, const std::string& path, Outcome& outcome);
 
-    // For the fatal report, on any thread: every running writer writes
-    // what it holds, all of them within `bound` together. A writer whose own
-    // thread reports is not waited for. The paths not written by then are
-    // logged.
-    static void finishAll(std::chrono::milliseconds bound);
+    // For an end without the orderly shut-down (VQ::finishBeforeEnd), on any
+    // thread: every running writer writes what it holds, all of them within
+    // `bound` together. A writer whose own thread ends the game is not
+    // waited for. The paths not written by then are logged, as not written
+    // "before <end>".
+    static void finishAll(std::chrono::milliseconds bound, const char* end);
 
     struct State;
 
