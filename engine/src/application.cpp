@@ -317,6 +317,6 @@ void Application::quit()
 {
     shutdownEngine();
     if (MemoryManager* memory = MemoryManager::instancePtr())
-        memory->dumpLeaks();
+        appendToLogFile(memory->leakReport());
     exit(0);
 }

@@ -614,6 +614,9 @@ int runProgram(const ProgramHooks& hooks)
         ScriptGroupWatch startScripts("at start-up", START_SCRIPTS_TIME_LIMIT_MILLISECONDS);
         app = hooks.createApplication();
         application() = app;
+        // A working folder that stops answering (a network folder whose
+        // server went away) must hold no thread that logs.
+        LogSystem::instance()->writeFileInBackground();
 
         app->initialised = false;
         if (hooks.beforeWindow)

@@ -19,6 +19,7 @@ namespace {
 
 std::atomic<ConsoleQueue*> gOutput{nullptr};
 std::atomic<ConsoleQueue*> gError{nullptr};
+std::atomic<ConsoleQueue*> gLogFile{nullptr};
 
 int64_t monotonicMilliseconds()
 {
@@ -204,10 +205,24 @@ ConsoleQueue* consoleErrorIfMade()
     return gError.load();
 }
 
+ConsoleQueue* makeLogFileQueue(int fd)
+{
+    static std::mutex making;
+    std::lock_guard<std::mutex> lock(making);
+    if (gLogFile.load())
+        return nullptr;
+    return makeProcessConsole(fd, "log file", gLogFile);
+}
+
+ConsoleQueue* logFileQueueIfMade()
+{
+    return gLogFile.load();
+}
+
 void flushConsole(int milliseconds)
 {
     const int64_t deadline = monotonicMilliseconds() + milliseconds;
-    for (const std::atomic<ConsoleQueue*>* slot : {&gOutput, &gError}) {
+    for (const std::atomic<ConsoleQueue*>* slot : {&gOutput, &gError, &gLogFile}) {
         if (ConsoleQueue* queue = slot->load())
             queue->flush(int(std::max<int64_t>(deadline - monotonicMilliseconds(), 0)));
     }

@@ -82,9 +82,15 @@ ConsoleQueue& consoleError();
 ConsoleQueue* consoleOutputIfMade();
 ConsoleQueue* consoleErrorIfMade();
 
-// Waits for both streams, within one bound in all; safe in a signal handler.
-// Called before every end of the process (exit's own, the fatal report's, a
-// crash's).
+// The log file's queue, for a program whose log is written in the
+// background (FileLogStream): one a process, made for `fd` and kept until
+// the process ends; null when it was made already.
+ConsoleQueue* makeLogFileQueue(int fd);
+ConsoleQueue* logFileQueueIfMade();
+
+// Waits for the two streams and the log file's queue, within one bound in
+// all; safe in a signal handler. Called before every end of the process
+// (exit's own, the fatal report's, a crash's).
 void flushConsole(int milliseconds = CONSOLE_FLUSH_MILLISECONDS);
 
 }  // namespace VQ
