@@ -54,12 +54,6 @@ public:
     // "WARNING: ", when it cannot start and saves stay on the caller's
     // thread.
     bool writeInBackground(SaveWriter::Write write = {}, SaveWriter::Check check = {});
-    // Whether `folder` is still this copy's to save in: made again when it
-    // went, and its lock file still the one held (a removed one is taken
-    // again, with a "WARNING: "); refused, with an "ERROR: ", once another
-    // copy holds it. It reaches the folder, so in the game it runs on the
-    // writer's thread.
-    static SaveWriter::Permission checkSaveFolder(const std::string& folder);
     // Waits until every save handed over is written (or has failed).
     void flushSaves();
     // The game's end: its save, then the writer is given at most
@@ -128,6 +122,12 @@ public:
     Mode* currentMode = nullptr;  // not owned; set by the mode itself
 
 private:
+    // Whether `folder` is still this copy's to save in: made again when it
+    // went, and its lock file still the one held (a removed one is taken
+    // again, with a "WARNING: "); refused, with an "ERROR: ", once another
+    // copy holds it. It reaches the folder, so in the game it runs on the
+    // writer's thread.
+    static SaveWriter::Permission checkSaveFolder(const std::string& folder);
     // Hands one save's files to the writer, or checks the folder and writes
     // them now without one; false when a file was not written now.
     bool writeSave(std::vector<SaveWriter::File> files);
