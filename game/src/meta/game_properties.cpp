@@ -96,6 +96,11 @@ void GameProperties::loadLastProfile()
     mReadProblem = firstRefused;
     newProfile();
     mProfile->profileId = id;
+    // Its file was not there a moment ago: the first save need not look
+    // again, which it would do on the main thread, and a save folder that
+    // stopped answering since (a network folder whose server went away)
+    // would hold the game there, its end included.
+    mHeld.insert(profileFileName(id));
     if (read >= 0)
         VQ::logIfPossible(VQ::formatString("WARNING: Save file '%s' that '%s' names is missing, and no other "
                                            "profile there reads; a new profile starts",
