@@ -34,8 +34,9 @@ constexpr int CONSOLE_FLUSH_MILLISECONDS = 1'000;
 class ConsoleQueue {
 public:
     // `name` completes "the <name> took no more" in the note on left-out
-    // lines.
-    ConsoleQueue(int fd, const char* name, size_t capacity = CONSOLE_QUEUE_BYTES);
+    // lines; `threadName` names its writer's thread.
+    ConsoleQueue(int fd, const char* name, size_t capacity = CONSOLE_QUEUE_BYTES,
+                 const char* threadName = "console-writer");
     // Waits for the writer, which must then be able to end: its console
     // takes what is queued, or fails.
     ~ConsoleQueue();
