@@ -145,6 +145,12 @@ TEST_P(RenderFrameGLTest, TheDistortionPassDisplacesTheSceneByItsColour)
     const std::vector<uint32_t> plain = frame();
     EXPECT_NEAR(int(red(at(plain, 20, 32))), 80, 2);
     EXPECT_EQ(frame(distort(0xFF7F7F00u)), plain);
+    // A pass with nothing drawn in it (a board's first frame) shows the same.
+    EXPECT_EQ(frame([this] {
+                  mRender->beginDistortion();
+                  mRender->endDistortion();
+              }),
+              plain);
     // Red 0xFF moves the sample 0.15 x (1 - 127/255) of the width: 4.8 columns.
     const std::vector<uint32_t> moved = frame(distort(0xFFFF7F00u));
     EXPECT_NEAR(int(red(at(moved, 20, 32))), int((20 + 0.15 * (1 - 127.0 / 255) * 64) * 4), 3);
