@@ -14,8 +14,9 @@
 # seconds before it, and over the whole end-of-level run (from half a
 # second before the decision until a second after the win window opened, so
 # that the window's coming in is counted) its longest frame, its median
-# frame and the one over the other, and the main thread's processor time in
-# the run's busiest frame and in its median one: what the frames cost the
+# frame and the one over the other, and the processor time in the run's
+# busiest frame and in its median one, the main thread's and the whole
+# process's (the rasteriser's threads included): what the frames cost the
 # game itself, whatever else the machine runs.
 #
 # Each --binary is a game driver with its working folder (holding its
@@ -129,11 +130,11 @@ def measure(binary, root, shim, display, decided_after, run_seconds):
         finally:
             driver.close()
         marks = [[float(field) for field in line.split()] for line in open(stamps)]
-    # (end, wall ms, the main thread's processor ms)
-    frames = [(end[0], (end[0] - start[0]) * 1000.0, (end[1] - start[1]) * 1000.0)
+    # (end, wall ms, the main thread's processor ms, the whole process's)
+    frames = [(end[0], (end[0] - start[0]) * 1000.0, (end[1] - start[1]) * 1000.0, (end[2] - start[2]) * 1000.0)
               for start, end in zip(marks, marks[1:])]
-    around = [ms for end, ms, _ in frames if decided - AROUND <= end <= decided + AROUND]
-    before = [ms for end, ms, _ in frames if decided - AROUND - BEFORE_SECONDS <= end < decided - AROUND]
+    around = [frame[1] for frame in frames if decided - AROUND <= frame[0] <= decided + AROUND]
+    before = [frame[1] for frame in frames if decided - AROUND - BEFORE_SECONDS <= frame[0] < decided - AROUND]
     # Every frame is 1/60 s of game time: a frame's place in the run is told
     # in game seconds after the decision, which a busy machine does not
     # stretch as it stretches the wall's.
@@ -141,10 +142,12 @@ def measure(binary, root, shim, display, decided_after, run_seconds):
     run = [frame + ((i - decision) / 60.0,) for i, frame in enumerate(frames) if decided - AROUND <= frame[0] <= ended]
     longest = max(run, key=lambda frame: frame[1])
     busiest = max(run, key=lambda frame: frame[2])
+    busiest_all = max(run, key=lambda frame: frame[3])
     median = statistics.median(frame[1] for frame in run)
     return {"around": max(around), "before": statistics.median(before), "longest": longest[1],
-            "longest_at": longest[3], "median": median, "ratio": longest[1] / median,
-            "cpu": busiest[2], "cpu_at": busiest[3], "cpu_median": statistics.median(f[2] for f in run)}
+            "longest_at": longest[4], "median": median, "ratio": longest[1] / median,
+            "cpu": busiest[2], "cpu_at": busiest[4], "cpu_median": statistics.median(f[2] for f in run),
+            "all": busiest_all[3], "all_at": busiest_all[4], "all_median": statistics.median(f[3] for f in run)}
 
 
 def main():
@@ -179,12 +182,14 @@ def main():
                       f"run: longest {f['longest']:6.1f} ms (at {f['longest_at']:+.2f} game s) "
                       f"median {f['median']:5.1f} ms  ratio {f['ratio']:5.2f}  "
                       f"cpu: longest {f['cpu']:6.1f} ms (at {f['cpu_at']:+.2f} game s) "
-                      f"median {f['cpu_median']:4.1f} ms  load {os.getloadavg()[0]:.1f}  {pair[0]}", flush=True)
+                      f"median {f['cpu_median']:4.1f} ms  process: longest {f['all']:6.1f} ms "
+                      f"(at {f['all_at']:+.2f} game s) median {f['all_median']:4.1f} ms  "
+                      f"load {os.getloadavg()[0]:.1f}  {pair[0]}", flush=True)
         print(f"load {open('/proc/loadavg').read().strip()}")
-        keys = ["around", "before", "longest", "median", "ratio", "cpu", "cpu_median"]
+        keys = ["around", "before", "longest", "median", "ratio", "cpu", "cpu_median", "all", "all_median"]
         print("medians of the runs, in ms but the ratio: longest around the decision / median before it / the whole run's longest"
               " frame / its median frame / longest over median / the main thread's processor time in its busiest"
-              " frame / in its median frame")
+              " frame / in its median frame / the whole process's in its busiest frame / in its median frame")
         for pair in pairs:
             print("  " + " / ".join(f"{statistics.median(f[key] for f in results[pair]):.2f}" for key in keys) +
                   f"  {pair[0]}")
