@@ -18,6 +18,7 @@
 #include "fatal_error.h"
 #include "log_system.h"
 #include "platform/console_output.h"
+#include "platform/thread_posix.h"
 
 namespace VQ {
 
@@ -241,7 +242,16 @@ public:
         if (pthread_getcpuclockid(pthread_self(), &mSlot.cpuClock) != 0)
             mSlot.cpuClock = CLOCK_PROCESS_CPUTIME_ID;
         static std::once_flag started;
-        std::call_once(started, [] { std::thread(watch).detach(); });
+        std::call_once(started, [] {
+            Thread watchdog;
+            std::string reason;
+            if (watchdog.start("script-watch", watch, &reason))
+                watchdog.detach();
+            else
+                logIfPossible(formatString("ERROR: Can't create the script watchdog's thread (%s); scripts run "
+                                           "without a time limit",
+                                           reason.c_str()));
+        });
         Registry& runs = registry();
         std::lock_guard<std::mutex> guard(runs.lock);
         settle(runs, mSlot, Clock::now());

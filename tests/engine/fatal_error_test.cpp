@@ -2,6 +2,7 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <cstring>
 
 #include <csignal>
 #include <filesystem>
@@ -25,6 +26,40 @@ std::vector<std::string> logTexts(const std::string& dir)
     for (const std::string& line : splitLines(readFile(dir + "/VQ.log")))
         texts.push_back(stripLogPrefix(line));
     return texts;
+}
+
+struct DumpedThreadName {
+    uint32_t id = 0;
+    std::string name;
+};
+
+// The one entry of the dump's thread name list (stream 24, the form
+// minidump readers take); an empty name when there is none.
+DumpedThreadName dumpedThreadName(const std::string& dump)
+{
+    auto bytesAt = [&](size_t at, size_t size) {
+        uint64_t value = 0;
+        if (at + size <= dump.size())
+            memcpy(&value, dump.data() + at, size);
+        return value;
+    };
+    const uint64_t streams = bytesAt(8, 4);
+    const uint64_t directory = bytesAt(12, 4);
+    for (uint64_t i = 0; i < streams; ++i) {
+        const size_t entry = directory + i * 12;
+        if (bytesAt(entry, 4) != 24)
+            continue;
+        const size_t list = bytesAt(entry + 8, 4);
+        if (bytesAt(list, 4) != 1)
+            return {};
+        DumpedThreadName thread{uint32_t(bytesAt(list + 4, 4)), ""};
+        const size_t text = bytesAt(list + 8, 8);
+        const uint64_t units = bytesAt(text, 4) / 2;
+        for (uint64_t k = 0; k < units && text + 4 + k * 2 < dump.size(); ++k)
+            thread.name += char(bytesAt(text + 4 + k * 2, 2));
+        return thread;
+    }
+    return {};
 }
 
 }  // namespace
@@ -152,6 +187,25 @@ TEST(CrashHandler, SignalsMapToTheirExceptionCodes)
         EXPECT_NE(log.find(std::string("ExceptionCode:                 00000000") + c.code), std::string::npos)
             << c.kind << "\n" << log;
         EXPECT_TRUE(std::filesystem::exists(dir.file("VQ.dmp"))) << c.kind;
+    }
+}
+
+// The main thread carries the program's name; an engine thread its own.
+TEST(CrashHandler, TheReportAndTheDumpNameTheCrashingThread)
+{
+    SKIP_WHERE_FAULTS_NEVER_REACH_THE_HANDLER();
+    for (const auto& [kind, name] : {std::pair{"null", "crash_program"}, std::pair{"thread", "crash-worker"}}) {
+        SCOPED_TRACE(kind);
+        TempDir dir;
+        const ProcessResult result = runTestProgram("crash_program", {kind}, dir.path(), {});
+        EXPECT_EQ(result.signal, SIGSEGV);
+        const std::string log = readFile(dir.file("VQ.log"));
+        std::smatch line;
+        ASSERT_TRUE(std::regex_search(log, line, std::regex(R"(Thread: +(\d+) \((.*)\)\n)"))) << log;
+        EXPECT_EQ(line[2], name);
+        const DumpedThreadName dumped = dumpedThreadName(readFile(dir.file("VQ.dmp")));
+        EXPECT_EQ(dumped.name, name);
+        EXPECT_EQ(std::to_string(dumped.id), line[1]);
     }
 }
 

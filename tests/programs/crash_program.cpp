@@ -1,5 +1,6 @@
 // Child program for the crash handler tests: faults in the way its argument
-// names ("null", "divide", "abort", "thread", "no-allocation" where any
+// names ("null", "divide", "abort", "thread" on an engine thread named
+// "crash-worker", "no-allocation" where any
 // allocation after the fault hangs as if the allocator's lock were held,
 // "blocked-log" where the log can never be written).
 #include <unistd.h>
@@ -11,10 +12,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
-#include <thread>
 
 #include "log_system.h"
 #include "platform/crash_handler_posix.h"
+#include "platform/thread_posix.h"
 
 namespace {
 
@@ -86,10 +87,8 @@ int main(int argc, char** argv)
         VQ::LogSystem::instance()->addStream(new BlockedStream());
         dereferenceNull();
     } else if (strcmp(kind, "thread") == 0) {
-        std::thread worker([] {
-            VQ::installCrashHandlerStackForThread();
-            dereferenceNull();
-        });
+        VQ::Thread worker;
+        worker.start("crash-worker", [] { dereferenceNull(); });
         worker.join();
     } else {
         dereferenceNull();

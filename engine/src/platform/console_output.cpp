@@ -39,6 +39,11 @@ void flushAtExit()
     flushConsole();
 }
 
+const char* writerName(int fd)
+{
+    return fd == STDOUT_FILENO ? "stdout-writer" : fd == STDERR_FILENO ? "stderr-writer" : "console-writer";
+}
+
 ConsoleQueue* makeProcessConsole(int fd, const char* name, std::atomic<ConsoleQueue*>& slot)
 {
     auto* queue = new ConsoleQueue(fd, name);  // never deleted: lines may come until the process ends
@@ -55,7 +60,7 @@ ConsoleQueue::ConsoleQueue(int fd, const char* name, size_t capacity)
 {
     sem_init(&mWake, 0, 0);
     sem_init(&mRunning, 0, 0);
-    mHasWriter = mWriter.start([this] { writeLoop(); });
+    mHasWriter = mWriter.start(writerName(fd), [this] { writeLoop(); });
     // A thread's start allocates (its crash stack). Waiting for it means a
     // crash that comes with the allocator's lock held finds a writer that
     // needs nothing more to write the report's lines.

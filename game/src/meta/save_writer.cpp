@@ -141,7 +141,7 @@ SaveWriter::~SaveWriter()
 bool SaveWriter::start(std::string* reason)
 {
     std::shared_ptr<State> state = mState;
-    if (!mThread.start([state] { run(state); }, reason))
+    if (!mThread.start("save-writer", [state] { run(state); }, reason))
         return false;
     {
         std::lock_guard<std::mutex> lock(gRunningMutex);
