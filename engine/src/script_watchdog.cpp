@@ -178,6 +178,8 @@ void settleAll(Registry& runs)
     logIfPossible(formatString("WARNING: Script '%s' still runs %g s after the game was closed, stuck where it "
                                "cannot be stopped; the game ends now",
                                name.c_str(), STOPPED_RUN_GRACE_MILLISECONDS / 1000.0));
+    // The saves the game made before the close are still its own to keep.
+    finishBeforeEnd("the game ends with a script stuck");
     flushConsole();
     _exit(0);
 }

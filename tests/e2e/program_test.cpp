@@ -274,7 +274,8 @@ TEST(GameProgram, EachThreadTheGameMakesAtTheMenuCarriesItsName)
     for (const std::string& name : names)
         listed += name + "\n";
     for (const char* name :
-         {"stdout-writer", "stderr-writer", "video", "script-watch", "close-watch", "save-writer", "tex-decode-1"})
+         {"stdout-writer", "stderr-writer", "log-writer", "video", "script-watch", "close-watch", "save-writer",
+          "tex-decode-1"})
         EXPECT_EQ(std::count(names.begin(), names.end(), name), 1) << name << " among\n" << listed;
     game.sendSignal(SIGTERM);
     EXPECT_EQ(game.wait().exitCode, 0);

@@ -2,7 +2,13 @@
 // names ("null", "divide", "abort", "thread" on an engine thread named
 // "crash-worker", "no-allocation" where any
 // allocation after the fault hangs as if the allocator's lock were held,
-// "blocked-log" where the log can never be written).
+// "blocked-log" where the log can never be written, "hung-log-file" where
+// "VQ.log" is a pipe nobody reads and more is logged than it holds, before
+// a null dereference). A second argument "background" has the log file
+// written by a thread of its own, as the game does (hung-log-file always
+// does).
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -73,10 +79,22 @@ extern "C" void* malloc(size_t size)
 int main(int argc, char** argv)
 {
     VQ::installCrashHandler();
-    new VQ::LogSystem();
-    VQ::log("crash program started");
     const char* kind = argc > 1 ? argv[1] : "null";
-    if (strcmp(kind, "divide") == 0) {
+    const bool hungLogFile = strcmp(kind, "hung-log-file") == 0;
+    // Opened for reading first, so that the log's own open does not wait
+    // for a reader; never read.
+    if (hungLogFile && (mkfifo("VQ.log", 0600) != 0 || open("VQ.log", O_RDONLY | O_NONBLOCK) < 0))
+        return 1;
+    new VQ::LogSystem();
+    if (hungLogFile || (argc > 2 && strcmp(argv[2], "background") == 0))
+        VQ::LogSystem::instance()->writeFileInBackground();
+    VQ::log("crash program started");
+    if (hungLogFile) {
+        // Twice what a pipe holds.
+        for (int line = 0; line < 2000; ++line)
+            VQ::log("a line of the log that the file never takes, as a hung network share does");
+        dereferenceNull();
+    } else if (strcmp(kind, "divide") == 0) {
         divideByZero();
     } else if (strcmp(kind, "abort") == 0) {
         abort();
