@@ -119,7 +119,7 @@ TEST(ScriptWatchdog, AStuckScriptAfterACloseEndsTheGameOnceTheQueuedSavesAreWrit
         SCOPED_TRACE(answering ? "the disk answers" : "the disk is silent");
         TempDir dir;
         const ProcessResult result = runTestProgram(
-            "script_watchdog_program", {"stuck_after_close", answering ? "answering" : "silent"}, dir.path(), {}, 60);
+            "script_watchdog_program", {"stuck_after_close", answering ? "answering" : "silent"}, dir.path(), {});
         ASSERT_TRUE(result.exited) << result.output;
         EXPECT_EQ(result.exitCode, 0) << result.output;
         EXPECT_NE(result.output.find("WARNING: Script 'stuck_after_close' still runs 1 s after the game was closed"),
