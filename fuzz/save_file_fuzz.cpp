@@ -197,7 +197,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         writeBytes(folder + "last_profile.dat", header, data, size);
         writeBytes(profileFile, header, data, size);
         gProperties->loadLastProfile();
+        // A file not read whole is copied aside as it loads.
         std::filesystem::remove(profileFile);
+        std::filesystem::remove(profileFile + ".bad");
     }
     TutorialRegistry::destroy();
     return 0;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <set>
 
 #include "application.h"
 #include "config_manager.h"
@@ -86,6 +87,16 @@ uint64_t tickCountMilliseconds()
     return performanceCounter() * 1000 / performanceFrequency();
 }
 
+// The window's size is worked out again at every reset of the window (and
+// twice when the window manager's frame was guessed wrong): a warning on
+// the same file says nothing new the second time.
+void warnOnceAboutTheSize(const std::string& warning)
+{
+    static std::set<std::string> given;
+    if (given.insert(warning).second)
+        log(warning);
+}
+
 // The text of "resolution.txt", when it is a regular file of at most
 // RESOLUTION_FILE_MAX_BYTES: a named pipe or a device would hold the start
 // for ever, and a file of gigabytes be read whole for its first two lines.
@@ -94,12 +105,13 @@ std::optional<std::string> readResolutionFile()
     RegularFile file = openRegularFile(RESOLUTION_FILE);
     if (file.fd < 0) {
         if (!file.refused.empty())
-            log(formatString("WARNING: %s is not a file (%s); it is ignored", RESOLUTION_FILE, file.refused.c_str()));
+            warnOnceAboutTheSize(
+                formatString("WARNING: %s is not a file (%s); it is ignored", RESOLUTION_FILE, file.refused.c_str()));
         return std::nullopt;
     }
     if (file.size > static_cast<long long>(RESOLUTION_FILE_MAX_BYTES)) {
-        log(formatString("WARNING: %s holds %lld bytes, more than two sizes take (%zu at most); it is ignored",
-                         RESOLUTION_FILE, file.size, RESOLUTION_FILE_MAX_BYTES));
+        warnOnceAboutTheSize(formatString("WARNING: %s holds %lld bytes, more than two sizes take (%zu at most); it is ignored",
+                                          RESOLUTION_FILE, file.size, RESOLUTION_FILE_MAX_BYTES));
         return std::nullopt;
     }
     return file.readAll();
@@ -238,11 +250,12 @@ void computeWindowSize(IntPoint* position, IntSize* renderSize, IntSize* windowS
 
     const WindowSizeResult result = computeWindowSizeFrom(in);
     if (result.resolutionFileIgnored) {
-        log(formatString("WARNING: %s gives '%s' and '%s', not two whole sizes above 0; it is ignored",
-                         RESOLUTION_FILE, result.ignoredLines[0].c_str(), result.ignoredLines[1].c_str()));
+        warnOnceAboutTheSize(formatString("WARNING: %s gives '%s' and '%s', not two whole sizes above 0; it is ignored",
+                                          RESOLUTION_FILE, result.ignoredLines[0].c_str(),
+                                          result.ignoredLines[1].c_str()));
     }
     if (result.resolutionFit.cut)
-        log(sizeFitWarning(result.resolutionFit, RESOLUTION_FILE, " on this display", "the window"));
+        warnOnceAboutTheSize(sizeFitWarning(result.resolutionFit, RESOLUTION_FILE, " on this display", "the window"));
     if (position)
         *position = result.position;
     if (renderSize)
@@ -565,6 +578,7 @@ SingleInstance::Hold recheckInstanceLock(std::string* detail)
 
 int runProgram(const ProgramHooks& hooks)
 {
+    openClosedStandardStreams();
     ShellState& shell = shellState();
     shell.hooks = hooks;
     chooseHeapPolicy();

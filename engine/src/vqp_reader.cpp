@@ -60,8 +60,14 @@ void VQPReader::initHashTable()
 
     mStream->seek(int32_t(vqp::HEADER_BYTES));
     mTable.clear();
-    if (mCount == 0)
-        assertFailed("VQ", "VQP must contain at least one file", "vqp_reader", 54);
+    // An archive of no file is what a crash that zeroed the file leaves: it
+    // is refused as every other damaged archive is, and the loose files
+    // answer, rather than ending the start.
+    if (mCount == 0) {
+        log("VQP must contain at least one file");
+        rejectArchive();
+        return;
+    }
 
     // The table is checked against the archive's real size before anything
     // is allocated for it: a damaged count must not drive an allocation or a

@@ -5,6 +5,7 @@
 #include "fatal_error.h"
 #include "file_system.h"
 #include "log_system.h"
+#include "xml_data_reader.h"
 
 namespace VQ {
 
@@ -29,19 +30,18 @@ XmlIArchive::XmlIArchive(const std::string& package, const std::string& name)
     // reader has logged why.
     std::vector<char> text;
     if (readWholeResource(*file, name, text))
-        parse(text.data(), text.size());
+        parse(text.data(), text.size(), name);
 }
 
 XmlIArchive::XmlIArchive(std::string_view text)
 {
-    parse(text.data(), text.size());
+    parse(text.data(), text.size(), "(text in memory)");
 }
 
-void XmlIArchive::parse(const char* data, size_t size)
+void XmlIArchive::parse(const char* data, size_t size, const std::string& name)
 {
     mOpened = true;
-    if (!mDocument.load_buffer(data, size))
-        assertFailed("VQ", "Failed to parse xml", "xml_iarchive", 34);
+    failUnlessParsed(mDocument.load_buffer(data, size), name, "xml_iarchive", 34);
     pushNode(mDocument.child("root"));
 }
 

@@ -107,7 +107,8 @@ public:
     long objectsMade() const { return mObjectsMade; }
 
 private:
-    void parse(const char* data, size_t size);
+    // `name` is what a failed parse's report names.
+    void parse(const char* data, size_t size, const std::string& name);
     long readVectorSize(const std::string& name) const;
     // Logs the element skipped for a class key that names no class of the
     // expected kind.

@@ -11,6 +11,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <filesystem>
 
 #include "support/game_sandbox.h"
 
@@ -104,5 +105,33 @@ TEST(GameConsole, AConsoleThatTakesNothingHoldsNeitherTheStartNorTheClose)
         ASSERT_NE(noted, std::string::npos);
         EXPECT_EQ(result.output.find(" lines were left out here", noted + 1), std::string::npos)
             << "said more than once";
+    }
+}
+
+// Started with no console at all (a launcher's `>&-`), the files the game
+// opens first must not take the console's descriptors: the lock file would
+// get every line, a megabyte a print.
+TEST(GameConsole, AGameStartedWithItsConsoleClosedWritesNoLineIntoItsFiles)
+{
+    const std::string level = readFile(std::string(LANTERRA_SOURCE_DIR) + "/media/levels/level_1.lua");
+    for (const char* closing : {">&- 2>&-", "<&- >&- 2>&-"}) {
+        SCOPED_TRACE(closing);
+        GameSandbox sandbox({{"levels/level_1.lua", "print(string.rep(\"p\", 1048576))\n" + level}});
+        ChildProcess game;
+        ASSERT_TRUE(game.start("/bin/sh", {"-c", std::string("exec \"$0\" ") + closing, gamePath()}, sandbox.path(),
+                               sandbox.env()));
+        ASSERT_TRUE(sandbox.waitForLog(STARTED_LINE, game)) << readFile(sandbox.logPath());
+        game.sendSignal(SIGTERM);
+        const ProcessResult result = game.wait();
+        ASSERT_TRUE(result.exited) << readFile(sandbox.logPath());
+        EXPECT_EQ(result.exitCode, 0);
+
+        const std::string lock = saveFolder(sandbox) + "Lanterra.lock";
+        ASSERT_TRUE(std::filesystem::exists(lock));
+        EXPECT_EQ(std::filesystem::file_size(lock), 0u);
+        const std::vector<std::string> lines = sandbox.logLines();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), "*******************************");
+        EXPECT_TRUE(result.output.empty()) << result.output.substr(0, 200);
     }
 }

@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "e2e/game_driver_support.h"
 #include "meta/player_profile.h"
@@ -44,6 +49,62 @@ std::array<float, 2> centreOf(const std::string& out, const std::string& name)
 std::string at(const std::array<float, 2>& point)
 {
     return std::to_string(int(point[0])) + " " + std::to_string(int(point[1]));
+}
+
+// The driver's screen is 4:3: the workspace's middle shows, its sides cut by
+// 216 units; the map's top panel (tools/ui_gen) covers this box of it.
+constexpr float CUT_LEFT = 216.0f, CUT_RIGHT = 1726.0f - 216.0f;
+constexpr std::array<float, 4> TOP_PANEL_BOX{543.0f, 6.0f, 1183.0f, 110.0f};
+// A medallion's rim about its centre (level_scene.xml), and its stars above.
+constexpr float MEDALLION_RIM = 64.0f, STARS_TOP = 100.0f;
+
+bool inCutView(float x0, float y0, float x1, float y1)
+{
+    return x0 >= CUT_LEFT && x1 <= CUT_RIGHT && y0 >= 0.0f && y1 <= 970.0f;
+}
+
+// The mean change of a workspace box's pixels, per channel, between two
+// frames of one size, the workspace fitted as the game fits it.
+float meanChangeBetween(const Picture& a, const Picture& b, float x0, float y0, float x1, float y1)
+{
+    const float scale = std::min(float(a.width) / 1726.0f, float(a.height) / 970.0f);
+    const float offsetX = (float(a.width) - 1726.0f * scale) / 2.0f;
+    const float offsetY = (float(a.height) - 970.0f * scale) / 2.0f;
+    const auto px = [&](float x) { return std::clamp(uint32_t(std::max(0.0f, offsetX + x * scale)), 0u, a.width); };
+    const auto py = [&](float y) { return std::clamp(uint32_t(std::max(0.0f, offsetY + y * scale)), 0u, a.height); };
+    double sum = 0.0;
+    size_t n = 0;
+    for (uint32_t y = py(y0); y < py(y1); ++y)
+        for (uint32_t x = px(x0); x < px(x1); ++x)
+            for (size_t c = 0; c < 3; ++c, ++n)
+                sum += std::abs(int(a.rgb[(size_t(y) * a.width + x) * 3 + c]) - int(b.rgb[(size_t(y) * b.width + x) * 3 + c]));
+    return n > 0 ? float(sum / double(n)) : 0.0f;
+}
+
+// A lit lamp's flame, warm and bright, in the middle third of its
+// picture's box: the rest is its soft glow, and a cottage's lit windows may
+// stand there.
+float lampLight(const Picture& frame, const std::vector<float>& box)
+{
+    const auto warm = [](uint8_t r, uint8_t g, uint8_t b) { return r > 200 && g > 140 && b < 190; };
+    return share(frame, box[0] + box[2] / 3, box[1] + box[3] / 3, box[0] + box[2] * 2 / 3, box[1] + box[3] * 2 / 3,
+                 warm);
+}
+
+std::string nodeLines(const std::vector<std::string>& names)
+{
+    std::string lines;
+    for (const std::string& name : names)
+        lines += "node " + name + "\n";
+    return lines;
+}
+
+std::vector<std::string> numberedNames(const std::string& stem, int from, int to)
+{
+    std::vector<std::string> names;
+    for (int n = from; n <= to; ++n)
+        names.push_back(stem + std::to_string(n));
+    return names;
 }
 
 }  // namespace
@@ -170,6 +231,101 @@ TEST(GameDriver, TheMapStepsBetweenEpisodesAndItsMenuLeadsToTheMainMenu)
         builds += line == "void MainModeMapState::initializeAsync() -begin";
     EXPECT_EQ(builds, 3u);
     EXPECT_EQ(linesStarting(run.out, "state MainMenu").size(), 2u) << run.out;
+}
+
+// The map's first frame already shows each level as it stands (its face,
+// its stars, the glow of the player's level) and the open road's lamps lit:
+// nothing of it fades in once the map is there.
+TEST(GameDriver, TheMapsFirstFrameShowsTheLevelsAndTheLitRoadAsTheyStand)
+{
+    GameSandbox sandbox;
+    writeMapProgress(sandbox);
+    const std::vector<std::string> levels = numberedNames("#level_", 1, 10);
+    const std::vector<std::string> flames = numberedNames("flame_", 0, 9);
+    const DriverRun run = drive(sandbox, "until MainMenu\ntap btnStart\nuntil MainModeMap\nshot first.png\n" +
+                                             nodeLines(levels) + nodeLines(flames) + "wait 1.5\nshot later.png\nquit\n");
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    Picture first, later;
+    ASSERT_TRUE(first.read(sandbox.file("first.png")));
+    ASSERT_TRUE(later.read(sandbox.file("later.png")));
+    int levelsSeen = 0, lampsSeen = 0;
+    for (const std::string& name : levels) {
+        const std::vector<float> box = numbersAfter(run.out, "node " + name + " ");
+        ASSERT_EQ(box.size(), 4u) << run.out;
+        // The node's place is the medallion's centre.
+        const float x0 = box[0] - MEDALLION_RIM, y0 = box[1] - STARS_TOP, x1 = box[0] + MEDALLION_RIM, y1 = box[1] + MEDALLION_RIM;
+        if (!inCutView(x0, y0, x1, y1))
+            continue;
+        ++levelsSeen;
+        EXPECT_LT(meanChangeBetween(first, later, x0, y0, x1, y1), 3.0f) << name;
+    }
+    for (const std::string& name : flames) {
+        const std::vector<float> box = numbersAfter(run.out, "node " + name + " ");
+        ASSERT_EQ(box.size(), 4u) << run.out;
+        if (!inCutView(box[0], box[1], box[0] + box[2], box[1] + box[3]))
+            continue;
+        ++lampsSeen;
+        EXPECT_GT(lampLight(first, box), 0.15f) << name << " lit";
+        EXPECT_LT(meanChangeBetween(first, later, box[0], box[1], box[0] + box[2], box[1] + box[3]), 3.0f) << name;
+    }
+    EXPECT_GE(levelsSeen, 6);
+    EXPECT_GE(lampsSeen, 4);
+}
+
+// On the cut 4:3 screen, a step to another episode shows from its first
+// frame every level in view whole and clear of the top panel, no black past
+// the map's edge, and no lamp lit by the levels behind the gate into an
+// episode not yet reached.
+TEST(GameDriver, AStepToAnotherEpisodeShowsItsLevelsWholeAndNoLampBehindAShutGate)
+{
+    GameSandbox sandbox;
+    writeMapProgress(sandbox);
+    std::vector<std::string> second = numberedNames("#snow_", 1, 5);
+    for (const std::string& harbour : numberedNames("#harbour_", 1, 10))
+        second.push_back(harbour);
+    const std::vector<std::string> first = {
+        "#level_13", "#level_14", "#level_15", "#rules_moves", "#rules_time", "#goal_walls", "#goal_tiles",
+        "#goal_falling", "#goal_strong_walls", "#rules_no_limit", "#blocker_chain_bomb", "#blocker_generator",
+        "#blocker_rising", "#blocker_ice", "#blocker_ice_timed", "#bonus_fusion", "#bonus_end_run"};
+    const std::vector<std::string> flames = numberedNames("flame_", 0, 17);
+    const DriverRun run =
+        drive(sandbox, TO_MAP + TO_TOP + "tap @nextEpisode\nuntil MainModeMap\nshot next.png\n" + nodeLines(second) +
+                           nodeLines(flames) + TO_BOTTOM + "tap @prevEpisode\nuntil MainModeMap\nshot back.png\n" +
+                           nodeLines(first) + "quit\n");
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    ASSERT_EQ(linesStarting(run.out, "state MainModeMap").size(), 3u) << run.out;
+    const auto black = [](uint8_t r, uint8_t g, uint8_t b) { return r < 8 && g < 8 && b < 8; };
+    const auto expectWholeOrOut = [&](const std::string& name) {
+        const std::vector<float> centre = numbersAfter(run.out, "node " + name + " ");
+        ASSERT_EQ(centre.size(), 4u) << name << "\n" << run.out;
+        const float x0 = centre[0] - MEDALLION_RIM, y0 = centre[1] - MEDALLION_RIM, x1 = centre[0] + MEDALLION_RIM, y1 = centre[1] + MEDALLION_RIM;
+        const bool out = x1 <= CUT_LEFT || x0 >= CUT_RIGHT || y1 <= 0.0f || y0 >= 970.0f;
+        const bool underPanel = x0 < TOP_PANEL_BOX[2] && x1 > TOP_PANEL_BOX[0] && y0 < TOP_PANEL_BOX[3] &&
+                                y1 > TOP_PANEL_BOX[1];
+        EXPECT_TRUE(out || (inCutView(x0, y0, x1, y1) && !underPanel))
+            << name << " at " << centre[0] << ", " << centre[1];
+    };
+    for (const auto& [shot, names] : {std::pair{"next.png", second}, {"back.png", first}}) {
+        SCOPED_TRACE(shot);
+        for (const std::string& name : names)
+            expectWholeOrOut(name);
+        Picture frame;
+        ASSERT_TRUE(frame.read(sandbox.file(shot)));
+        EXPECT_LT(share(frame, CUT_LEFT, 940, CUT_RIGHT, 970, black), 0.05f) << "black past the map's foot";
+        EXPECT_LT(share(frame, CUT_LEFT, 0, CUT_RIGHT, 30, black), 0.05f) << "black past the map's top";
+    }
+    // The second episode's first part is behind its gate: its road is dark.
+    Picture next;
+    ASSERT_TRUE(next.read(sandbox.file("next.png")));
+    int lampsSeen = 0;
+    for (const std::string& name : flames) {
+        const std::vector<float> box = numbersAfter(run.out, "node " + name + " ");
+        if (box.size() != 4u || !inCutView(box[0], box[1], box[0] + box[2], box[1] + box[3]))
+            continue;
+        ++lampsSeen;
+        EXPECT_LT(lampLight(next, box), 0.1f) << name;
+    }
+    EXPECT_GE(lampsSeen, 3);
 }
 
 TEST(GameDriver, RoundTripsBetweenTheMapAndTheMainMenuLeaveNothingBehind)

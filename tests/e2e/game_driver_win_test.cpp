@@ -9,6 +9,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <ostream>
@@ -238,7 +239,8 @@ TEST(GameDriver, AGameKilledDuringTheEndOfLevelRunKeepsTheDecidedPayAndEveryStar
 }
 
 // The win window counts up the silver the win paid, all of it paid before
-// the window opened: a kill while it shows keeps every coin it counts.
+// the window opened: a kill while it shows keeps every coin it counts. Its
+// row says what it counts, the word at the left of the figure.
 TEST(GameDriver, TheWinWindowsSilverIsWhatTheWinPaidBeforeItOpened)
 {
     GameSandbox sandbox;
@@ -252,6 +254,12 @@ TEST(GameDriver, TheWinWindowsSilverIsWhatTheWinPaidBeforeItOpened)
     const std::string money = driver.ask("text #money");
     ASSERT_EQ(std::sscanf(money.c_str(), "text #money %d", &coins), 1) << money;
     EXPECT_GT(coins, 0);
+    EXPECT_EQ(driver.ask("text #moneyLabel"), "text #moneyLabel Silver");
+    const std::string labelLine = driver.ask("node #moneyLabel"), figureLine = driver.ask("node #money");
+    const std::array<float, 4> label = nodeRect(labelLine, "#moneyLabel"), figure = nodeRect(figureLine, "#money");
+    ASSERT_GT(label[2] * figure[2], 0.0f) << labelLine << "\n" << figureLine;
+    EXPECT_LE(label[0] + label[2], figure[0]) << "the word left of the figure";
+    EXPECT_LT(std::abs((label[1] + label[3] / 2) - (figure[1] + figure[3] / 2)), figure[3] / 2) << "on its row";
     EXPECT_EQ(driver.ask("saved"), "saved");
     driver.process().sendSignal(SIGKILL);
     driver.process().wait();

@@ -1,5 +1,6 @@
 // The game program as a player starts it: headless on the sample content.
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -368,6 +369,7 @@ TEST(GameProgram, ASizeLargerThanAnyWindowIsFittedWithAWarning)
             writeFile(sandbox.file("resolution.txt"), c.resolutionFile);
         const std::string log = logOfAStartAndTerm(sandbox);
         EXPECT_NE(log.find(c.warning), std::string::npos) << log;
+        EXPECT_EQ(log.find(c.warning, log.find(c.warning) + 1), std::string::npos) << "said more than once: " << log;
     }
 }
 
@@ -397,6 +399,7 @@ TEST(GameProgram, AResolutionFileThatIsNoSmallFileIsIgnoredWithAWarning)
         c.make(sandbox.file("resolution.txt"));
         const std::string log = logOfAStartAndTerm(sandbox);
         EXPECT_NE(log.find(c.warning), std::string::npos) << log;
+        EXPECT_EQ(log.find(c.warning, log.find(c.warning) + 1), std::string::npos) << "said more than once: " << log;
         EXPECT_EQ(log.find("Render target size: (800, 600)"), std::string::npos) << log;
     }
 }
@@ -446,4 +449,18 @@ TEST(GameProgram, ACloseDuringALoadOfRunawayScriptsEndsTheGame)
         // several on a loaded machine.
         EXPECT_LT(took, std::chrono::seconds(6) * SANITIZER_TIME_FACTOR) << readFile(sandbox.logPath());
     }
+}
+
+// The whole-program tests run programs the build's default target makes,
+// which a build of the test binary alone leaves out: such a test says which
+// program is missing and how to build it, rather than failing later as a
+// child that never answered.
+TEST(BuiltPrograms, AProgramTheBuildDidNotMakeIsNamedWithTheCommandThatBuildsIt)
+{
+    const std::string missing = std::string(LANTERRA_TEST_PROGRAMS_DIR) + "/not_built";
+    EXPECT_NONFATAL_FAILURE(builtProgram(missing), "The program " + missing + " is not built");
+    EXPECT_NONFATAL_FAILURE(builtProgram(missing), "--target not_built`");
+    // A folder of that name is no program either.
+    EXPECT_NONFATAL_FAILURE(builtProgram(LANTERRA_TEST_PROGRAMS_DIR), "is not built");
+    EXPECT_EQ(builtProgram("/bin/sh"), "/bin/sh");
 }

@@ -13,6 +13,7 @@
 
 #include "log_system.h"
 #include "lua_context.h"
+#include "platform/sanitizer_time.h"
 #include "script_watchdog.h"
 #include "support/test_support.h"
 
@@ -83,11 +84,12 @@ TEST(ScriptWatchdog, AGroupCountsTheScriptsStillRunning)
 
 // A group that ends within its bound but past a second of processor time
 // (four times that under AddressSanitizer) is named in a warning; a tenth
-// less passes without one.
+// less passes without one. The second is written out here, not taken from
+// the watchdog's constant, so that the test holds the constant to it.
 TEST(ScriptWatchdog, AGroupPastASecondEndsWithAWarningNamingItsSlowestScripts)
 {
     for (const double share : {0.9, 1.1}) {
-        const int milliseconds = int(VQ::SLOW_SCRIPTS_WARNING_MILLISECONDS * share);
+        const int milliseconds = int(1'000 * VQ::SANITIZER_TIME_FACTOR * share);
         SCOPED_TRACE(std::to_string(milliseconds) + " ms");
         TempDir dir;
         const ProcessResult result = runTestProgram("script_watchdog_program", {"slow", std::to_string(milliseconds)},

@@ -139,6 +139,8 @@ TEST_F(VqpReaderTest, DamagedArchivesAreRejectedAsAWhole)
         {"shorter than its header", good.substr(0, 10)},
         {"table cut short", good.substr(0, VQ::vqp::HEADER_BYTES + 200)},
         {"count wraps to 0 in 32 bits", withWord(8, 0x80000000u)},
+        // A file a crash zeroed.
+        {"no file at all", std::string(VQ::vqp::HEADER_BYTES, '\0')},
         {"count far beyond the file", withWord(8, 0xF0F0F0F1u)},
         {"name without its NUL", unterminated},
         {"data beyond the end", withWord(firstEntry + 128, uint32_t(good.size()) - 2)},
@@ -159,17 +161,6 @@ TEST_F(VqpReaderTest, DamagedArchivesAreRejectedAsAWhole)
     VQ::VQPReader missing(mDir.file("no_such.vqp"));
     EXPECT_EQ(missing.open("a.txt"), nullptr);
     EXPECT_EQ(countLogLines("ERROR: Failed to open VQP archive."), errorsBefore + 1);
-}
-
-TEST_F(VqpReaderTest, AnArchiveWithNoFilesIsFatal)
-{
-    std::string bytes(VQ::vqp::HEADER_BYTES, '\0');
-    writeFile(mDir.file("zero.vqp"), bytes);
-    const VQ::FatalReport report = catchFatal([&] { VQ::VQPReader reader(mDir.file("zero.vqp")); });
-    EXPECT_EQ(report.name, "VQ");
-    EXPECT_EQ(report.description, "VQP must contain at least one file");
-    EXPECT_EQ(report.file, "vqp_reader");
-    EXPECT_EQ(report.line, 54);
 }
 
 TEST_F(VqpReaderTest, FilesSharingTheStreamReadInParallel)

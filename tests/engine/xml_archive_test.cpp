@@ -318,7 +318,7 @@ TEST_F(XmlArchiveTest, OversizedVectorIsCutWithAWarning)
 TEST_F(XmlArchiveTest, MalformedXmlIsFatal)
 {
     const VQ::FatalReport report = catchFatal([] { VQ::XmlIArchive in("<root><a></root>"); });
-    EXPECT_EQ(report.description, "Failed to parse xml");
+    EXPECT_EQ(report.description, "Failed to parse XML file (text in memory): Start-end tags mismatch");
     EXPECT_EQ(report.file, "xml_iarchive");
     EXPECT_EQ(report.line, 34);
 }

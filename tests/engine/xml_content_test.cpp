@@ -208,6 +208,14 @@ TEST_F(XmlContentTest, ArchiveOnAMissingFileIsFatal)
     EXPECT_EQ(countLogLines("Failed to open file to load xml_iarchive: nothing_fx"), 1);
 }
 
+TEST_F(XmlContentTest, ArchiveOnAFileThatDoesNotParseNamesTheFileAndTheReason)
+{
+    const VQ::FatalReport report = catchFatal([] { VQ::XmlIArchive archive("default", "broken_sxml"); });
+    EXPECT_EQ(report.description, "Failed to parse XML file broken_sxml: Start-end tags mismatch");
+    EXPECT_EQ(report.file, "xml_iarchive");
+    EXPECT_EQ(countLogLines("Error description: Start-end tags mismatch"), 1);
+}
+
 TEST_F(XmlContentTest, AnimationLoadsFromLua)
 {
     VQ::Animation a;

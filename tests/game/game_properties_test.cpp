@@ -36,7 +36,9 @@ public:
         if (!bytes.empty())
             stream.read(bytes.data(), uint32_t(bytes.size()));
         mLog.push_back(mName + " load " + bytes);
+        mUnread = bytes == "misfit";
     }
+    bool sectionUnread() const override { return mUnread; }
     void resetProgress(bool full) override { mLog.push_back(mName + (full ? " reset true" : " reset false")); }
     bool hasLevelBegun() override { return false; }
     bool onMatch(const ChipSelection&) override { return false; }
@@ -46,6 +48,7 @@ public:
 private:
     std::string mName;
     std::vector<std::string>& mLog;
+    bool mUnread = false;
 };
 
 class GamePropertiesTest : public SaveFolderTest {
@@ -111,6 +114,23 @@ Bytes richProfileSection()
     values.silver = 999;
     values.flags = {{"spring:2", "true"}};
     return SaveFixtures::profileSection(10, values).bytes();
+}
+
+// A "profile" section of the given id and silver.
+Bytes profileSectionOf(uint64_t id, int32_t silver)
+{
+    SaveFixtures::ProfileValues values = SaveFixtures::freshProfile();
+    values.profileId = id;
+    values.silver = silver;
+    return SaveFixtures::profileSection(10, values).bytes();
+}
+
+// A "last_profile.dat" naming `id`.
+Bytes lastProfileNaming(uint64_t id)
+{
+    HexText payload;
+    payload.u64(id, "id");
+    return SaveFixtures::saveFile(payload).bytes();
 }
 
 }  // namespace
@@ -255,6 +275,10 @@ TEST_F(GamePropertiesTest, AProfileWhoseSectionsDoNotReadWholeIsKeptAside)
         {"a count past the end", fileOf(sections, 0xFFFFFFFF)},
         {"a length past the end", hugeLength},
         {"a table that breaks off", fileOf(sections, 3)},
+        // A count lower than the sections there leaves bytes after the last
+        // one it counts.
+        {"a count short of the sections there", fileOf(sections, 1)},
+        {"a count of 0", fileOf(sections, 0)},
         {"a profile section that breaks off", fileOf({{"profile", cutProfile}}, 1)},
         {"a tutorial table that breaks off", fileOf({{"profile", richProfileSection()}, {"tutorial", {1, 0, 0, 0}}}, 2)},
     };
@@ -277,6 +301,198 @@ TEST_F(GamePropertiesTest, AProfileWhoseSectionsDoNotReadWholeIsKeptAside)
         EXPECT_EQ(valuesOf(*restarted.profile()), SaveFixtures::freshProfile());
     }
     EXPECT_GE(countLines("WARNING: Save section 'profile_0.dat' ends before"), 4);
+    // Two cases, each read at the start and by the test's load.
+    EXPECT_EQ(countLines("WARNING: Save file 'profile_0.dat' holds "), 4);
+    EXPECT_TRUE(logContains(" bytes after the last section it counts; it is not read"));
+}
+
+// "last_profile.dat" may name a profile whose file is not there (a file
+// lost, a save folder put together from two machines). The profile files
+// that are there are tried, the one saved last first, and the first that
+// reads is loaded; a new profile writes over none of them.
+TEST_F(GamePropertiesTest, ALastProfileNamingAnAbsentProfileLoadsTheProfileThereSavedLast)
+{
+    const auto clean = [&] {
+        std::filesystem::remove_all(saveFolder());
+        std::filesystem::create_directories(saveFolder());
+    };
+    const auto age = [&](const std::string& name, int hours) {
+        std::filesystem::last_write_time(savePath(name),
+                                         std::filesystem::file_time_type::clock::now() - std::chrono::hours(hours));
+    };
+    for (const uint64_t named : {uint64_t(7), uint64_t(1) << 56, UINT64_MAX}) {
+        SCOPED_TRACE(named);
+        clean();
+        writeProfileFile("profile_0.dat", {{"profile", profileSectionOf(0, 999)}}, 1);
+        writeSaveBytes("last_profile.dat", lastProfileNaming(named));
+        {
+            GameProperties properties;
+            EXPECT_EQ(properties.profile()->silver, 999);
+            EXPECT_EQ(properties.profile()->profileId, 0u);
+            EXPECT_FALSE(properties.takeReadProblem());
+            ASSERT_TRUE(properties.save());
+        }
+        EXPECT_EQ(saveBytes("last_profile.dat"), lastProfileNaming(0));
+        EXPECT_EQ(GameProperties().profile()->silver, 999) << "the player's profile, saved back";
+        EXPECT_FALSE(std::filesystem::exists(savePath(GameProperties::profileFileName(named))));
+        EXPECT_TRUE(logContains("WARNING: Save file '" + savePath(GameProperties::profileFileName(named)) +
+                                "' that 'last_profile.dat' names is missing; '" + savePath("profile_0.dat") +
+                                "', the profile there saved last, is loaded"));
+    }
+
+    // The newest of several; names the game does not write are not
+    // profiles of its own.
+    clean();
+    writeSaveBytes("last_profile.dat", lastProfileNaming(7));
+    writeProfileFile("profile_0.dat", {{"profile", profileSectionOf(0, 100)}}, 1);
+    writeProfileFile("profile_5.dat", {{"profile", profileSectionOf(5, 555)}}, 1);
+    for (const char* other : {"profile_007.dat", "profile_18446744073709551616.dat", "profile_x.dat", "profile_.dat"})
+        writeProfileFile(other, {{"profile", profileSectionOf(0, 1)}}, 1);
+    age("profile_0.dat", 2);
+    age("profile_5.dat", 1);
+    {
+        GameProperties properties;
+        EXPECT_EQ(properties.profile()->silver, 555);
+        EXPECT_EQ(properties.profile()->profileId, 5u);
+    }
+    age("profile_5.dat", 3);
+    {
+        GameProperties properties;
+        EXPECT_EQ(properties.profile()->silver, 100);
+    }
+
+    // The newest does not read: it is kept aside, never written over, and
+    // the next is loaded.
+    Bytes damaged = saveBytes("profile_5.dat");
+    damaged.back() ^= 1;
+    writeSaveBytes("profile_5.dat", damaged);
+    age("profile_0.dat", 2);
+    age("profile_5.dat", 1);
+    {
+        GameProperties properties;
+        EXPECT_EQ(properties.profile()->silver, 100);
+        EXPECT_FALSE(properties.takeReadProblem()) << "the player has progress";
+        ASSERT_TRUE(properties.save());
+    }
+    EXPECT_EQ(saveBytes("profile_5.dat"), damaged);
+    EXPECT_EQ(saveBytes("profile_5.dat.bad"), damaged);
+
+    // None reads: a new profile under the named id, which no file uses, and
+    // the player is told of the newest.
+    std::filesystem::remove(savePath("profile_0.dat"));
+    writeSaveBytes("last_profile.dat", lastProfileNaming(7));
+    {
+        GameProperties properties;
+        EXPECT_EQ(valuesOf(*properties.profile()).silver, 350);
+        EXPECT_EQ(properties.profile()->profileId, 7u);
+        const auto told = properties.takeReadProblem();
+        ASSERT_TRUE(told);
+        EXPECT_EQ(told->kept, savePath("profile_5.dat.bad"));
+        ASSERT_TRUE(properties.save());
+    }
+    EXPECT_EQ(saveBytes("profile_5.dat"), damaged);
+    EXPECT_TRUE(std::filesystem::exists(savePath("profile_7.dat")));
+    EXPECT_TRUE(logContains("WARNING: Save file '" + savePath("profile_7.dat") +
+                            "' that 'last_profile.dat' names is missing, and no other profile there reads; a new "
+                            "profile starts"));
+
+    // None there at all: a new profile under the named id.
+    clean();
+    writeSaveBytes("last_profile.dat", lastProfileNaming(9));
+    {
+        GameProperties properties;
+        EXPECT_EQ(properties.profile()->profileId, 9u);
+        ASSERT_TRUE(properties.save());
+    }
+    EXPECT_TRUE(std::filesystem::exists(savePath("profile_9.dat")));
+}
+
+// A named profile that is there but does not read is the player's: the new
+// profile takes its id (its bytes kept aside), and no other profile file is
+// written over.
+TEST_F(GamePropertiesTest, ANamedProfileThatDoesNotReadLeavesANewProfileUnderItsId)
+{
+    writeProfileFile("profile_0.dat", {{"profile", profileSectionOf(0, 100)}}, 1);
+    const Bytes other = saveBytes("profile_0.dat");
+    writeProfileFile("profile_7.dat", {{"profile", profileSectionOf(7, 777)}}, 1);
+    Bytes damaged = saveBytes("profile_7.dat");
+    damaged.back() ^= 1;
+    writeSaveBytes("profile_7.dat", damaged);
+    writeSaveBytes("last_profile.dat", lastProfileNaming(7));
+    {
+        GameProperties properties;
+        EXPECT_EQ(properties.profile()->silver, 350);
+        EXPECT_EQ(properties.profile()->profileId, 7u);
+        EXPECT_EQ(properties.takeReadProblem().value_or(GameProperties::ReadProblem()).kept,
+                  savePath("profile_7.dat.bad"));
+        ASSERT_TRUE(properties.save());
+    }
+    EXPECT_EQ(saveBytes("profile_0.dat"), other);
+    EXPECT_EQ(saveBytes("profile_7.dat.bad"), damaged);
+    EXPECT_EQ(saveBytes("last_profile.dat"), lastProfileNaming(7));
+}
+
+// A mode that keeps its section unread (the campaign's records do not fit
+// its parts) leaves the file read in part: the rest is taken, and the file
+// is kept aside at once, before the progress that replaces the section.
+TEST_F(GamePropertiesTest, AFileWithASectionAModeKeepsUnreadIsKeptAsideAtItsLoad)
+{
+    writeProfileFile("profile_0.dat", {{"MainMode", {'m', 'i', 's', 'f', 'i', 't'}}, {"profile", richProfileSection()}},
+                     2);
+    const Bytes original = saveBytes("profile_0.dat");
+    GameProperties properties;
+    addMode(properties, "MainMode");
+    EXPECT_TRUE(properties.load(0));
+    EXPECT_EQ(properties.profile()->silver, 999);
+    EXPECT_EQ(saveBytes("profile_0.dat.bad"), original);
+    EXPECT_TRUE(logContains("WARNING: Save file '" + savePath("profile_0.dat") + "' was read in part; kept as '" +
+                            savePath("profile_0.dat.bad") + "' (a copy)"));
+    const auto told = properties.takeReadProblem();
+    ASSERT_TRUE(told);
+    EXPECT_TRUE(told->partly);
+    EXPECT_EQ(told->kept, savePath("profile_0.dat.bad"));
+    EXPECT_FALSE(properties.takeReadProblem());
+    properties.profile()->silver = 5;
+    ASSERT_TRUE(properties.save());
+    ASSERT_TRUE(properties.save());
+    EXPECT_EQ(saveBytes("profile_0.dat.bad"), original);
+
+    // A file read whole is not kept.
+    std::filesystem::remove(savePath("profile_0.dat.bad"));
+    EXPECT_TRUE(properties.load(0));
+    EXPECT_FALSE(properties.takeReadProblem());
+    EXPECT_FALSE(std::filesystem::exists(savePath("profile_0.dat.bad")));
+}
+
+// A save never writes over a profile file this copy did not read: one whose
+// id the loaded profile took (a file copied under another name), or one
+// that appeared since. Its bytes are kept aside first.
+TEST_F(GamePropertiesTest, AProfileFileThisCopyNeverReadIsKeptAsideBeforeASaveOverIt)
+{
+    writeProfileFile("profile_0.dat", {{"profile", profileSectionOf(0, 100)}}, 1);
+    const Bytes zero = saveBytes("profile_0.dat");
+    writeProfileFile("profile_7.dat", {{"profile", profileSectionOf(0, 777)}}, 1);
+    writeSaveBytes("last_profile.dat", lastProfileNaming(7));
+    {
+        GameProperties properties;
+        EXPECT_EQ(properties.profile()->silver, 777);
+        ASSERT_TRUE(properties.save());
+        ASSERT_TRUE(properties.save());
+    }
+    EXPECT_EQ(saveBytes("profile_0.dat.bad"), zero);
+    EXPECT_TRUE(logContains("WARNING: Save file '" + savePath("profile_0.dat") +
+                            "' was not read by this game; kept as '" + savePath("profile_0.dat.bad") + "' (a copy)"));
+    EXPECT_EQ(countLines("WARNING: Save file '" + savePath("profile_0.dat") + "' was not read"), 1);
+
+    // One that appeared after the load (the profile took the id of a
+    // social user whose file is there) is kept as well.
+    GameProperties properties;
+    EXPECT_EQ(properties.profile()->silver, 777);
+    writeProfileFile("profile_3.dat", {{"profile", profileSectionOf(3, 333)}}, 1);
+    const Bytes three = saveBytes("profile_3.dat");
+    properties.profile()->profileId = 3;
+    ASSERT_TRUE(properties.save());
+    EXPECT_EQ(saveBytes("profile_3.dat.bad"), three);
 }
 
 TEST_F(GamePropertiesTest, ResetsReachTheModesInNameOrder)
@@ -428,6 +644,16 @@ TEST_F(GamePropertiesTest, ARejectedProfileIsKeptAsBadBeforeTheFirstSaveOverIt)
         GameProperties properties;
         EXPECT_TRUE(logContains(c.reason));
         EXPECT_EQ(properties.profile()->silver, 350);
+        // The player is told once of a file that held progress.
+        const auto told = properties.takeReadProblem();
+        EXPECT_EQ(told.has_value(), !c.folder);
+        if (!c.folder && told) {
+            EXPECT_EQ(told->kept, savePath("profile_0.dat.bad"));
+            EXPECT_FALSE(told->partly);
+            EXPECT_EQ(saveBytes("profile_0.dat.bad"), c.bytes) << "kept at its load";
+            EXPECT_EQ(saveBytes("profile_0.dat"), c.bytes) << "a copy: the file stays until a save replaces it";
+        }
+        EXPECT_FALSE(properties.takeReadProblem());
         ASSERT_TRUE(properties.save());
         EXPECT_TRUE(logContains("WARNING: Save file '" + savePath("profile_0.dat") + "' failed its checks; kept as '" +
                                 savePath("profile_0.dat.bad") + "'"));

@@ -597,6 +597,37 @@ TEST_F(MovieStateTest, TheIntroShowsOneLanternAsItsPartsCrossFade)
     }
 }
 
+// The intro's valley: at every frame, from its first through each change
+// of part, one far and one near ridge, the near one opaque. Two half-faded
+// copies let the far ridge's foot show through the near one as a flat band
+// over the screen's bottom, with every firefly twice.
+TEST_F(MovieStateTest, TheIntrosRidgesStayWholeThroughEveryChangeOfPart)
+{
+    start();
+    play("dialog_1_xml");
+    const auto expectOneValley = [&](const std::string& when) {
+        std::vector<AE::ISceneNode*> nodes;
+        mMovie.scene->collectNodes(nodes);
+        std::vector<int> alphas;
+        for (const AE::ISceneNode* node : nodes)
+            if (node->tableName == "Hills" && node->enabled && node->getWorldColor().a > 2)
+                alphas.push_back(node->getWorldColor().a);
+        std::sort(alphas.begin(), alphas.end());
+        ASSERT_EQ(alphas.size(), 2u) << when;
+        EXPECT_EQ(alphas.back(), 255) << when << ": the near ridge";
+    };
+    mMovie.update(0.0f);
+    expectOneValley("the first frame");
+    for (int part = 1; part <= 2; ++part) {
+        clickRelease();
+        ASSERT_EQ(mMovie.currentPart, part);
+        for (int i = 0; i < 30; ++i) {
+            mMovie.update(0.05f);
+            expectOneValley(std::to_string((i + 1) * 0.05f) + " s into part " + std::to_string(part + 1));
+        }
+    }
+}
+
 TEST_F(MovieStateTest, APartNotYetRunShowsItsEndFramesWhenClickedPast)
 {
     addXml("two_xml", movieScene({{"#part:1", "0-5"}, {"#part:2", "5-10"}}));

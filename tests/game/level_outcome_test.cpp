@@ -243,10 +243,12 @@ TEST_F(LevelOutcomeTest, TheStoreUnlocksItsBonusesAtTheirLevelsOnce)
     EXPECT_EQ(profile().unlockedPassiveBonuses, (std::vector<int32_t>{1}));
 }
 
-// The store unlocks its last booster and bonus (the colour booster, the
-// lightning) at the harbour's third and eighth levels: the shipped campaign
-// reaches them. Its levels won in order through the mode unlock each kind at
-// its level and leave the player every bonus and booster the store has.
+// The store unlocks each bonus and booster at a level id, the level's place
+// in the campaign; the shipped campaign puts each on a level laid out for
+// it. Its levels won in order through the mode unlock each kind at the win
+// of its level, named by file, so that a level added before one (which
+// moves every id after it) fails here until the store's id is raised, and
+// leave the player every bonus and booster the store has.
 TEST_F(LevelOutcomeTest, WinningTheShippedCampaignInOrderUnlocksEveryBonusAndBoosterAtItsLevel)
 {
     Store store;
@@ -258,24 +260,39 @@ TEST_F(LevelOutcomeTest, WinningTheShippedCampaignInOrderUnlocksEveryBonusAndBoo
             for (const auto& level : part->levels)
                 levels.push_back(level.get());
     ASSERT_GE(levels.size(), 42u);
+    const struct {
+        const char* file;
+        bool booster;
+        int32_t kind;
+        const char* what;
+    } unlocks[] = {
+        {"level_6", false, 2, "the arrows"},
+        {"level_12", true, 1, "the moves booster"},
+        {"goal_walls", false, 3, "the detonator"},
+        {"blocker_chain_bomb", true, 2, "the bomb booster"},
+        {"blocker_ice", false, 0, "the comet"},
+        {"harbour_3", true, 0, "the colour booster"},
+        {"harbour_8", false, 1, "the lightning"},
+    };
     const auto has = [](const std::vector<int32_t>& kinds, int32_t kind) {
         return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
     };
     profile().unlockedBonuses.clear();
     profile().unlockedPassiveBonuses.clear();
-    // The harbour gives the colour booster at its third level and the
-    // lightning at its eighth, wherever a level added before them puts them.
-    bool colourReached = false, lightningReached = false;
+    std::vector<bool> reached(std::size(unlocks), false);
     for (LevelInfo* level : levels) {
         SCOPED_TRACE(level->file);
-        colourReached = colourReached || level->file == "harbour_3";
-        lightningReached = lightningReached || level->file == "harbour_8";
         campaign.currentLevel = level;
         campaign.recordWin(100000);
-        EXPECT_EQ(has(profile().unlockedPassiveBonuses, 0), colourReached) << "the colour booster";
-        EXPECT_EQ(has(profile().unlockedBonuses, 1), lightningReached) << "the lightning";
+        for (size_t i = 0; i < std::size(unlocks); ++i) {
+            reached[i] = reached[i] || level->file == unlocks[i].file;
+            const auto& kinds =
+                unlocks[i].booster ? profile().unlockedPassiveBonuses : profile().unlockedBonuses;
+            EXPECT_EQ(has(kinds, unlocks[i].kind), reached[i]) << unlocks[i].what;
+        }
     }
-    EXPECT_TRUE(colourReached && lightningReached);
+    for (size_t i = 0; i < std::size(unlocks); ++i)
+        EXPECT_TRUE(reached[i]) << unlocks[i].file << " is not in the campaign";
     std::vector<int32_t> bonuses = profile().unlockedBonuses, boosters = profile().unlockedPassiveBonuses;
     std::sort(bonuses.begin(), bonuses.end());
     std::sort(boosters.begin(), boosters.end());

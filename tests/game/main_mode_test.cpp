@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <sstream>
 #include <tuple>
 
 #include "animationeditor/vector_stream.h"
@@ -678,6 +679,88 @@ TEST_F(MainModeTest, ASaveOfTheShippedCampaignReadsAsItWasAfterALevelIsAddedToIt
         mode.updatePosition();
         EXPECT_EQ(std::make_tuple(mode.episodeIndex, mode.partIndex, mode.levelIndex),
                   std::make_tuple(0, 0, int(firstPart)));
+    }
+}
+
+// Saved progress lies on the campaign by place, so the shipped campaign
+// keeps every level of tests/fixtures/campaign/levels.txt where it stands
+// there: it may grow by a level at the end of a part, a part at the end of
+// the last episode and an episode at the end, and by nothing else. The same
+// check refuses a level inserted, taken out or moved, and a part put
+// anywhere but at the end.
+TEST_F(MainModeTest, TheShippedCampaignKeepsItsListedLevelsInPlaceAndGrowsOnlyAtItsEnds)
+{
+    // Per episode, per part, its files.
+    std::vector<std::vector<std::vector<std::string>>> listed;
+    for (const std::string& line : splitLines(readFile(fixturePath("campaign/levels.txt")))) {
+        std::istringstream words(line);
+        std::string word;
+        if (!(words >> word) || word[0] == '#')
+            continue;
+        if (word == "episode") {
+            listed.emplace_back();
+            continue;
+        }
+        ASSERT_FALSE(listed.empty()) << "a part before the first \"episode\" line";
+        listed.back().emplace_back(1, word);
+        while (words >> word)
+            listed.back().back().push_back(word);
+    }
+    ASSERT_GE(listed.size(), 2u) << "the list only grows";
+
+    // The first place where `mode` does not hold the listed campaign, or
+    // nothing when it holds it, grown only at its ends.
+    const auto misplaced = [&](const MainMode& mode) -> std::string {
+        for (size_t e = 0; e < listed.size(); ++e) {
+            const std::string episode = "episode " + std::to_string(e);
+            if (e >= mode.episodes.size())
+                return episode + " is gone";
+            const auto& parts = mode.episodes[e]->parts;
+            if (parts.size() < listed[e].size())
+                return episode + " lost a part";
+            if (e + 1 < listed.size() && parts.size() > listed[e].size())
+                return episode + " has a part added, before the episodes after it";
+            for (size_t p = 0; p < listed[e].size(); ++p)
+                for (size_t l = 0; l < listed[e][p].size(); ++l) {
+                    const std::string file = l < parts[p]->levels.size() ? parts[p]->levels[l]->file : "nothing";
+                    if (file != listed[e][p][l])
+                        return episode + ", part " + std::to_string(p) + ", level " + std::to_string(l) + " is " +
+                               file + ", not " + listed[e][p][l];
+                }
+        }
+        return "";
+    };
+    const std::string shipped = shippedCampaignScript();
+    addScript("main_mode_lua", "main_mode.lua", shipped);
+    EXPECT_EQ(misplaced(MainMode("")), "")
+        << "media/scripts/main_mode.lua moved a level players hold records of: levels are only appended "
+           "(docs/level_scripts.md)";
+
+    const std::string titled = "local place = 0";
+    ASSERT_NE(shipped.find(titled), std::string::npos) << "the campaign titles its levels at its end";
+    const struct {
+        const char* change;
+        const char* lua;
+        bool kept;
+    } cases[] = {
+        {"a level appended to the first part", "table.insert(episodes[1].parts[1].levels, { file = 'added' })", true},
+        {"a part appended to the last episode",
+         "table.insert(episodes[2].parts, { levels = { { file = 'added' } }, gatePrice = 260 })", true},
+        {"an episode appended", "table.insert(episodes, { parts = { { levels = { { file = 'added' } } } } })", true},
+        {"a level inserted mid-part", "table.insert(episodes[1].parts[1].levels, 8, { file = 'added' })", false},
+        {"a level taken out", "table.remove(episodes[2].parts[2].levels, 4)", false},
+        {"two levels swapped",
+         "local levels = episodes[1].parts[3].levels levels[1], levels[2] = levels[2], levels[1]", false},
+        {"a part appended to the first episode", "table.insert(episodes[1].parts, { levels = { { file = 'added' } } })",
+         false},
+        {"a part inserted before the harbour",
+         "table.insert(episodes[2].parts, 2, { levels = { { file = 'added' } } })", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        std::string changed = shipped;
+        addScript("main_mode_lua", "main_mode.lua", changed.insert(changed.find(titled), c.lua + std::string("\n")));
+        EXPECT_EQ(misplaced(MainMode("")).empty(), c.kept);
     }
 }
 

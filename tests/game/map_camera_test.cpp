@@ -1,11 +1,12 @@
 // The level map's camera: limits from marker names, a cropped viewport's
 // margins, dragging, gliding, the wheel and the spring; the looks of level
-// medallions, a tap on a locked one, the open markers of other episodes and
-// the episode buttons.
+// medallions, a tap on a locked one, the roads lit on each episode and the
+// episode buttons.
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 
@@ -274,22 +275,88 @@ TEST(MapCamera, EpisodeStepsOpenAtTheRawLeftAndBottomOrTopLimits)
     EXPECT_EQ(camera.jumpPosition(2, true), VQ::Vector2f(5, 7));
 }
 
-TEST(MapState, OtherEpisodesStartTheOpenMarkersOfTheirCompleteParts)
+// A camera placed afresh cuts no medallion or gate at the screen's edges or
+// under the top panel: it moves the least from its aim for that, within its
+// limits, keeps its focus whole and clear of the panel, and where every
+// position cuts some piece it cuts the lightest.
+TEST(MapCamera, AFramedCameraCutsNoPieceAtTheEdgesOrUnderThePanel)
 {
-    struct Case {
-        int displayed, current, partIndex, parts, expected;
+    MapCamera camera;
+    camera.bounds = {0, 0, 1000, 1000};
+    // A 400 x 300 view with a panel over the middle of its top.
+    const CameraFrame frame{{0, 0, 400, 300}, {150, 0, 250, 40}};
+    const VQ::Rect acrossTheRight{480, 200, 540, 260};
+    const VQ::Rect everywhere{-2000, -2000, 3000, 3000};
+    const struct {
+        const char* what;
+        VQ::Vector2f target;
+        std::vector<FramePiece> pieces;
+        std::optional<VQ::Rect> focus;
+        VQ::Vector2f expected;
+    } cases[] = {
+        {"nothing cut", {100, 100}, {{{200, 200, 260, 260}}}, {}, {100, 100}},
+        {"one across the right edge: the nearest way is to leave it out", {100, 100}, {{acrossTheRight}}, {},
+         {80, 100}},
+        {"the focus whole, not out", {100, 100}, {{acrossTheRight}}, acrossTheRight, {140, 100}},
+        {"under the panel: the nearest way out from under it", {100, 100}, {{{260, 112, 300, 130}}}, {}, {100, 72}},
+        {"within the limits: left, where right was nearer", {1000, 100}, {{{980, 200, 1004, 260}}}, {}, {980, 100}},
+        {"aimed past the limits", {-50, 2000}, {}, {}, {0, 1000}},
+        {"whole units", {100.7f, 100.2f}, {}, {}, {100, 100}},
+        {"a piece cut everywhere leaves the others to decide", {100, 100},
+         {{everywhere, 5}, {acrossTheRight, 1}}, {}, {80, 100}},
     };
-    const Case cases[] = {
-        {0, 0, 0, 3, 0},  // the current episode: the parts before the player's
-        {0, 0, 2, 3, 2},
-        {1, 1, 5, 3, 3},  // never past the episode's parts
-        {0, 1, 0, 3, 2},  // an earlier episode: all but its last part
-        {0, 2, 1, 1, 0},
-        {2, 1, 1, 4, 0},  // a later episode: none
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(camera.frameWhole(c.target, c.pieces, frame, c.focus ? &*c.focus : nullptr), c.expected);
+    }
+}
+
+// Two episodes of two parts each, open as far as `open` parts counted
+// through the campaign.
+std::vector<std::unique_ptr<EpisodeInfo>> roadCampaign(int open)
+{
+    std::vector<std::unique_ptr<EpisodeInfo>> episodes;
+    int k = 0;
+    for (const auto& names : {std::vector<std::string>{"a", "b"}, std::vector<std::string>{"c", "d"}}) {
+        EpisodeInfo* episode = episodes.emplace_back(std::make_unique<EpisodeInfo>()).get();
+        for (const std::string& name : names) {
+            PartInfo* part = episode->parts.emplace_back(std::make_unique<PartInfo>()).get();
+            part->openMarker = "open_" + name;
+            part->locked = k++ >= open;
+        }
+    }
+    return episodes;
+}
+
+// A part's road is lit by the marker of the part before it, the first
+// part of the second episode's by the first episode's last; only the roads
+// of open parts burn, on whichever episode is shown.
+TEST(MapState, OnlyTheRoadsOfOpenPartsAreLit)
+{
+    using Markers = std::vector<std::string>;
+    const struct {
+        int open, displayed;
+        Markers lit;
+    } cases[] = {
+        {1, 0, {}},  // a new player: "init" lights the first part
+        {1, 1, {}},  // and nothing of the next episode burns
+        {2, 0, {"open_a"}},
+        {2, 1, {}},
+        {3, 0, {"open_a", "open_b"}},  // the road past the last gate too
+        {3, 1, {"open_b"}},
+        {4, 1, {"open_b", "open_c"}},
+        {4, 2, {}},
+        {4, -1, {}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(openMarkerCount(c.displayed, c.current, c.partIndex, c.parts), c.expected)
-            << c.displayed << " " << c.current << " " << c.partIndex;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.open) + " open, episode " + std::to_string(c.displayed));
+        EXPECT_EQ(litRoadMarkers(roadCampaign(c.open), c.displayed), c.lit);
+    }
+    const auto campaign = roadCampaign(4);
+    EXPECT_EQ(roadMarker(campaign, 0, 0), "");
+    EXPECT_EQ(roadMarker(campaign, 1, 0), "open_b");
+    EXPECT_EQ(roadMarker(campaign, 1, 2), "open_d");
+    EXPECT_EQ(roadMarker(campaign, 1, 3), "") << "never past the episode's parts";
 }
 
 TEST(MapState, MedallionsShowStarsLocksAndOpenLevels)

@@ -133,10 +133,10 @@ TEST_F(MapProgress, TheWalksCameraWaitsForTheAwardFlight)
     EXPECT_EQ(f.map.walkState, MainModeMapState::Walk::LEVEL_SHOWING);
 }
 
-// A step to the next episode puts the camera on its raw bottom bound, past
-// the limits the screen allows; it must come back inside them by itself,
-// not stop where the overscroll lets a drag end.
-TEST_F(MapProgress, AJumpToAnotherEpisodeSettlesTheCameraInsideItsLimits)
+// A step to the next episode aims the camera at its raw bottom bound, past
+// the limits the screen allows; it stands inside them from the first frame,
+// which shows no black past the map's foot, and stays there.
+TEST_F(MapProgress, AJumpToAnotherEpisodeStandsInsideItsLimitsAtOnce)
 {
     MapFixture f({3});
     AE::MovieCamera camera;
@@ -148,7 +148,8 @@ TEST_F(MapProgress, AJumpToAnotherEpisodeSettlesTheCameraInsideItsLimits)
     f.map.cameraPosition = {100.0f, 100.0f};
     f.map.cameraJump = 1;
     f.map.placeCamera();
-    EXPECT_EQ(camera.posY, 3072.0f);
+    EXPECT_EQ(camera.posX, 0.0f);
+    EXPECT_EQ(camera.posY, 3072.0f - 970.0f);
     for (int i = 0; i < 600; ++i)
         f.map.updateCamera(1.0f / 60.0f);
     EXPECT_EQ(camera.posX, 0.0f);

@@ -96,8 +96,8 @@ TEST_F(SaveProblemTest, TheWindowSaysWhereAndWhyInWords)
         {{Problem::NOT_WRITTEN, "/s", EACCES, ""}, "in /s: the game may not write there."},
         {{Problem::NOT_WRITTEN, "/s", ENOSPC, ""}, "in /s: the disk is full."},
         {{Problem::NOT_WRITTEN, "/s", EISDIR, "rename: Is a directory"}, "in /s: is a directory."},
-        {{Problem::NOT_WRITTEN, "/s", 0, "the damaged file could not be moved aside"},
-         "in /s: the damaged file could not be moved aside."},
+        {{Problem::NOT_WRITTEN, "/s", 0, "the file it replaces could not be kept aside"},
+         "in /s: the file it replaces could not be kept aside."},
         // A folder's name is shown as it is, '%' and all.
         {{Problem::NOT_WRITTEN, "/s/%s%d", ENOSPC, ""}, "in /s/%s%d: the disk is full."},
         {{Problem::FOLDER_TAKEN, "/s", 0, ""}, "Another copy of the game now saves in /s."},
@@ -114,4 +114,43 @@ TEST_F(SaveProblemTest, TheWindowSaysWhereAndWhyInWords)
         window.close();
         finishHide(window);
     }
+}
+
+// A profile that could not be read is told in the same window under its
+// own title: where the file was kept, and what starts anew. A save problem
+// after it takes the window's own title back.
+TEST_F(SaveProblemTest, TheWindowTellsOfAProfileThatCouldNotBeRead)
+{
+    using Unread = GameProperties::ReadProblem;
+    const struct {
+        Unread problem;
+        const char* says;
+    } cases[] = {
+        {{"/home/p/saves/profile_0.dat.bad", false},
+         "Your progress could not be read. The old file is kept as profile_0.dat.bad in /home/p/saves. A new game "
+         "starts."},
+        // A folder is shown as it is, '%' and all.
+        {{"/s/%d%s/profile_7.dat.bad1", true},
+         "Your progress on the map could not be read. The old file is kept as profile_7.dat.bad1 in /s/%d%s. The "
+         "map starts anew; the rest of your progress is kept."},
+    };
+    SaveProblemWindow window;
+    const auto shown = [&](const char* node) {
+        auto* text = dynamic_cast<AE::TextSceneNode*>(window.sceneNode(node));
+        return text ? VQ::wideToAnsi(text->rawText) : std::string("none");
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        window.open(c.problem);
+        EXPECT_EQ(shown("#message"), c.says);
+        EXPECT_EQ(shown("#title"), "SAVE_PROBLEM_NOT_READ_TITLE");
+        EXPECT_TRUE(window.readProblem);
+        EXPECT_EQ(mManager->topWindow(), &window);
+        finishShow(window);
+        window.close();
+        finishHide(window);
+    }
+    window.open(Problem{Problem::NOT_WRITTEN, "/s", ENOSPC, ""});
+    EXPECT_EQ(shown("#title"), "SAVE_PROBLEM_TITLE");
+    EXPECT_FALSE(window.readProblem);
 }

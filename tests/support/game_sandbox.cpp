@@ -90,12 +90,12 @@ bool GameSandbox::start(ChildProcess& child, const std::string& program) const
 
 std::string gamePath()
 {
-    return std::string(LANTERRA_TEST_PROGRAMS_DIR) + "/../lanterra";
+    return builtProgram((fs::path(LANTERRA_TEST_PROGRAMS_DIR).parent_path() / "lanterra").string());
 }
 
 std::string testProgramPath(const std::string& name)
 {
-    return std::string(LANTERRA_TEST_PROGRAMS_DIR) + "/" + name;
+    return builtProgram(std::string(LANTERRA_TEST_PROGRAMS_DIR) + "/" + name);
 }
 
 std::string saveFolder(const GameSandbox& sandbox)

@@ -11,7 +11,7 @@ namespace TestSupport {
 
 std::string toolPath(const std::string& relativePath)
 {
-    return std::string(LANTERRA_TEST_PROGRAMS_DIR) + "/../tools/" + relativePath;
+    return builtProgram(std::string(LANTERRA_TEST_PROGRAMS_DIR) + "/../tools/" + relativePath);
 }
 
 const std::string& imageFixtureFolder()

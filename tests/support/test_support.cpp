@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +13,8 @@
 #include <sstream>
 #include <utility>
 #include <thread>
+
+#include <gtest/gtest.h>
 
 namespace TestSupport {
 
@@ -203,11 +206,24 @@ ProcessResult runProcess(const std::string& path, const std::vector<std::string>
     return child.wait(timeoutSeconds);
 }
 
+std::string builtProgram(const std::string& path)
+{
+    struct stat info{};
+    if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0)
+        return path;
+    const std::string build = std::filesystem::path(LANTERRA_TEST_PROGRAMS_DIR).parent_path().string();
+    ADD_FAILURE() << "The program " << path << " is not built: the build's default target makes the programs "
+                  << "the tests run (`cmake --build " << build << "`; this one alone: `cmake --build " << build
+                  << " --target " << std::filesystem::path(path).filename().string() << "`).";
+    return path;
+}
+
 ProcessResult runTestProgram(const std::string& name, const std::vector<std::string>& args,
                              const std::string& cwd, const std::map<std::string, std::string>& env,
                              int timeoutSeconds)
 {
-    return runProcess(std::string(LANTERRA_TEST_PROGRAMS_DIR) + "/" + name, args, cwd, env, timeoutSeconds);
+    return runProcess(builtProgram(std::string(LANTERRA_TEST_PROGRAMS_DIR) + "/" + name), args, cwd, env,
+                      timeoutSeconds);
 }
 
 std::vector<std::string> splitLines(const std::string& text)

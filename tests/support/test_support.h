@@ -101,6 +101,12 @@ private:
     ProcessResult mResult;
 };
 
+// `path`, a program the build makes (the game, a child program, a tool).
+// When it is not there, as after a build of the test binary alone, the test
+// fails with a line naming it and the command that builds it; running it
+// would only fail later as a child that never answered.
+std::string builtProgram(const std::string& path);
+
 // Runs a program of the tests' build folder (by name) in `cwd`, with extra
 // environment variables, and waits for it (up to `timeoutSeconds`).
 ProcessResult runTestProgram(const std::string& name, const std::vector<std::string>& args,

@@ -28,7 +28,7 @@ struct SimRun {
 SimRun runBoardSim(const TempDir& dir, const std::string& arguments, const std::string& commands)
 {
     writeFile(dir.file("commands.txt"), commands);
-    const std::string command = "cd '" + dir.path() + "' && ALSOFT_DRIVERS=null '" LANTERRA_BOARD_SIM "' " +
+    const std::string command = "cd '" + dir.path() + "' && ALSOFT_DRIVERS=null '" + builtProgram(LANTERRA_BOARD_SIM) + "' " +
                                 arguments + " < commands.txt 2> stderr.txt";
     SimRun run;
     FILE* pipe = popen(command.c_str(), "r");

@@ -25,7 +25,8 @@ ViewRun runSceneView(const TempDir& dir, const std::string& arguments)
 {
     // The dumps name the sounds' loaded resources: the silent device makes
     // them load whether the machine has a sound card or not.
-    const std::string command = "cd '" + dir.path() + "' && SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null '" LANTERRA_SCENE_VIEW "' '" +
+    const std::string command = "cd '" + dir.path() + "' && SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null '" +
+                                builtProgram(LANTERRA_SCENE_VIEW) + "' '" +
                                 std::string(LANTERRA_SOURCE_DIR) + "/media' " + arguments + " 2> stderr.txt";
     ViewRun run;
     FILE* pipe = popen(command.c_str(), "r");

@@ -23,7 +23,7 @@ protected:
     std::string work(const std::string& name) { return mDir.file("work/" + name); }
     ProcessResult runPacker(const std::vector<std::string>& args)
     {
-        return runProcess(LANTERRA_VQP_PACK, args, work(""), {});
+        return runProcess(builtProgram(LANTERRA_VQP_PACK), args, work(""), {});
     }
 
     // The fixture content tree, outside the test's content root.

@@ -573,8 +573,11 @@ bool writeMap(const std::string& media, const std::vector<Episode>& episodes, si
     if (stepIn)
         nodes.push_back(signpost("@prevEpisode", false, prevSign));
 
-    // "init" lights the first part's lamps one after another; each part's
-    // open marker lights the road into the next part.
+    // Each part's open marker lights the road into the next part. The
+    // campaign's first part is open from the start: "init" lights its road.
+    // A later episode's first part opens with the gate at the end of the
+    // episode before, whose last open marker lights the road on past it, in
+    // that map and in this one.
     auto lightUp = [](const std::vector<std::string>& flames) {
         std::vector<Entry> entries;
         for (const std::string& flame : flames)
@@ -584,8 +587,10 @@ bool writeMap(const std::string& media, const std::vector<Episode>& episodes, si
     // The road's music: "init" starts it, looping, until the map is left.
     nodes.push_back(sound("music", "map_music_sound", 1, 1, 0, true));
 
-    std::vector<MarkerDef> markers = {{"init", lightUp(lampsOfPart[0])}};
+    std::vector<MarkerDef> markers = {{"init", index == 0 ? lightUp(lampsOfPart[0]) : std::vector<Entry>{}}};
     markers.front().entries.push_back({"/music", 0, -1});
+    if (index > 0 && !episodes[index - 1].parts.empty() && !episodes[index - 1].parts.back().openMarker.empty())
+        markers.push_back({episodes[index - 1].parts.back().openMarker, lightUp(lampsOfPart[0])});
     for (size_t p = 0; p < episode.parts.size(); ++p)
         if (!episode.parts[p].openMarker.empty())
             markers.push_back({episode.parts[p].openMarker, lightUp(lampsOfPart[p + 1])});

@@ -1,5 +1,6 @@
 #include "platform/console_output.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <time.h>
@@ -180,6 +181,31 @@ bool ConsoleQueue::flush(int milliseconds)
         sleepMilliseconds(1);
     }
     return true;
+}
+
+void openClosedStandardStreams()
+{
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        // The lower ones are open by now, so the lowest free descriptor is
+        // this one.
+        int opened = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+        if (opened == -1) {
+            // No /dev/null (a bare container): a pipe's end stands in, an
+            // input at its end or an output whose reader has gone, whose
+            // writes fail (SIGPIPE is ignored where the console is written).
+            int ends[2];
+            if (pipe(ends) != 0)
+                continue;
+            opened = fd == STDIN_FILENO ? ends[0] : ends[1];
+            close(fd == STDIN_FILENO ? ends[1] : ends[0]);
+        }
+        if (opened != fd) {
+            dup2(opened, fd);
+            close(opened);
+        }
+    }
 }
 
 ConsoleQueue& consoleOutput()

@@ -74,6 +74,12 @@ private:
     Thread mWriter;
 };
 
+// Opens /dev/null on each of the descriptors 0-2 that is closed (a launcher
+// may start the program with `>&-`). Run before anything else opens a file:
+// a file opened first takes the lowest free descriptor, and every line meant
+// for the console would then be written into it.
+void openClosedStandardStreams();
+
 // The process's standard output and standard error, made on first use.
 ConsoleQueue& consoleOutput();
 ConsoleQueue& consoleError();

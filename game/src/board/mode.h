@@ -55,6 +55,10 @@ public:
     virtual void onStateLeave(const std::string&) {}
     virtual void save(AE::DataStream& stream) = 0;
     virtual void load(AE::DataStream& stream) = 0;
+    // The section the last `load` was given is kept unread (it did not fit
+    // the mode), to be written back as it was until the player's progress
+    // replaces it.
+    virtual bool sectionUnread() const { return false; }
     // Reads the level rules from the level script that has just run.
     virtual void setupLevelRules(VQ::LuaContext&) {}
     virtual void onNoPossibleMoves() {}

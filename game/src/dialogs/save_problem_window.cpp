@@ -61,8 +61,38 @@ std::string SaveProblemWindow::text(const GameProperties::SaveProblem& problem)
            substituteOne(format.substr(folderAt + 2), reasonInWords(problem));
 }
 
+std::string SaveProblemWindow::text(const GameProperties::ReadProblem& problem)
+{
+    // The file's name and its folder apart: a line breaks only at a space,
+    // and the whole path would run past the window's edge.
+    const size_t slash = problem.kept.rfind('/');
+    const std::string name = slash == std::string::npos ? problem.kept : problem.kept.substr(slash + 1);
+    const std::string folder = slash == std::string::npos || slash == 0 ? "" : problem.kept.substr(0, slash);
+    const std::string format = localText(problem.partly ? "SAVE_PROBLEM_MAP_NOT_READ" : "SAVE_PROBLEM_NOT_READ");
+    const size_t nameAt = format.find("%s");
+    if (nameAt == std::string::npos)
+        return format;
+    // The folder goes in after the name's place is filled, so that a "%s"
+    // in a folder's name stays as it is.
+    return format.substr(0, nameAt) + name + substituteOne(format.substr(nameAt + 2), folder);
+}
+
 void SaveProblemWindow::open(const GameProperties::SaveProblem& problem)
 {
-    setSceneText(sceneNode("#message"), text(problem), false);
+    showText("SAVE_PROBLEM_TITLE", text(problem));
+    readProblem = false;
+}
+
+void SaveProblemWindow::open(const GameProperties::ReadProblem& problem)
+{
+    showText("SAVE_PROBLEM_NOT_READ_TITLE", text(problem));
+    readProblem = true;
+}
+
+void SaveProblemWindow::showText(const std::string& titleKey, const std::string& message)
+{
+    // One window tells both: its title says which.
+    setSceneText(sceneNode("#title"), titleKey, true);
+    setSceneText(sceneNode("#message"), message, false);
     show(false);
 }

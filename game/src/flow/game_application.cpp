@@ -3,6 +3,7 @@
 #include <lua.hpp>
 
 #include <algorithm>
+#include <optional>
 
 #include "animationeditor/scene_node.h"
 #include "board/chip_manager.h"
@@ -299,12 +300,28 @@ void GameApplication::tellSaveProblems()
     const auto* campaign = dynamic_cast<const MainMode*>(GameProperties::instance()->currentMode);
     if (campaign && campaign->endRunPlaying())
         return;
-    const GameProperties::SaveProblem problem = GameProperties::instance()->takeSaveProblem();
-    if (problem.kind == GameProperties::SaveProblem::NONE)
+    GameProperties* properties = GameProperties::instance();
+    const auto open = [this](const auto& problem) {
+        if (!mSaveProblemWindow)
+            mSaveProblemWindow = new SaveProblemWindow();
+        mSaveProblemWindow->open(problem);
+    };
+    const bool windowUp = mSaveProblemWindow && mSaveProblemWindow->state != DialogWindow::HIDDEN;
+    // A profile that could not be read is told once, over the menu (not the
+    // logo cards, which a click skips), before the player's first step; the
+    // message is read before any other takes its place.
+    if (windowUp && mSaveProblemWindow->readProblem)
         return;
-    if (!mSaveProblemWindow)
-        mSaveProblemWindow = new SaveProblemWindow();
-    mSaveProblemWindow->open(problem);
+    const IGameState* state = mStateManager ? mStateManager->getCurrent() : nullptr;
+    if (!windowUp && state && state->isLoaded() && state != mStateManager->findState("LogoGameState")) {
+        if (const std::optional<GameProperties::ReadProblem> unread = properties->takeReadProblem()) {
+            open(*unread);
+            return;
+        }
+    }
+    const GameProperties::SaveProblem problem = properties->takeSaveProblem();
+    if (problem.kind != GameProperties::SaveProblem::NONE)
+        open(problem);
 }
 
 void GameApplication::present()

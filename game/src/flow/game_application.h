@@ -44,7 +44,8 @@ private:
     void applyProfileSettings();
     void present();
     // A failed save, or a save folder another copy took, is told on screen
-    // (GameProperties::takeSaveProblem says when).
+    // (GameProperties::takeSaveProblem says when); so, once the menu is up,
+    // is a profile that could not be read (takeReadProblem).
     void tellSaveProblems();
 
     GameStateManager* mStateManager = nullptr;  // owned

@@ -100,6 +100,7 @@ public:
     void start() override;
     void save(AE::DataStream& stream) override;
     void load(AE::DataStream& stream) override;
+    bool sectionUnread() const override { return !unreadSection.empty(); }
     void resetProgress(bool) override;
     bool hasLevelBegun() override { return levelBegun; }
 

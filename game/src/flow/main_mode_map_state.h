@@ -28,6 +28,7 @@ class UIWidget;
 }
 
 class MainMode;
+struct EpisodeInfo;
 struct PartInfo;
 class MapMenuWindow;
 class BlockerMessageWindow;
@@ -90,6 +91,12 @@ public:
     VQ::Vector2f cameraTargetForLevel(int part, int level) const;
     void updateCamera(float dt);
     void placeCamera();
+    // What the camera shows of the map at (0, 0): the visible part of the
+    // screen and the top panel over it.
+    CameraFrame cameraFrame();
+    // The camera aimed at `target` moved to where no medallion or gate is
+    // cut, with `focus` (when given) whole in view.
+    VQ::Vector2f framedWhole(VQ::Vector2f target, const AE::ISceneNode* focus);
 
     // Buttons, walk, gate and awards.
     void refreshLevelButtons();
@@ -146,7 +153,7 @@ public:
 
     MainMode* mode;  // not owned
     int displayedEpisode = -1;
-    struct EpisodeInfo* episode = nullptr;
+    EpisodeInfo* episode = nullptr;
     AE::ISceneNode* episodeScene = nullptr;  // owned
     AE::ISceneNode* playerScene = nullptr;   // in episodeScene
     VQ::UIWidget* mapInterface = nullptr;    // the UI manager's
@@ -227,7 +234,10 @@ private:
     void unregisterCommands();
     void buildLevelButtons();
     void buildBlockers();
-    void startOpenMarkers();
+    // The roads of the open parts lit, at once.
+    void lightOpenRoads();
+    // The road of view `k` lights up: its gate has just opened.
+    void lightRoad(size_t k);
     void setCounters(int silver, int stars);
     // "scroll_open" plays backwards exactly when there are no requests.
     void setMailScroll(bool empty);
@@ -247,7 +257,14 @@ bool levelHoverable(const PartInfo& part, size_t index);
 // part is open and it is not past the mode's current level.
 bool levelClickOpens(const PartInfo& part, size_t index, int currentLevel);
 
-// The open markers the map starts for the episode it shows: the mode's
-// current episode starts those of its parts before `partIndex`; an earlier
-// (complete) episode those of all its parts but the last; a later one none.
-int openMarkerCount(int displayedEpisode, int episodeIndex, int partIndex, int partCount);
+// The marker that lights the road of part `k` of episode `displayed` (k
+// may be the episode's part count: the road past its last gate, into the
+// next episode): the open marker of the part before it. The first part of an
+// episode after the first goes on from the previous episode's last gate, so
+// its road is lit by that episode's last open marker; the campaign's first
+// part has none (the map's "init" lights it). Empty for no marker.
+std::string roadMarker(const std::vector<std::unique_ptr<EpisodeInfo>>& episodes, int displayed, size_t k);
+// The road markers the map plays for episode `displayed`: those of the
+// parts that are open (the road past the last gate once the next episode's
+// first part is), so that no lamp burns beside a level behind a shut gate.
+std::vector<std::string> litRoadMarkers(const std::vector<std::unique_ptr<EpisodeInfo>>& episodes, int displayed);

@@ -27,13 +27,39 @@
 
 using namespace MainModeMap;
 
-int openMarkerCount(int displayedEpisode, int episodeIndex, int partIndex, int partCount)
+std::string roadMarker(const std::vector<std::unique_ptr<EpisodeInfo>>& episodes, int displayed, size_t k)
 {
-    if (displayedEpisode == episodeIndex)
-        return std::clamp(partIndex, 0, partCount);
-    if (displayedEpisode < episodeIndex)
-        return std::max(partCount - 1, 0);
-    return 0;
+    if (displayed < 0 || displayed >= static_cast<int>(episodes.size()))
+        return {};
+    const auto& parts = episodes[size_t(displayed)]->parts;
+    if (k > parts.size())
+        return {};
+    if (k > 0)
+        return parts[k - 1]->openMarker;
+    if (displayed == 0 || episodes[size_t(displayed) - 1]->parts.empty())
+        return {};
+    return episodes[size_t(displayed) - 1]->parts.back()->openMarker;
+}
+
+std::vector<std::string> litRoadMarkers(const std::vector<std::unique_ptr<EpisodeInfo>>& episodes, int displayed)
+{
+    std::vector<std::string> markers;
+    if (displayed < 0 || displayed >= static_cast<int>(episodes.size()))
+        return markers;
+    const auto& parts = episodes[size_t(displayed)]->parts;
+    for (size_t k = 0; k <= parts.size(); ++k) {
+        const PartInfo* part = nullptr;
+        if (k < parts.size())
+            part = parts[k].get();
+        else if (displayed + 1 < static_cast<int>(episodes.size()) && !episodes[size_t(displayed) + 1]->parts.empty())
+            part = episodes[size_t(displayed) + 1]->parts.front().get();
+        if (!part || part->locked)
+            continue;
+        std::string marker = roadMarker(episodes, displayed, k);
+        if (!marker.empty())
+            markers.push_back(std::move(marker));
+    }
+    return markers;
 }
 
 void MainModeMapState::initializeAsync()
@@ -183,8 +209,10 @@ void MainModeMapState::buildEpisodeScene()
         award->stop(true);
         episodeScene->addChild(award, false);
     }
+    // Its opening look is there in the first frame: the lamps it lights
+    // already lit (what it plays on, its music, still plays).
     if (AE::Marker* init = episodeScene->requireMarker("init"))
-        init->start(true);
+        init->skipToEnd();
 
     // The level medallions, in the map's placeholders.
     buildLevelButtons();
@@ -212,7 +240,10 @@ void MainModeMapState::buildEpisodeScene()
     buildBlockers();
     refreshLevelButtons();
     camera.reset();
-    startOpenMarkers();
+    lightOpenRoads();
+    // Every look evaluated where its marker left it, for the camera that
+    // frames them and for the first frame.
+    AE::ISceneNode::update(episodeScene, 0.0f);
 }
 
 void MainModeMapState::buildLevelButtons()
@@ -262,13 +293,17 @@ void MainModeMapState::buildBlockers()
     delete gate;
 }
 
-void MainModeMapState::startOpenMarkers()
+void MainModeMapState::lightOpenRoads()
 {
-    const int count = openMarkerCount(displayedEpisode, mode->episodeIndex, mode->partIndex,
-                                      static_cast<int>(episode->parts.size()));
-    for (int i = 0; i < count; ++i)
-        if (!episode->parts[i]->openMarker.empty())
-            startMarkerIfPresent(episodeScene, episode->parts[i]->openMarker);
+    for (const std::string& marker : litRoadMarkers(mode->episodes, displayedEpisode))
+        skipMarkerToEnd(episodeScene, marker);
+}
+
+void MainModeMapState::lightRoad(size_t k)
+{
+    const std::string marker = roadMarker(mode->episodes, displayedEpisode, k);
+    if (!marker.empty())
+        startMarkerIfPresent(episodeScene, marker);
 }
 
 void MainModeMapState::unload()

@@ -52,7 +52,9 @@ void MainModeMapState::refreshLevelButtons()
         if (!view.part->locked)
             skipMarkerToEnd(view.blocker, "open");
     }
-    // Each medallion: stars, locked or open, and its title.
+    // Each medallion: stars, locked or open, and its title. The looks are
+    // set at their ends: the map's first frame shows every level as it
+    // stands, with no face or star still fading in.
     for (const MapPartView& view : partViews) {
         for (size_t j = 0; j < view.levelNodes.size(); ++j) {
             AE::ISceneNode* button = view.levelNodes[j];
@@ -66,9 +68,9 @@ void MainModeMapState::refreshLevelButtons()
             const int look = levelLook(*view.part, j);
             if (look >= 0) {
                 if (AE::Marker* stars = button->requireMarker(VQ::formatString("star%d", look)))
-                    stars->start(true);
+                    stars->skipToEnd();
             } else if (look == LEVEL_LOCKED) {
-                startMarkerIfPresent(button, "disable");
+                skipMarkerToEnd(button, "disable");
             } else {
                 skipMarkerToEnd(button, "show");
             }
@@ -95,7 +97,7 @@ void MainModeMapState::refreshLevelButtons()
         else
             figureButton = levelNode(part, mode->levelIndex);
         if (figureButton && !walkPending) {
-            startMarkerIfPresent(figureButton, "select");
+            skipMarkerToEnd(figureButton, "select");
             if (AE::ISceneNode* user = figureButton->findNode("#user"))
                 figureStart = user->worldPosition;
         }

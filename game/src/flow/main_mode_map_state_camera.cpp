@@ -4,7 +4,12 @@
 
 #include "flow/main_mode_map_state.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "animationeditor/movie_camera.h"
+#include "animationeditor/sprite_scene_node.h"
 #include "flow/game_state_manager.h"
 #include "flow/main_mode.h"
 #include "flow/main_mode_map_state_shared.h"
@@ -15,6 +20,37 @@
 #include "ui/ui_widget.h"
 
 using namespace MainModeMap;
+
+namespace {
+
+// What a node draws, in its tree's units: the sprites under it that show
+// (enabled, not clear, painted over what lies below rather than added to
+// it as light, as the glows are). False when it draws none.
+bool drawnBox(const AE::ISceneNode* node, VQ::Rect& box, bool found = false)
+{
+    if (!node || !node->enabled)
+        return found;
+    if (node->kind() == AE::SCENE_NODE_SPRITE) {
+        const auto* sprite = static_cast<const AE::SpriteSceneNode*>(node);
+        if (sprite->sprite && sprite->blendMode == 0 && node->getWorldColor().a > 0) {
+            const VQ::Vector2f size = node->getSize();
+            for (const auto& [cx, cy] : {std::pair{0.0f, 0.0f}, {size.x, 0.0f}, {0.0f, size.y}, {size.x, size.y}}) {
+                float x = 0.0f;
+                float y = 0.0f;
+                node->worldMatrix.transformPoint(cx, cy, x, y);
+                box = found ? VQ::Rect{std::min(box.left, x), std::min(box.top, y), std::max(box.right, x),
+                                     std::max(box.bottom, y)}
+                            : VQ::Rect{x, y, x, y};
+                found = true;
+            }
+        }
+    }
+    for (const AE::ISceneNode* child : node->children)
+        found = drawnBox(child, box, found);
+    return found;
+}
+
+}  // namespace
 
 void MainModeMapState::readCameraBounds()
 {
@@ -53,28 +89,83 @@ VQ::Vector2f MainModeMapState::cameraTargetForLevel(int part, int level) const
     return camera.clampToBounds(target);
 }
 
+CameraFrame MainModeMapState::cameraFrame()
+{
+    const VQ::Vector2f scene = sceneSize();
+    const VQ::WorkspaceViewport viewport =
+        VQ::RenderSystem::exists() ? VQ::RenderSystem::instance()->workspaceViewport() : VQ::WorkspaceViewport();
+    const float scale = viewport.scale > 0.0f ? viewport.scale : 1.0f;
+    const float mx = -std::min(viewport.offset.x, 0.0f) / scale;
+    const float my = -std::min(viewport.offset.y, 0.0f) / scale;
+    const float zx = cameraNode && cameraNode->scaleX != 0.0f ? cameraNode->scaleX : 1.0f;
+    const float zy = cameraNode && cameraNode->scaleY != 0.0f ? cameraNode->scaleY : 1.0f;
+    // A workspace box as the map under a camera at (0, 0).
+    auto onMap = [&](const VQ::Rect& box) {
+        return VQ::Rect{scene.x / 2.0f + (box.left - scene.x / 2.0f) / zx, scene.y / 2.0f + (box.top - scene.y / 2.0f) / zy,
+                      scene.x / 2.0f + (box.right - scene.x / 2.0f) / zx,
+                      scene.y / 2.0f + (box.bottom - scene.y / 2.0f) / zy};
+    };
+    CameraFrame frame;
+    frame.view = onMap({mx, my, scene.x - mx, scene.y - my});
+    // The panel as the interface's last layout left it.
+    VQ::Rect panel;
+    if (guiScene)
+        AE::ISceneNode::update(guiScene, 0.0f);
+    if (drawnBox(topPanel, panel))
+        frame.covered = onMap(panel);
+    return frame;
+}
+
+VQ::Vector2f MainModeMapState::framedWhole(VQ::Vector2f target, const AE::ISceneNode* focus)
+{
+    // A medallion cut weighs more than every gate: the levels are what the
+    // player looks for.
+    std::vector<FramePiece> places;
+    VQ::Rect box;
+    for (const MapPartView& view : partViews)
+        if (drawnBox(view.blocker, box))
+            places.push_back({box, 1});
+    const int levelWeight = static_cast<int>(places.size()) + 1;
+    for (const MapPartView& view : partViews)
+        for (const AE::ISceneNode* node : view.levelNodes)
+            if (drawnBox(node, box))
+                places.push_back({box, levelWeight});
+    VQ::Rect focusBox;
+    const bool focused = drawnBox(focus, focusBox);
+    return camera.frameWhole(target, places, cameraFrame(), focused ? &focusBox : nullptr);
+}
+
 void MainModeMapState::placeCamera()
 {
+    // A camera placed afresh (on the player's level, or after a step to
+    // another episode) stands where it cuts no medallion or gate at the
+    // screen's edges or under the top panel; one put back where the player
+    // left it stays there.
     if (cameraPosition == VQ::Vector2f(0.0f, 0.0f)) {
-        cameraPosition = cameraTargetForLevel(mode->partIndex, mode->levelIndex);
+        cameraPosition =
+            framedWhole(cameraTargetForLevel(mode->partIndex, mode->levelIndex), levelNode(mode->partIndex, mode->levelIndex));
     } else if (cameraJump != 0) {
         const bool portrait = GameStateManager::exists() && GameStateManager::instance()->isPortrait();
-        cameraPosition = camera.jumpPosition(cameraJump, portrait);
+        VQ::Vector2f target = camera.jumpPosition(cameraJump, portrait);
+        const AE::ISceneNode* focus = nullptr;
         // Back from the next episode the player arrives at this one's end:
         // its last level stands in the middle, with the gate beyond it,
         // where the map's left limit showed them cut on a narrower screen.
         if (cameraJump == 2)
             for (int part = static_cast<int>(partViews.size()) - 1; part >= 0; --part)
                 if (!partViews[part].levelNodes.empty()) {
-                    cameraPosition =
-                        cameraTargetForLevel(part, static_cast<int>(partViews[part].levelNodes.size()) - 1);
+                    const int last = static_cast<int>(partViews[part].levelNodes.size()) - 1;
+                    target = cameraTargetForLevel(part, last);
+                    focus = levelNode(part, last);
                     break;
                 }
+        // Inside the limits at once: the first frame shows no black past
+        // the map's edge.
+        cameraPosition = framedWhole(target, focus);
         cameraJump = 0;
     }
-    // The orientation's settling ran before the camera was placed; a jump
-    // puts it on a raw marker value, past its limits, and it must still
-    // come back inside them.
+    // The orientation's settling ran before the camera was placed; a
+    // position remembered on another screen may lie past today's limits.
     camera.settling = true;
     if (cameraNode) {
         cameraNode->setPosition(cameraPosition);

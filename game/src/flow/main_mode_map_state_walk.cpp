@@ -185,6 +185,7 @@ void MainModeMapState::checkGate()
     if (!affordable(last.part))
         return;
     last.part->locked = false;
+    lightRoad(partViews.size() - 1);
     AE::Marker* open = last.blocker ? last.blocker->getMarker("open") : nullptr;
     if (!open)
         return;
@@ -223,8 +224,10 @@ void MainModeMapState::updateGate(float dt)
                           ? static_cast<int>(partViews[playerPart].part->levels.size()) - 1
                           : 0;
         if (mode->partIndex >= 0 && mode->partIndex < static_cast<int>(partViews.size()) &&
-            partViews[mode->partIndex].part)
+            partViews[mode->partIndex].part) {
             partViews[mode->partIndex].part->locked = false;
+            lightRoad(static_cast<size_t>(mode->partIndex));
+        }
         if (gateMarker)
             gateMarker->removeListener(this);
         gateMarker = nullptr;

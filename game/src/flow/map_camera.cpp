@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -37,6 +38,22 @@ void setRange(float a, float b, float& low, float& high)
 float whole(float v)
 {
     return std::trunc(v);
+}
+
+bool overlaps(const VQ::Rect& a, const VQ::Rect& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+bool inside(const VQ::Rect& inner, const VQ::Rect& outer)
+{
+    return inner.left >= outer.left && inner.right <= outer.right && inner.top >= outer.top &&
+           inner.bottom <= outer.bottom;
+}
+
+VQ::Rect movedBy(const VQ::Rect& box, VQ::Vector2f by)
+{
+    return {box.left + by.x, box.top + by.y, box.right + by.x, box.bottom + by.y};
 }
 
 }  // namespace
@@ -111,6 +128,45 @@ VQ::Vector2f MapCamera::clampToBounds(VQ::Vector2f target) const
     else if (target.y > bounds.yMax)
         target.y = bounds.yMax;
     return target;
+}
+
+VQ::Vector2f MapCamera::frameWhole(VQ::Vector2f target, const std::vector<FramePiece>& pieces, const CameraFrame& frame,
+                                   const VQ::Rect* focus) const
+{
+    // Whole units, as the camera's update leaves them.
+    auto held = [this](VQ::Vector2f at) {
+        const VQ::Vector2f in = clampToBounds(at);
+        return VQ::Vector2f(whole(in.x), whole(in.y));
+    };
+    const VQ::Vector2f start = held(target);
+    VQ::Vector2f best = start;
+    int bestCut = std::numeric_limits<int>::max();
+    float bestDistance = 0.0f;
+    for (int i = -FRAME_STEPS; i <= FRAME_STEPS; ++i)
+        for (int j = -FRAME_STEPS; j <= FRAME_STEPS; ++j) {
+            const VQ::Vector2f at = held(start + VQ::Vector2f(float(i), float(j)) * FRAME_STEP);
+            const VQ::Rect view = movedBy(frame.view, at);
+            const VQ::Rect covered = movedBy(frame.covered, at);
+            if (focus && (!inside(*focus, view) || overlaps(*focus, covered)))
+                continue;
+            const VQ::Vector2f d = at - start;
+            const float distance = d.x * d.x + d.y * d.y;
+            if (bestCut == 0 && distance >= bestDistance)
+                continue;
+            int cut = 0;
+            for (const FramePiece& piece : pieces) {
+                if ((overlaps(piece.box, view) && !inside(piece.box, view)) || overlaps(piece.box, covered))
+                    cut += piece.weight;
+                if (cut > bestCut)
+                    break;
+            }
+            if (cut < bestCut || (cut == bestCut && distance < bestDistance)) {
+                best = at;
+                bestCut = cut;
+                bestDistance = distance;
+            }
+        }
+    return best;
 }
 
 bool MapCamera::update(VQ::Vector2f& position, float dt, const CameraInput& input)

@@ -8,7 +8,9 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "rect.h"
 #include "render_system.h"
 #include "vector2.h"
 
@@ -18,6 +20,20 @@ struct CameraBounds {
     float xMax = 0.0f;
     float yMax = 0.0f;
     bool operator==(const CameraBounds&) const = default;
+};
+
+// What a camera standing at (0, 0) shows, in map units (x to the right, y
+// down): `view`, the part of the screen the player sees, and `covered`, the
+// part of it the interface hides. Both move with the camera.
+struct CameraFrame {
+    VQ::Rect view;
+    VQ::Rect covered;
+};
+
+// A piece the camera should not cut, and how much cutting it weighs.
+struct FramePiece {
+    VQ::Rect box;
+    int weight = 1;
 };
 
 // What the camera reads of one frame.
@@ -66,6 +82,17 @@ public:
         const CameraBounds& raw = orientationBounds[portrait ? 1 : 0];
         return {raw.xMin, jump == 1 ? raw.yMax : raw.yMin};
     }
+
+    // The whole-unit position within the limits nearest `target` from
+    // which each of `pieces` (boxes on the map) is either whole in view and
+    // clear of the covered part, or wholly out of view; `focus`, when given,
+    // must be whole in view and clear of it. Looked for in steps of
+    // FRAME_STEP up to FRAME_STEPS steps either way; where every position
+    // cuts some piece, the one whose cut pieces weigh the least.
+    VQ::Vector2f frameWhole(VQ::Vector2f target, const std::vector<FramePiece>& pieces, const CameraFrame& frame,
+                            const VQ::Rect* focus) const;
+    static constexpr float FRAME_STEP = 4.0f;
+    static constexpr int FRAME_STEPS = 80;
 
     // One frame from `position`; false when the camera must not move in
     // this frame (a press while an episode button is highlighted). The

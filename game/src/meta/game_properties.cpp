@@ -1,11 +1,15 @@
 #include "meta/game_properties.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
+#include <tuple>
 #include <utility>
 
 #include "animationeditor/vector_stream.h"
@@ -16,6 +20,7 @@
 #include "meta/save_file.h"
 #include "meta/save_section.h"
 #include "platform/crash_safe_file.h"
+#include "platform/regular_file.h"
 #include "shell.h"
 #include "tutorial/tutorial_registry.h"
 
@@ -61,7 +66,87 @@ void GameProperties::loadLastProfile()
     } else {
         payload.resize(static_cast<size_t>(read));
     }
-    load(readLastProfileId(payload));
+    const uint64_t id = readLastProfileId(payload);
+    const std::string named = SaveFile::path(profileFileName(id));
+    struct stat info;
+    if (::lstat(named.c_str(), &info) == 0) {
+        // The player's own file, kept aside when not read: the new profile
+        // takes its place, and no other profile file is written over.
+        if (!load(id))
+            mProfile->profileId = id;
+        return;
+    }
+    // A file lost, or a folder put together from two machines: the profile
+    // saved last of those there is the player's likeliest. One that does
+    // not read is kept aside, and the next is tried.
+    std::optional<ReadProblem> firstRefused;
+    for (const uint64_t there : profileFilesThere()) {
+        mReadProblem.reset();
+        if (load(there)) {
+            VQ::logIfPossible(VQ::formatString("WARNING: Save file '%s' that '%s' names is missing; '%s', the "
+                                               "profile there saved last, is loaded",
+                                               named.c_str(), LAST_PROFILE_FILE,
+                                               SaveFile::path(profileFileName(there)).c_str()));
+            return;
+        }
+        if (!firstRefused)
+            firstRefused = mReadProblem;
+    }
+    mReadProblem = firstRefused;
+    newProfile();
+    mProfile->profileId = id;
+    if (read >= 0)
+        VQ::logIfPossible(VQ::formatString("WARNING: Save file '%s' that '%s' names is missing, and no other "
+                                           "profile there reads; a new profile starts",
+                                           named.c_str(), LAST_PROFILE_FILE));
+}
+
+std::vector<uint64_t> GameProperties::profileFilesThere()
+{
+    struct Found {
+        int64_t seconds;
+        int64_t nanoseconds;
+        uint64_t id;
+    };
+    std::vector<Found> found;
+    const std::string folder = SaveFile::path("");
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return {};
+    constexpr std::string_view PREFIX = "profile_";
+    constexpr std::string_view SUFFIX = ".dat";
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name.size() <= PREFIX.size() + SUFFIX.size() || name.substr(0, PREFIX.size()) != PREFIX ||
+            name.substr(name.size() - SUFFIX.size()) != SUFFIX)
+            continue;
+        const std::string_view digits = name.substr(PREFIX.size(), name.size() - PREFIX.size() - SUFFIX.size());
+        // Only the names the game writes: digits without a leading 0, in
+        // range (another spelling of an id is another file).
+        uint64_t id = 0;
+        bool inRange = digits.size() <= 20;
+        for (const char c : digits) {
+            if (c < '0' || c > '9' || id > (UINT64_MAX - uint64_t(c - '0')) / 10) {
+                inRange = false;
+                break;
+            }
+            id = id * 10 + uint64_t(c - '0');
+        }
+        if (!inRange || profileFileName(id) != name)
+            continue;
+        struct stat info;
+        if (::lstat((folder + std::string(name)).c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+            continue;
+        found.push_back({static_cast<int64_t>(info.st_mtim.tv_sec), static_cast<int64_t>(info.st_mtim.tv_nsec), id});
+    }
+    ::closedir(dir);
+    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+        return std::tie(b.seconds, b.nanoseconds, a.id) < std::tie(a.seconds, a.nanoseconds, b.id);
+    });
+    std::vector<uint64_t> ids;
+    for (const Found& file : found)
+        ids.push_back(file.id);
+    return ids;
 }
 
 GameProperties::~GameProperties()
@@ -98,6 +183,14 @@ std::optional<NamedBlobs> GameProperties::readSections(AE::DataStream& stream, c
     NamedBlobs sections = readNamedBlobs(in);
     if (!in.ok())
         return std::nullopt;
+    // A count lower than the sections there (a byte of it changed) would
+    // leave the rest unread and the file taken as whole.
+    if (in.bytesLeft() > 0) {
+        VQ::logIfPossible(VQ::formatString("WARNING: Save file '%s' holds %zu bytes after the last section it "
+                                           "counts; it is not read",
+                                           fileName.c_str(), in.bytesLeft()));
+        return std::nullopt;
+    }
     return sections;
 }
 
@@ -181,8 +274,8 @@ bool GameProperties::save()
     }
     const std::string fileName = profileFileName(mProfile->profileId);
     const std::string path = SaveFile::path(fileName);
-    if (mRejected.count(fileName) && !moveAside(fileName)) {
-        mOutcomes.push_back({false, path, {"the damaged file could not be moved aside", 0}});
+    if (!keepBeforeSave(fileName)) {
+        mOutcomes.push_back({false, path, {"the file it replaces could not be kept aside", 0}});
         return false;
     }
     files.push_back({path, SaveFile::encode(path, buffer.data(), buffer.size())});
@@ -267,42 +360,101 @@ GameProperties::SaveProblem GameProperties::takeSaveProblem()
     return problem;
 }
 
-bool GameProperties::moveAside(const std::string& fileName)
+std::optional<GameProperties::ReadProblem> GameProperties::takeReadProblem()
 {
+    return std::exchange(mReadProblem, std::nullopt);
+}
+
+bool GameProperties::keepAside(const std::string& fileName, const std::string& why, std::string& kept)
+{
+    kept.clear();
     const std::string path = SaveFile::path(fileName);
     struct stat info;
-    if (::lstat(path.c_str(), &info) != 0) {
-        // Gone already: nothing is lost by writing.
-        mRejected.erase(fileName);
-        return true;
-    }
+    if (::lstat(path.c_str(), &info) != 0)
+        return true;  // gone already: nothing is lost by writing
     // An older copy, a regular file this game made, gives way to the newer
-    // damage; anything else of that name is not ours to remove, so the
-    // damaged file takes the first free name after it.
-    std::string bad = path + ".bad";
-    for (int attempt = 1; ::lstat(bad.c_str(), &info) == 0; ++attempt) {
-        if (S_ISREG(info.st_mode)) {
-            ::unlink(bad.c_str());
-            break;
-        }
+    // one; anything else of that name is not ours to remove, so the file
+    // takes the first free name after it.
+    std::string aside = path + ".bad";
+    for (int attempt = 1; ::lstat(aside.c_str(), &info) == 0 && !S_ISREG(info.st_mode); ++attempt) {
         if (attempt > MAX_ASIDE_NAMES) {
-            VQ::logIfPossible(VQ::formatString("ERROR: Save file '%s' not written: no free name to keep the damaged "
-                                               "file aside",
-                                               path.c_str()));
+            VQ::logIfPossible(VQ::formatString("ERROR: Save file '%s' %s, and there is no free name to keep it "
+                                               "aside",
+                                               path.c_str(), why.c_str()));
             return false;
         }
-        bad = path + ".bad" + std::to_string(attempt);
+        aside = path + ".bad" + std::to_string(attempt);
     }
-    if (std::rename(path.c_str(), bad.c_str()) != 0) {
-        VQ::logIfPossible(VQ::formatString("ERROR: Save file '%s' not written: the damaged file could not be moved "
-                                           "aside (%s)",
-                                           path.c_str(), std::strerror(errno)));
+    // A copy leaves the file where it is until a save replaces it whole, so
+    // a crash before that loses nothing either.
+    std::string error;
+    VQ::RegularFile file = VQ::openRegularFile(path);
+    if (file.fd >= 0) {
+        const std::string bytes = file.readAll();
+        if (bytes.size() == static_cast<size_t>(file.size) &&
+            VQ::writeFileCrashSafe(
+                aside, [&](VQ::CrashSafeSink& sink) { return sink.write(bytes.data(), bytes.size()); }, error)) {
+            VQ::logIfPossible(VQ::formatString("WARNING: Save file '%s' %s; kept as '%s' (a copy)", path.c_str(),
+                                               why.c_str(), aside.c_str()));
+            kept = aside;
+            return true;
+        }
+    }
+    // A folder or a pipe cannot be renamed over a file.
+    if (::lstat(aside.c_str(), &info) == 0)
+        ::unlink(aside.c_str());
+    if (std::rename(path.c_str(), aside.c_str()) != 0) {
+        VQ::logIfPossible(VQ::formatString("ERROR: Save file '%s' %s, and it could not be kept aside (%s%s%s)",
+                                           path.c_str(), why.c_str(), error.empty() ? "" : error.c_str(),
+                                           error.empty() ? "" : "; ", std::strerror(errno)));
         return false;
     }
-    VQ::logIfPossible(VQ::formatString("WARNING: Save file '%s' failed its checks; kept as '%s'", path.c_str(),
-                                       bad.c_str()));
-    mRejected.erase(fileName);
+    VQ::logIfPossible(VQ::formatString("WARNING: Save file '%s' %s; kept as '%s' (moved there)", path.c_str(),
+                                       why.c_str(), aside.c_str()));
+    kept = aside;
     return true;
+}
+
+bool GameProperties::keepBeforeSave(const std::string& fileName)
+{
+    if (mHeld.count(fileName))
+        return true;
+    if (const auto rejected = mRejected.find(fileName); rejected != mRejected.end()) {
+        keepUnread(fileName, rejected->second);
+        return mHeld.count(fileName) > 0;
+    }
+    // A file this copy never read (the profile's id changed, or the file
+    // appeared since) keeps its bytes beside it as well.
+    struct stat info;
+    if (::lstat(SaveFile::path(fileName).c_str(), &info) != 0) {
+        mHeld.insert(fileName);
+        return true;
+    }
+    // Anything else that appeared since holds no progress: the write says
+    // what fails.
+    if (!S_ISREG(info.st_mode))
+        return true;
+    std::string kept;
+    if (!keepAside(fileName, "was not read by this game", kept))
+        return false;
+    mHeld.insert(fileName);
+    return true;
+}
+
+void GameProperties::keepUnread(const std::string& fileName, bool partly)
+{
+    struct stat info;
+    const bool regular = ::lstat(SaveFile::path(fileName).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    std::string kept;
+    if (!keepAside(fileName, partly ? "was read in part" : "failed its checks", kept)) {
+        mRejected[fileName] = partly;
+        return;
+    }
+    mRejected.erase(fileName);
+    mHeld.insert(fileName);
+    // A folder or a pipe in a profile's place held no progress to tell of.
+    if (regular && !kept.empty())
+        mReadProblem = ReadProblem{kept, partly};
 }
 
 bool GameProperties::load(uint64_t id)
@@ -311,20 +463,28 @@ bool GameProperties::load(uint64_t id)
     flushSaves();
     newProfile();
     const std::string fileName = profileFileName(id);
+    mHeld.erase(fileName);
     mRejected.erase(fileName);
     struct stat info;
     if (::lstat(SaveFile::path(fileName).c_str(), &info) != 0)
         return false;
-    // Whatever fails from here is kept aside before the first save over it;
-    // the reader logs the reason.
-    const auto rejected = [&] {
-        mRejected.insert(fileName);
-        return false;
-    };
+    const Taken taken = readProfile(fileName);
+    if (taken == Taken::WHOLE) {
+        mHeld.insert(fileName);
+        return true;
+    }
+    // Kept now, while nothing of this run has been saved over it; the
+    // readers logged the reason.
+    keepUnread(fileName, taken == Taken::PART);
+    return taken == Taken::PART;
+}
+
+GameProperties::Taken GameProperties::readProfile(const std::string& fileName)
+{
     std::vector<uint8_t> payload(SaveFile::MAX_PAYLOAD_BYTES);
     const int read = SaveFile::read(fileName, payload.data(), payload.size());
     if (read == -1)
-        return rejected();
+        return Taken::NOTHING;
     payload.resize(static_cast<size_t>(read));
 
     std::optional<NamedBlobs> table;
@@ -336,17 +496,17 @@ bool GameProperties::load(uint64_t id)
     // pass it: a section that does not read whole is damage as well. Each
     // is checked before anything of the file is taken.
     if (!table)
-        return rejected();
+        return Taken::NOTHING;
     NamedBlobs& sections = *table;
     {
         AE::VectorStream stream(sections[PROFILE_SECTION]);
         if (!PlayerProfile::readsWhole(stream))
-            return rejected();
+            return Taken::NOTHING;
     }
     if (auto found = sections.find(TUTORIAL_SECTION); found != sections.end()) {
         AE::VectorStream stream(found->second);
         if (!TutorialRegistry::instance()->load(stream))
-            return rejected();
+            return Taken::NOTHING;
     }
     {
         // A file without the section reads it as empty: the profile keeps
@@ -354,13 +514,16 @@ bool GameProperties::load(uint64_t id)
         AE::VectorStream stream(sections[PROFILE_SECTION]);
         mProfile->load(stream);
     }
+    Taken taken = Taken::WHOLE;
     for (const auto& [name, mode] : modes) {
         if (auto found = sections.find(name); found != sections.end()) {
             AE::VectorStream stream(found->second);
             mode->load(stream);
+            if (mode->sectionUnread())
+                taken = Taken::PART;
         }
     }
-    return true;
+    return taken;
 }
 
 void GameProperties::resetProgress()

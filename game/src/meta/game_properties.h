@@ -26,13 +26,17 @@ public:
     static constexpr const char* TUTORIAL_SECTION = "tutorial";
 
     // Removes the temporary files of saves cut short, builds the modes and
-    // loads the profile saved last (profile 0 when "last_profile.dat" is
-    // missing or unreadable).
+    // loads the profile saved last (loadLastProfile).
     GameProperties();
     ~GameProperties() override;
 
     // Loads the profile "last_profile.dat" names (profile 0 when that file
-    // is missing or unreadable, with a "WARNING: " naming it).
+    // is missing or unreadable, with a "WARNING: " naming it). When that
+    // profile's file is not there, the profile files that are there are
+    // tried, the one saved last (the newest) first, and the first read is
+    // kept; when none is there or none reads, a new profile starts under the
+    // named id, which no file uses. A named file that is there but not read
+    // leaves a new profile under its id, its bytes kept aside (`load`).
     void loadLastProfile();
     // Writes "last_profile.dat" and the profile file, as one save; true when
     // both were written, or, once saves are written in the background,
@@ -68,13 +72,27 @@ public:
     // The problem to tell the player now, from the saves finished since the
     // last call; NONE when there is nothing new to tell.
     SaveProblem takeSaveProblem();
+    // A profile file loaded that could not be read whole, kept aside.
+    struct ReadProblem {
+        std::string kept;  // where the file's bytes were kept
+        // Only a mode's section ("MainMode") was not read; the rest of the
+        // profile was.
+        bool partly = false;
+    };
+    // Once: the last profile file not read whole and kept aside by a load
+    // since the last call; nothing when there is none.
+    std::optional<ReadProblem> takeReadProblem();
     // Whether the last save that finished failed: one of its files was not
     // written (or saving has stopped).
     bool lastSaveFailed() const { return mLastSaveFailed; }
     // Resets the profile and every mode, then reads the profile file of
-    // `id`; true when it was read. A file that exists but fails its checks
-    // (its checksum, or a section that does not read whole) is not read and
-    // is moved aside as "<name>.bad" before the first save over it.
+    // `id`; true when it was read, whole or but for a mode's section that
+    // the mode keeps unread (Mode::sectionUnread). A file that exists but
+    // fails its checks (its checksum, or a section table or section that
+    // does not read whole) is not read; it and one read in part are copied
+    // to "<name>.bad" at once (moved there when no copy can be made; tried
+    // again before the first save over it when neither can be done), and
+    // told once by takeReadProblem.
     bool load(uint64_t id);
     // The options' progress reset (the modes are told true).
     void resetProgress();
@@ -91,7 +109,8 @@ public:
     static std::string profileFileName(uint64_t id);
     // The sections of a profile file's payload (the stream), by name;
     // nothing when the table does not read whole (a count, a name or a
-    // length past its end), which one "WARNING: " naming `fileName` says.
+    // length past its end, or bytes after the last section it counts),
+    // which one "WARNING: " naming `fileName` says.
     static std::optional<NamedBlobs> readSections(AE::DataStream& stream, const std::string& fileName);
     // The id a "last_profile.dat" payload names; 0 when it holds fewer than
     // 8 bytes.
@@ -107,9 +126,27 @@ private:
     // Hands one save's files to the writer, or writes them now without one;
     // false when a file was not written now.
     bool writeSave(std::vector<SaveWriter::File> files);
-    // Renames a rejected profile file to "<name>.bad" (replacing an older
-    // one); false, logged, when it cannot be moved.
-    bool moveAside(const std::string& fileName);
+    // How much of a profile file `readProfile` took.
+    enum class Taken { NOTHING, PART, WHOLE };
+    // The profile file's sections into the reset profile and modes, each
+    // checked before anything of the file is taken.
+    Taken readProfile(const std::string& fileName);
+    // Keeps the bytes of a profile file this copy does not hold beside it,
+    // as "<name>.bad" (replacing an older regular file of that name, else
+    // the next free "<name>.badN"): a regular file is copied there, anything
+    // else, or a file that cannot be copied, is moved. True when kept or
+    // gone already, with the kept path in `kept` (empty when gone); false,
+    // logged, when it could be neither copied nor moved. `why` ends the
+    // log line's "Save file '<path>' ...".
+    bool keepAside(const std::string& fileName, const std::string& why, std::string& kept);
+    // keepAside for a file that failed its checks or was read in part at
+    // its load; the player is told of a regular one once it is kept.
+    void keepUnread(const std::string& fileName, bool partly);
+    // Before a save over the profile file: keeps aside what this copy does
+    // not hold of it; false when that could not be done.
+    bool keepBeforeSave(const std::string& fileName);
+    // The profile files in the save folder, the newest first.
+    static std::vector<uint64_t> profileFilesThere();
 
     std::unique_ptr<PlayerProfile> mProfile;
     std::unique_ptr<SaveWriter> mWriter;
@@ -120,6 +157,12 @@ private:
     // Another copy holds the save folder's lock: this one writes no more.
     bool mFolderTaken = false;
     bool mToldOfFolderTaken = false;
-    // Profile files that exist but failed their checks when loaded.
-    std::set<std::string> mRejected;
+    // Profile files whose bytes on disk this copy holds: read whole, written
+    // by it, or kept aside. Any other is kept aside before a save over it.
+    std::set<std::string> mHeld;
+    // Profile files not read whole at their load and not yet kept aside, by
+    // name: true when only a mode's section was not read.
+    std::map<std::string, bool> mRejected;
+    // A profile file not read whole and kept aside, not yet told.
+    std::optional<ReadProblem> mReadProblem;
 };

@@ -135,6 +135,9 @@ TEST(SceneNodeTrack, ValueRulesOfEveryType)
         {{{1, 0}, {1, 8}, 0.5f}, {1.0f, 4.0f}},
         {{{0, 0}, {10, 20}, 0.25f, false}, {0.0f, 0.0f}},
         {{{0, 0}, {0, 0}, 0.5f, true, true, {4, 0}}, {1.5f, 0.0f}},
+        // Each axis takes its own tangent, at either key.
+        {{{0, 0}, {0, 0}, 0.5f, true, true, {4, -8}}, {1.5f, -3.0f}},
+        {{{0, 0}, {0, 0}, 0.5f, true, false, {0, 0}, true, {2, 6}}, {-0.75f, -2.25f}},
     };
     for (const auto& c : vectors) {
         const Vector2f v = evaluate(c.s);

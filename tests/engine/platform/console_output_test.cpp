@@ -2,7 +2,8 @@
 // takes nothing never holds the writer, lines that do not fit are left out
 // and counted in one line once the queue has room again, a console that
 // reads gets the rest in order, the flush waits no longer than its bound,
-// and a console whose reader has gone ends nothing.
+// a stream holds a megabyte, and a console whose reader has gone ends
+// nothing.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <future>
 #include <string>
 
@@ -60,6 +62,28 @@ struct FullPipe {
         }
         return text.substr(std::min(filled, text.size()));
     }
+    // Reads past the filling until the writer has written all it held
+    // (`allWritten` says so) and the pipe is empty.
+    std::string readAll(const std::function<bool()>& allWritten)
+    {
+        std::string text;
+        char buffer[4096];
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(HANG_SECONDS);
+        while (std::chrono::steady_clock::now() < deadline) {
+            // Asked before the pipe: what was written by then is in it.
+            const bool done = allWritten();
+            pollfd ready{fds[0], POLLIN, 0};
+            if (poll(&ready, 1, done ? 0 : 10) == 1) {
+                const ssize_t n = read(fds[0], buffer, sizeof(buffer));
+                if (n <= 0)
+                    break;
+                text.append(buffer, size_t(n));
+            } else if (done) {
+                break;
+            }
+        }
+        return text.substr(std::min(filled, text.size()));
+    }
 };
 
 std::string numbered(int number)
@@ -99,6 +123,36 @@ TEST(ConsoleQueue, AConsoleThatTakesNothingLosesLinesNotTheWriterAndSaysHowMany)
                               numbered(10);
     console.filled = 0;
     EXPECT_EQ(console.readPast(after.size()), after);
+}
+
+// Each stream of the program holds a megabyte while its console takes
+// nothing, a start's whole log many times over: lines of 64 bytes fill it
+// exactly, and the one after them is left out.
+TEST(ConsoleQueue, AStreamHoldsAMegabyteWhileItsConsoleTakesNothing)
+{
+    FullPipe console;
+    ASSERT_GT(console.filled, 0u);
+    VQ::ConsoleQueue queue(console.fds[1], "test console");
+    const auto line = [](int number) {
+        const std::string text = "line " + std::to_string(number);
+        return text + std::string(63 - text.size(), ' ') + "\n";
+    };
+    constexpr int FITTING = (1 << 20) / 64;
+    std::string expected;
+    for (int number = 1; number <= FITTING + 1; ++number) {
+        queue.write(line(number));
+        if (number <= FITTING)
+            expected += line(number);
+    }
+    // Compared whole, not printed: a megabyte apiece.
+    const std::string got = console.readAll([&] { return queue.flush(0); });
+    EXPECT_EQ(got.size(), expected.size());
+    EXPECT_TRUE(got == expected);
+
+    queue.write(line(0));
+    console.filled = 0;
+    EXPECT_EQ(console.readAll([&] { return queue.flush(0); }),
+              "WARNING: 1 lines were left out here: the test console took no more\n" + line(0));
 }
 
 // The reader's end closed (a pager quit): the write fails instead of

@@ -292,3 +292,36 @@ TEST_F(SoundManagerTest, OnTheGameClockASoundEndsWhenItsLengthHasPassedInGameTim
     EXPECT_EQ(countLogLines("ERROR: SoundManager::createSound Can't play sound"), 0);
     mManager->releaseResource(id);
 }
+
+// While the game plays frames out unseen (a won level's run cut short), its
+// starts are held: each is refused as without a device, with no handle or
+// voice taken, nothing logged and no start told, however many come. Let go,
+// the same sound starts again.
+TEST_F(SoundManagerTest, HeldStartsTakeNothingAndSayNothingUntilLetGo)
+{
+    const int id = mManager->registerResource(effect("bomb_sound"));
+    ASSERT_NE(id, 0);
+    std::vector<std::string> started;
+    mManager->setStartObserver([&](const std::string& name) { started.push_back(name); });
+    const size_t logged = logLines().size();
+
+    mManager->holdStarts(true);
+    int handles = 0, sounds = 0;
+    for (int i = 0; i < 2 * VQ::SoundManager::MAX_SOUNDS; ++i)
+        handles += (mManager->createAndPlay(id) != 0) + (mManager->playByName("bomb_sound") != 0);
+    for (int handle = 1; handle < VQ::SoundManager::MAX_SOUNDS; ++handle)
+        sounds += mManager->sound(handle) != nullptr;
+    EXPECT_EQ(handles, 0);
+    EXPECT_EQ(sounds, 0);
+    EXPECT_TRUE(mManager->voiceHandles().empty());
+    EXPECT_TRUE(started.empty());
+    EXPECT_EQ(logLines().size(), logged);
+
+    mManager->holdStarts(false);
+    const int handle = mManager->createAndPlay(id);
+    ASSERT_NE(handle, 0);
+    EXPECT_TRUE(mManager->isPlaying(handle));
+    EXPECT_EQ(mManager->voiceHandles(), std::vector<int>{handle});
+    EXPECT_EQ(started, std::vector<std::string>{"bomb_sound"});
+    mManager->setStartObserver({});
+}
