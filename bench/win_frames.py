@@ -11,9 +11,13 @@
 # length is found once too, headless: the game seconds from the decision to
 # the win window. Printed per run: the longest frame in the second around
 # the decision (half a second either side), the median frame of the three
-# seconds before it, and the longest frame of the whole end-of-level run
-# (from half a second before the decision until a second after the win
-# window opened, so that the window's coming in is counted).
+# seconds before it, and over the whole end-of-level run (from half a
+# second before the decision until a second after the win window opened, so
+# that the window's coming in is counted) its longest frame, its median
+# frame and the one over the other, and the processor time in the run's
+# busiest frame and in its median one, the main thread's and the whole
+# process's (the rasteriser's threads included): what the frames cost the
+# game itself, whatever else the machine runs.
 #
 # Each --binary is a game driver with its working folder (holding its
 # media/): DRIVER[:FOLDER], the folder by default the one the script is
@@ -125,13 +129,25 @@ def measure(binary, root, shim, display, decided_after, run_seconds):
             _, ended = driver.ask([f"wait {run_seconds + AFTER_WINDOW:.2f}", "state"], "state ")
         finally:
             driver.close()
-        times = [float(line) for line in open(stamps)]
-    frames = [(end, (end - start) * 1000.0) for start, end in zip(times, times[1:])]
-    around = [ms for end, ms in frames if decided - AROUND <= end <= decided + AROUND]
-    before = [ms for end, ms in frames if decided - AROUND - BEFORE_SECONDS <= end < decided - AROUND]
-    run = [(ms, end - decided) for end, ms in frames if decided - AROUND <= end <= ended]
-    longest = max(run)
-    return max(around), statistics.median(before), longest[0], longest[1]
+        marks = [[float(field) for field in line.split()] for line in open(stamps)]
+    # (end, wall ms, the main thread's processor ms, the whole process's)
+    frames = [(end[0], (end[0] - start[0]) * 1000.0, (end[1] - start[1]) * 1000.0, (end[2] - start[2]) * 1000.0)
+              for start, end in zip(marks, marks[1:])]
+    around = [frame[1] for frame in frames if decided - AROUND <= frame[0] <= decided + AROUND]
+    before = [frame[1] for frame in frames if decided - AROUND - BEFORE_SECONDS <= frame[0] < decided - AROUND]
+    # Every frame is 1/60 s of game time: a frame's place in the run is told
+    # in game seconds after the decision, which a busy machine does not
+    # stretch as it stretches the wall's.
+    decision = next(i for i, frame in enumerate(frames) if frame[0] >= decided)
+    run = [frame + ((i - decision) / 60.0,) for i, frame in enumerate(frames) if decided - AROUND <= frame[0] <= ended]
+    longest = max(run, key=lambda frame: frame[1])
+    busiest = max(run, key=lambda frame: frame[2])
+    busiest_all = max(run, key=lambda frame: frame[3])
+    median = statistics.median(frame[1] for frame in run)
+    return {"around": max(around), "before": statistics.median(before), "longest": longest[1],
+            "longest_at": longest[4], "median": median, "ratio": longest[1] / median,
+            "cpu": busiest[2], "cpu_at": busiest[4], "cpu_median": statistics.median(f[2] for f in run),
+            "all": busiest_all[3], "all_at": busiest_all[4], "all_median": statistics.median(f[3] for f in run)}
 
 
 def main():
@@ -160,15 +176,23 @@ def main():
         results = {pair: [] for pair in pairs}
         for run in range(args.runs):
             for pair in pairs:
-                figures = measure(pair[0], pair[1], shim, args.display, decided_after, run_seconds)
-                results[pair].append(figures)
-                print(f"run {run + 1} around {figures[0]:7.1f} ms  before {figures[1]:5.1f} ms  "
-                      f"run {figures[2]:7.1f} ms (ending {figures[3]:+.2f} s)  {pair[0]}", flush=True)
+                f = measure(pair[0], pair[1], shim, args.display, decided_after, run_seconds)
+                results[pair].append(f)
+                print(f"run {run + 1} around {f['around']:6.1f} ms  before {f['before']:5.1f} ms  "
+                      f"run: longest {f['longest']:6.1f} ms (at {f['longest_at']:+.2f} game s) "
+                      f"median {f['median']:5.1f} ms  ratio {f['ratio']:5.2f}  "
+                      f"cpu: longest {f['cpu']:6.1f} ms (at {f['cpu_at']:+.2f} game s) "
+                      f"median {f['cpu_median']:4.1f} ms  process: longest {f['all']:6.1f} ms "
+                      f"(at {f['all_at']:+.2f} game s) median {f['all_median']:4.1f} ms  "
+                      f"load {os.getloadavg()[0]:.1f}  {pair[0]}", flush=True)
         print(f"load {open('/proc/loadavg').read().strip()}")
-        print("median ms (longest around the decision / median before / longest of the run)")
+        keys = ["around", "before", "longest", "median", "ratio", "cpu", "cpu_median", "all", "all_median"]
+        print("medians of the runs, in ms but the ratio: longest around the decision / median before it / the whole run's longest"
+              " frame / its median frame / longest over median / the main thread's processor time in its busiest"
+              " frame / in its median frame / the whole process's in its busiest frame / in its median frame")
         for pair in pairs:
-            columns = list(zip(*results[pair]))[:3]
-            print("  " + " / ".join(f"{statistics.median(c):.1f}" for c in columns) + f"  {pair[0]}")
+            print("  " + " / ".join(f"{statistics.median(f[key] for f in results[pair]):.2f}" for key in keys) +
+                  f"  {pair[0]}")
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
         if server:

@@ -316,7 +316,11 @@ void Application::shutdownEngine()
 void Application::quit()
 {
     shutdownEngine();
+    // The window goes now, not with the process: a thread the kernel holds
+    // in a call on a folder that does not answer (a save, a log line) keeps
+    // the process, and its connection to the display, from ending.
+    window->handle.destroy();
     if (MemoryManager* memory = MemoryManager::instancePtr())
-        memory->dumpLeaks();
+        appendToLogFile(memory->leakReport());
     exit(0);
 }

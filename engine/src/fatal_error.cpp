@@ -19,7 +19,8 @@ namespace {
 
 std::atomic<FatalErrorHook> gFatalErrorHook{nullptr};
 std::atomic<FatalFinishHook> gFatalFinishHook{nullptr};
-// A report made while the finish runs (from inside it) does not run it again.
+// An end that comes while the finish runs (from inside it) does not run it
+// again.
 std::atomic<bool> gFinishing{false};
 
 }  // namespace
@@ -37,6 +38,14 @@ void setFatalFinishHook(FatalFinishHook hook)
 FatalErrorHook fatalErrorHook()
 {
     return gFatalErrorHook.load();
+}
+
+void finishBeforeEnd(const char* end)
+{
+    if (FatalFinishHook finish = gFatalFinishHook.load(); finish && !gFinishing.exchange(true)) {
+        finish(FATAL_FINISH_BOUND, end);
+        gFinishing.store(false);
+    }
 }
 
 std::string buildFatalReportText(const std::string& name, const std::string& description, const char* file,
@@ -62,10 +71,7 @@ std::string buildFatalReportText(const std::string& name, const std::string& des
         consoleError().write("ERROR: Assert occured\n " + report + "\n");
 
     // Before the box: it may stay up until the process is killed.
-    if (FatalFinishHook finish = gFatalFinishHook.load(); finish && !gFinishing.exchange(true)) {
-        finish(FATAL_FINISH_BOUND);
-        gFinishing.store(false);
-    }
+    finishBeforeEnd("the fatal report ends the game");
 
     if (FatalErrorHook hook = gFatalErrorHook.load())
         hook(FatalReport{name, description, file ? file : "", line});

@@ -23,15 +23,20 @@ struct FatalReport {
 std::string buildFatalReportText(const std::string& name, const std::string& description, const char* file,
                                  int line);
 
-// What a fatal report finishes before it ends the process, with the time it
+// What an end of the process without the orderly shut-down (the fatal
+// report, a close while a script is stuck) finishes first, with the time it
 // may take: the game's saves still queued for the disk. It runs on the
-// reporting thread, which may be any, right after the report is logged.
-using FatalFinishHook = void (*)(std::chrono::milliseconds bound);
+// ending thread, which may be any; `end` completes "not written before
+// <end>" in what it logs.
+using FatalFinishHook = void (*)(std::chrono::milliseconds bound, const char* end);
 void setFatalFinishHook(FatalFinishHook hook);
 // Long enough for a few saves on a busy disk (each takes at most about a
 // tenth of a second), short enough that a disk that does not answer holds
-// the report only a moment.
+// the end only a moment.
 constexpr std::chrono::milliseconds FATAL_FINISH_BOUND{2000};
+// Runs the hook, when set, within FATAL_FINISH_BOUND; an end that comes
+// while it runs (from inside it) does not run it again.
+void finishBeforeEnd(const char* end);
 
 // Tests replace the box with a hook that records the report and leaves the
 // normal flow (by throwing). The hook is called after the report is logged;

@@ -19,7 +19,7 @@ void Job::start()
     if (mStarted)
         return;
     std::string reason;
-    if (mThread.start([this] { run(); }, &reason)) {
+    if (mThread.start("job", [this] { run(); }, &reason)) {
         mStarted = true;
         return;
     }

@@ -107,29 +107,40 @@ void StdoutLogStream::writeFromCrashHandler(const char* prefix, const char* text
 
 FileLogStream::FileLogStream(const std::string& path) : mPath(path)
 {
-    if (FILE* file = fopen(mPath.c_str(), "w"))
-        fclose(file);
+    mFd = ::open(mPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
+}
+
+FileLogStream::~FileLogStream()
+{
+    // A queue's writer may still be in a write: it keeps the descriptor.
+    if (!mQueue && mFd >= 0)
+        ::close(mFd);
+}
+
+bool FileLogStream::writeInBackground()
+{
+    if (!mQueue && mFd >= 0)
+        mQueue = makeLogFileQueue(mFd);
+    return mQueue != nullptr;
 }
 
 void FileLogStream::write(const std::string& text)
 {
-    const std::string prefix = logTimePrefix();
-    FILE* file = fopen(mPath.c_str(), "a");
-    if (!file)
-        return;
-    fprintf(file, "%s: %s\n", prefix.c_str(), text.c_str());
-    fflush(file);
-    fclose(file);
+    const std::string line = logTimePrefix() + ": " + text + "\n";
+    if (mQueue)
+        mQueue->write(line);
+    else if (mFd >= 0)
+        writeAllRaw(mFd, line.data(), line.size());
 }
 
 void FileLogStream::writeFromCrashHandler(const char* prefix, const char* text)
 {
-    const int fd = ::open(mPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return;
     char line[RAW_LINE_BUFFER];
-    writeAllRaw(fd, line, formatLineRaw(line, prefix, text, "\n"));
-    ::close(fd);
+    const size_t length = formatLineRaw(line, prefix, text, "\n");
+    if (mQueue)
+        mQueue->writeFromSignalHandler(line, length);
+    else if (mFd >= 0)
+        writeAllRaw(mFd, line, length);
 }
 
 LogSystem::LogSystem()
@@ -138,7 +149,8 @@ LogSystem::LogSystem()
     mMutexInitialised = true;
     std::lock_guard<std::mutex> lock(mMutex);
     mStreams.push_back(new StdoutLogStream());
-    mStreams.push_back(new FileLogStream("VQ.log"));
+    mFile = new FileLogStream("VQ.log");
+    mStreams.push_back(mFile);
 }
 
 LogSystem::~LogSystem()
@@ -175,6 +187,12 @@ void LogSystem::writeFromCrashHandler(const char* text)
         mMutex.unlock();
 }
 
+bool LogSystem::writeFileInBackground()
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mFile && mFile->writeInBackground();
+}
+
 void LogSystem::addStream(LogStream* stream)
 {
     std::lock_guard<std::mutex> lock(mMutex);
@@ -187,6 +205,7 @@ void LogSystem::removeStreams()
     for (LogStream* stream : mStreams)
         delete stream;
     mStreams.clear();
+    mFile = nullptr;
 }
 
 void logIfPossible(const std::string& text)
@@ -200,6 +219,18 @@ void logIfPossible(const std::string& text)
 void log(const std::string& text)
 {
     LogSystem::instance()->write(text);
+}
+
+void appendToLogFile(const std::string& text)
+{
+    if (ConsoleQueue* queue = logFileQueueIfMade()) {
+        queue->write(text);
+        return;
+    }
+    if (FILE* file = fopen("VQ.log", "a")) {
+        fputs(text.c_str(), file);
+        fclose(file);
+    }
 }
 
 std::string formatString(const char* format, ...)

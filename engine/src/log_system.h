@@ -12,6 +12,8 @@
 
 namespace VQ {
 
+class ConsoleQueue;
+
 class LogStream {
 public:
     virtual ~LogStream() = default;
@@ -30,18 +32,31 @@ public:
     void writeFromCrashHandler(const char* prefix, const char* text) override;
 };
 
+// The log file, truncated and kept open: each run starts an empty log. A
+// line is written by the thread that logs, before write returns (tools,
+// tests), or, once written in the background, queued for a thread of the
+// file's own as the console's lines are (platform/console_output.h): a
+// folder that stops answering (a network folder whose server went away)
+// then holds no thread that logs, nor the log's lock. The queue is written
+// out at every end of the process within the console's bound.
 class FileLogStream : public LogStream {
 public:
-    // Truncates the file: each run starts an empty log.
     explicit FileLogStream(const std::string& path);
-    // Opens, appends and closes per line so that every line is on disk when
-    // write returns, even if the process crashes right after.
+    ~FileLogStream() override;
+    FileLogStream(const FileLogStream&) = delete;
+    FileLogStream& operator=(const FileLogStream&) = delete;
     void write(const std::string& text) override;
     void writeFromCrashHandler(const char* prefix, const char* text) override;
     const std::string& path() const { return mPath; }
+    // From now on lines go to the queue; false when the process has its log
+    // file's queue already, or the file is not open.
+    bool writeInBackground();
 
 private:
     std::string mPath;
+    int mFd = -1;
+    // Kept, with the descriptor, until the process ends.
+    ConsoleQueue* mQueue = nullptr;
 };
 
 class LogSystem : public Singleton<LogSystem> {
@@ -57,6 +72,10 @@ public:
     // interrupted the allocator.
     void writeFromCrashHandler(const char* text);
 
+    // The program's own: from now on "VQ.log" is written by a thread of its
+    // own (FileLogStream::writeInBackground); false when it cannot be.
+    bool writeFileInBackground();
+
     // Test hook: appends a stream (owned by the log system).
     void addStream(LogStream* stream);
     // Test hook: drops every stream; lines are then written nowhere (fuzz
@@ -65,6 +84,7 @@ public:
 
 private:
     std::vector<LogStream*> mStreams;
+    FileLogStream* mFile = nullptr;  // among mStreams
     std::mutex mMutex;
     bool mMutexInitialised = false;
 };
@@ -76,6 +96,11 @@ void logIfPossible(const std::string& text);
 
 // Checks that the log system exists (fatal otherwise) and writes the line.
 void log(const std::string& text);
+
+// Appends `text` as it is (no time in front, no console) to the log file:
+// to its queue when it is written in the background, which keeps it in
+// order with the lines, else to "VQ.log" in the working folder.
+void appendToLogFile(const std::string& text);
 
 // printf-style formatting; the result is cut to its first 1095 characters.
 std::string formatString(const char* format, ...) __attribute__((format(printf, 1, 2)));

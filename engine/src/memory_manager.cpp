@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "log_system.h"
+
 namespace VQ {
 
 void MemoryManager::addAllocation(const void* address, size_t size, int line, const char* file)
@@ -22,23 +24,26 @@ size_t MemoryManager::allocationCount() const
     return mAllocations.size();
 }
 
-void MemoryManager::dumpLeaks(const std::string& path) const
+std::string MemoryManager::leakReport() const
 {
     std::lock_guard<std::recursive_mutex> lock(mMutex);
+    std::string report = "*******************************\n***** MEMORY MANAGED DUMP *****\n";
+    for (const auto& [address, allocation] : mAllocations)
+        report += formatString("WARNING: Possible memory leak at %s:%i, size %zu bytes, ptr %p \n",
+                               allocation.file.c_str(), allocation.line, allocation.size, address);
+    if (mAllocations.empty())
+        report += "MemoryManager: Memory Leaks not found\n";
+    else
+        report += formatString("WARNING: Found %i possible memory leaks\n", static_cast<int>(mAllocations.size()));
+    return report + "************* END *************\n*******************************\n";
+}
+
+void MemoryManager::dumpLeaks(const std::string& path) const
+{
     FILE* file = std::fopen(path.c_str(), "a");
     if (!file)
         return;
-    std::fputs("*******************************\n", file);
-    std::fputs("***** MEMORY MANAGED DUMP *****\n", file);
-    for (const auto& [address, allocation] : mAllocations)
-        std::fprintf(file, "WARNING: Possible memory leak at %s:%i, size %zu bytes, ptr %p \n",
-                     allocation.file.c_str(), allocation.line, allocation.size, address);
-    if (mAllocations.empty())
-        std::fputs("MemoryManager: Memory Leaks not found\n", file);
-    else
-        std::fprintf(file, "WARNING: Found %i possible memory leaks\n", static_cast<int>(mAllocations.size()));
-    std::fputs("************* END *************\n", file);
-    std::fputs("*******************************\n", file);
+    std::fputs(leakReport().c_str(), file);
     std::fclose(file);
 }
 

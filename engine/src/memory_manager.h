@@ -1,7 +1,7 @@
 #pragma once
 // A table of tracked allocations and the leak report written at quit. The
-// report goes straight to the log file because the log system is gone by
-// then.
+// report goes straight to the log file (VQ::appendToLogFile) because the log
+// system is gone by then.
 
 #include <cstddef>
 #include <map>
@@ -20,11 +20,13 @@ public:
     void removeAllocation(const void* address);
     size_t allocationCount() const;
 
-    // Appends the leak report, without time prefixes, to the log file (by
-    // default "VQ.log" in the working folder): one line per tracked
+    // The leak report, without time prefixes: one line per tracked
     // allocation in address order and their count, or the line saying there
-    // are none. Nothing is written when the file cannot be opened.
-    void dumpLeaks(const std::string& path = "VQ.log") const;
+    // are none.
+    std::string leakReport() const;
+    // Appends the leak report to the file at `path`; nothing is written when
+    // it cannot be opened.
+    void dumpLeaks(const std::string& path) const;
 
 private:
     struct Allocation {

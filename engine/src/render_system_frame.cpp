@@ -308,8 +308,26 @@ void RenderSystem::moveSceneIntoTexture()
     if (!mSceneOnBackBuffer || !sceneSurface)
         return;
     flushBatch();
-    mDevice->copySurface(mBackBufferSurface, mSceneRect, sceneSurface);
+    // The texture holds the whole workspace, the back buffer only what of
+    // it lies inside the window: in a window narrower than the workspace
+    // that part goes to the texture's middle, not over all of it, and the
+    // rest is cleared, as the distortion may sample a little beyond the
+    // window's edge.
+    const WorkspaceViewport v = workspaceViewport();
+    const auto texels = [](float from, float origin, float size, uint32_t texture) {
+        return uint32_t(std::clamp(std::round((from - origin) * float(texture) / size), 0.0f, float(texture)));
+    };
+    const uint32_t width = sceneSurface->width();
+    const uint32_t height = sceneSurface->height();
+    const uint32_t left = texels(float(mSceneRect.x), v.offset.x, v.size.x, width);
+    const uint32_t right = texels(float(mSceneRect.x + mSceneRect.width), v.offset.x, v.size.x, width);
+    const uint32_t top = texels(float(mSceneRect.y), v.offset.y, v.size.y, height);
+    const uint32_t bottom = texels(float(mSceneRect.y + mSceneRect.height), v.offset.y, v.size.y, height);
     mDevice->setRenderTarget(sceneSurface, mRenderDepthStencil);
+    if (left > 0 || top > 0 || right < width || bottom < height)
+        mDevice->clear(CLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+    mDevice->copySurface(mBackBufferSurface, mSceneRect, sceneSurface,
+                         GfxViewport{left, top, right - left, bottom - top});
     mSceneOnBackBuffer = false;
     applyTransform(mSettings.workspaceWidth, mSettings.workspaceHeight);
 }

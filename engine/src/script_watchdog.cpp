@@ -18,6 +18,7 @@
 #include "fatal_error.h"
 #include "log_system.h"
 #include "platform/console_output.h"
+#include "platform/thread_posix.h"
 
 namespace VQ {
 
@@ -177,6 +178,8 @@ void settleAll(Registry& runs)
     logIfPossible(formatString("WARNING: Script '%s' still runs %g s after the game was closed, stuck where it "
                                "cannot be stopped; the game ends now",
                                name.c_str(), STOPPED_RUN_GRACE_MILLISECONDS / 1000.0));
+    // The saves the game made before the close are still its own to keep.
+    finishBeforeEnd("the game ends with a script stuck");
     flushConsole();
     _exit(0);
 }
@@ -241,7 +244,16 @@ public:
         if (pthread_getcpuclockid(pthread_self(), &mSlot.cpuClock) != 0)
             mSlot.cpuClock = CLOCK_PROCESS_CPUTIME_ID;
         static std::once_flag started;
-        std::call_once(started, [] { std::thread(watch).detach(); });
+        std::call_once(started, [] {
+            Thread watchdog;
+            std::string reason;
+            if (watchdog.start("script-watch", watch, &reason))
+                watchdog.detach();
+            else
+                logIfPossible(formatString("ERROR: Can't create the script watchdog's thread (%s); scripts run "
+                                           "without a time limit",
+                                           reason.c_str()));
+        });
         Registry& runs = registry();
         std::lock_guard<std::mutex> guard(runs.lock);
         settle(runs, mSlot, Clock::now());

@@ -37,9 +37,10 @@ uint64_t processorClockReads();
 // How long (wall time) a run may go on once the scripts are stopped for a
 // close (stopScripts): a Lua loop fails within milliseconds of the stop, so
 // one still running is stuck in a library call, and the close would wait
-// for it until the time limit. The process then ends at once (exit status
-// 0, as closed), with a "WARNING: " line naming the script: everything the
-// player decided is already saved, and saves are crash-safe.
+// for it until the time limit. The process then ends (exit status 0, as
+// closed), with a "WARNING: " line naming the script, once the saves still
+// queued are written (finishBeforeEnd, within its bound): everything the
+// player decided is saved when decided, and saves are crash-safe.
 constexpr int STOPPED_RUN_GRACE_MILLISECONDS = 1'000;
 
 // Told by stopScripts; safe in a signal handler. The first stop since the

@@ -35,9 +35,11 @@ constexpr size_t RESOLUTION_LINE_BUFFER = 64;
 // Far more than two sizes and their blanks take.
 constexpr size_t RESOLUTION_FILE_MAX_BYTES = 4096;
 
-// Lives until the process ends, so the lock is held until then and the
-// socket file goes with the exit.
-std::unique_ptr<SingleInstance> gInstance;
+// Never deleted once the lock is taken: the process's end lets go of the
+// lock and the socket. Closing the lock file on the way out would wait on
+// its folder (a network folder whose server went away holds close() until
+// it answers), and the save writer's thread may be in the lock's check.
+SingleInstance* gInstance = nullptr;
 
 MainWindow& mainWindow()
 {
@@ -586,7 +588,7 @@ int runProgram(const ProgramHooks& hooks)
     // Before anything else, so that a second start neither recreates the
     // running copy's log nor starts engine threads it then abandons.
     const std::string lockFolder = hooks.lockFolder ? hooks.lockFolder() : std::string(".");
-    gInstance = std::make_unique<SingleInstance>(hooks.instanceName, lockFolder);
+    gInstance = new SingleInstance(hooks.instanceName, lockFolder);
     switch (gInstance->acquire()) {
     case SingleInstance::Result::AlreadyRunning:
         // Nothing came to the front: without a word the start would seem
@@ -595,7 +597,8 @@ int runProgram(const ProgramHooks& hooks)
             consoleError().write("WARNING: The game already runs on '" + lockFolder +
                                  "' and could not be asked to come to the front (" + gInstance->failure() +
                                  "); this start ends\n");
-        gInstance.reset();
+        delete gInstance;
+        gInstance = nullptr;
         return 0;
     case SingleInstance::Result::Failed: {
         // Unguarded, a second copy would save over the first one's progress.
@@ -609,7 +612,8 @@ int runProgram(const ProgramHooks& hooks)
         else
             consoleError().write("ERROR: The game cannot make sure it runs only once (" + gInstance->failure() +
                                  "); it does not start\n");
-        gInstance.reset();
+        delete gInstance;
+        gInstance = nullptr;
         return 1;
     }
     case SingleInstance::Result::Acquired:
@@ -624,6 +628,9 @@ int runProgram(const ProgramHooks& hooks)
         ScriptGroupWatch startScripts("at start-up", START_SCRIPTS_TIME_LIMIT_MILLISECONDS);
         app = hooks.createApplication();
         application() = app;
+        // A working folder that stops answering (a network folder whose
+        // server went away) must hold no thread that logs.
+        LogSystem::instance()->writeFileInBackground();
 
         app->initialised = false;
         if (hooks.beforeWindow)

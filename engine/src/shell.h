@@ -93,7 +93,8 @@ int mainLoop();
 
 // Before a save: whether this copy still holds the lock of its save folder
 // (see SingleInstance::recheck; the lock's path and any reason in `detail`).
-// Held where no lock was taken (tools, tests).
+// Held where no lock was taken (tools, tests). It reaches the folder, which
+// may not answer: in the game only the save writer's thread asks.
 SingleInstance::Hold recheckInstanceLock(std::string* detail = nullptr);
 void createWindow();
 void resetWindow(bool resetDevice, bool centre);

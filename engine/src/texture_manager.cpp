@@ -202,7 +202,7 @@ Texture* TextureManager::startDecode(DecodeBatch& batch, const std::string& name
             // themselves (waitForDecode).
             for (unsigned i = 0; i < count; ++i) {
                 auto worker = std::make_unique<Thread>();
-                if (worker->start([this] { runDecodes(); }))
+                if (worker->start("tex-decode-" + std::to_string(i + 1), [this] { runDecodes(); }))
                     decodeWorkers.push_back(std::move(worker));
             }
         }

@@ -22,7 +22,7 @@ void VideoSurfaceStreamer::setActiveQuery(ActiveQuery query)
 
 VideoSurfaceStreamer::VideoSurfaceStreamer()
 {
-    mThread.start([this] { threadMain(); });
+    mThread.start("video", [this] { threadMain(); });
 }
 
 VideoSurfaceStreamer::~VideoSurfaceStreamer()

@@ -1,4 +1,5 @@
-// The game program as a player starts it: headless on the sample content.
+// The game program as a player starts it: headless on the sample content,
+// and on an X server where its threads are all there.
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <thread>
 
 #include "support/game_sandbox.h"
+#include "support/x_display.h"
 
 using namespace TestSupport;
 
@@ -229,6 +231,54 @@ TEST(GameProgram, CrashLeavesReportAndDump)
     EXPECT_TRUE(sandbox.logContains("* ERROR: Unhandled exception occured! *")) << readFile(sandbox.logPath());
     EXPECT_TRUE(std::filesystem::exists(sandbox.file("VQ.dmp")));
     EXPECT_GT(std::filesystem::file_size(sandbox.file("VQ.dmp")), 0u);
+}
+
+namespace {
+
+// The name of each of the process's threads, one a line, in no particular
+// order.
+std::vector<std::string> threadNamesOf(int pid)
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        std::string name = readFile((task.path() / "comm").string());
+        if (!name.empty() && name.back() == '\n')
+            name.pop_back();
+        names.push_back(name);
+    }
+    return names;
+}
+
+}  // namespace
+
+// Each thread the game makes carries its name, which top -H, a debugger and
+// the crash report show (docs/architecture.md lists them), the script
+// watchdog's and the close watcher's too: they were once made without the
+// engine's class, and had neither a name nor the crash report's stack. On
+// X11, where the close watcher runs.
+TEST(GameProgram, EachThreadTheGameMakesAtTheMenuCarriesItsName)
+{
+    if (!haveTools({XVFB}))
+        GTEST_SKIP() << "Xvfb is not installed";
+    XServer server("1280x800x24");
+    ASSERT_FALSE(server.display().empty());
+    GameSandbox sandbox;
+    showGameOn(sandbox, server, false);
+    ChildProcess game;
+    ASSERT_TRUE(sandbox.start(game, gamePath()));
+    ASSERT_TRUE(sandbox.waitForLog("void MainMenu::initialize() -end", game)) << game.wait(1).output;
+
+    const std::vector<std::string> names = threadNamesOf(game.pid());
+    std::string listed;
+    for (const std::string& name : names)
+        listed += name + "\n";
+    for (const char* name :
+         {"stdout-writer", "stderr-writer", "log-writer", "video", "script-watch", "close-watch", "save-writer",
+          "tex-decode-1"})
+        EXPECT_EQ(std::count(names.begin(), names.end(), name), 1) << name << " among\n" << listed;
+    game.sendSignal(SIGTERM);
+    EXPECT_EQ(game.wait().exitCode, 0);
 }
 
 namespace {

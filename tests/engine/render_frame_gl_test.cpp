@@ -145,6 +145,12 @@ TEST_P(RenderFrameGLTest, TheDistortionPassDisplacesTheSceneByItsColour)
     const std::vector<uint32_t> plain = frame();
     EXPECT_NEAR(int(red(at(plain, 20, 32))), 80, 2);
     EXPECT_EQ(frame(distort(0xFF7F7F00u)), plain);
+    // A pass with nothing drawn in it (a board's first frame) shows the same.
+    EXPECT_EQ(frame([this] {
+                  mRender->beginDistortion();
+                  mRender->endDistortion();
+              }),
+              plain);
     // Red 0xFF moves the sample 0.15 x (1 - 127/255) of the width: 4.8 columns.
     const std::vector<uint32_t> moved = frame(distort(0xFFFF7F00u));
     EXPECT_NEAR(int(red(at(moved, 20, 32))), int((20 + 0.15 * (1 - 127.0 / 255) * 64) * 4), 3);
@@ -153,6 +159,32 @@ TEST_P(RenderFrameGLTest, TheDistortionPassDisplacesTheSceneByItsColour)
     EXPECT_EQ(VQ::loadYuvPixelShader(*mRender, &video.pixelShader), 0);
     EXPECT_EQ(VQ::loadYuvVertexShader(*mRender, &video.vertexShader), 0);
     mRender->releaseShaderProgram(&video);
+}
+
+// The scene drawn on the back buffer before a distortion pass is carried
+// into the scene texture where the texture keeps that part of the
+// workspace: in a window that cuts the workspace's sides it once went over
+// the whole texture, and the first frame of every blast showed the scene a
+// third wider.
+TEST_P(RenderFrameGLTest, TheSceneMovedIntoTheTextureKeepsItsPlaceInAWindowThatCutsItsSides)
+{
+    // The 2:1 workspace fills the square window's height: columns 16 to 47
+    // show.
+    mSettings.fullscreenFitType = 1;
+    mSettings.fullscreenMinimalAspect = 1.0f;
+    if (!startGL(32, 32))
+        GTEST_SKIP() << mContext->error();
+    ASSERT_EQ(mRender->setupDistortionProgram(), 0);
+    const std::vector<uint32_t> plain = frame();
+    const std::vector<uint32_t> moved = frame([this] {
+        mRender->beginDistortion();
+        mRender->endDistortion();
+    });
+    for (uint32_t x = 1; x < 31; ++x) {
+        EXPECT_NEAR(int(red(at(plain, x, 16))), int((x + 16) * 4), 3) << x;
+        // The texture holds the workspace at half the window's scale.
+        EXPECT_NEAR(int(red(at(moved, x, 16))), int(red(at(plain, x, 16))), 6) << x;
+    }
 }
 
 TEST_P(RenderFrameGLTest, TheDebugSwitchLosesTheDeviceAndTheFrameAfterTheResetIsTheSame)

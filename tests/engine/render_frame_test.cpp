@@ -422,6 +422,9 @@ TEST_F(RenderFrameTest, AFrameThatDrawsDistortionMovesItsSceneIntoTheTextureAndT
     EXPECT_EQ(mDevice->copies()[0].target, sceneSurface());
     EXPECT_EQ(mDevice->copies()[0].sourceRect.y, 100u);
     EXPECT_EQ(mDevice->copies()[0].sourceRect.height, 200u);
+    const VQ::GfxViewport whole{0, 0, sceneSurface()->width(), sceneSurface()->height()};
+    const VQ::GfxViewport& into = mDevice->copies()[0].targetRect;
+    EXPECT_TRUE(into.x == whole.x && into.y == whole.y && into.width == whole.width && into.height == whole.height);
     EXPECT_EQ(mDevice->draws().front().colourTarget, mDevice->copies()[0].source);
     EXPECT_EQ(mDevice->draws().back().textures[0], mRender->sceneTexture()->mHandle);
 

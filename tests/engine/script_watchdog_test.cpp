@@ -109,6 +109,33 @@ TEST(ScriptWatchdog, AGroupPastASecondEndsWithAWarningNamingItsSlowestScripts)
     }
 }
 
+// A close while a script is stuck ends the game a second later without
+// waiting for it, but not without the saves made before the close: they are
+// written within the fatal report's bound, and those the disk does not
+// take by then are named.
+TEST(ScriptWatchdog, AStuckScriptAfterACloseEndsTheGameOnceTheQueuedSavesAreWritten)
+{
+    for (const bool answering : {true, false}) {
+        SCOPED_TRACE(answering ? "the disk answers" : "the disk is silent");
+        TempDir dir;
+        const ProcessResult result = runTestProgram(
+            "script_watchdog_program", {"stuck_after_close", answering ? "answering" : "silent"}, dir.path(), {}, 60);
+        ASSERT_TRUE(result.exited) << result.output;
+        EXPECT_EQ(result.exitCode, 0) << result.output;
+        EXPECT_NE(result.output.find("WARNING: Script 'stuck_after_close' still runs 1 s after the game was closed"),
+                  std::string::npos)
+            << result.output;
+        const size_t named =
+            result.output.find("ERROR: Save files not written before the game ends with a script stuck: 'a', 'b'");
+        if (answering) {
+            EXPECT_EQ(readFile(dir.file("a")) + readFile(dir.file("b")), "ab");
+            EXPECT_EQ(named, std::string::npos) << result.output;
+        } else {
+            EXPECT_NE(named, std::string::npos) << result.output;
+        }
+    }
+}
+
 // A start runs scripts some 17,000 times; a clock read at each run's start
 // and end was a system call each. The watchdog reads the clock of a thread
 // in a run once a tenth of a second, so ten thousand short runs make a few

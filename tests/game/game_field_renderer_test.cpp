@@ -339,6 +339,45 @@ TEST_F(GameFieldRendererTest, ABlastGrowsFadesAndGoesTheUpdateAfterItsEnd)
     EXPECT_EQ(report.line, 512);
 }
 
+// Making the pass's targets and first using its programs took a frame of a
+// tenth of a second on a software rasteriser: a board's first frame runs
+// the pass with nothing in it, so that the first blast later costs no more
+// than any other; the frames between run it only for a source.
+TEST_F(GameFieldRendererTest, TheFirstFrameAfterAResetRunsTheDistortionPassAndLaterOnesOnlyForABlast)
+{
+    GameFieldRenderer& renderer = startRenderer();
+    const auto passDrawn = [&] {
+        mRender->beginFrame();
+        renderer.render();
+        mRender->endFrame();
+        mRender->present();
+        return mRender->distortionDrawn();
+    };
+    ASSERT_EQ(mRender->distortionTexture(), nullptr);
+    EXPECT_TRUE(passDrawn()) << "first frame";
+    EXPECT_NE(mRender->distortionTexture(), nullptr);
+    EXPECT_NE(mRender->sceneTexture(), nullptr);
+    EXPECT_FALSE(passDrawn()) << "second frame";
+
+    DistortionSource blast;
+    blast.duration = blast.timeLeft = 0.5f;
+    renderer.pushDistortionSource(blast);
+    EXPECT_TRUE(passDrawn()) << "a blast";
+    renderer.distortionSources.clear();
+    EXPECT_FALSE(passDrawn()) << "after the blast";
+
+    // A reset drops the targets: the next frame makes them again.
+    mRender->reset();
+    EXPECT_TRUE(passDrawn()) << "after a reset";
+    EXPECT_FALSE(passDrawn());
+
+    // Switched off, the pass makes nothing.
+    mRender->reset();
+    mRender->setDistortionEnabled(false);
+    EXPECT_FALSE(passDrawn()) << "switched off";
+    EXPECT_EQ(mRender->distortionTexture(), nullptr);
+}
+
 TEST_F(GameFieldRendererTest, AnAnimatedSpriteRestartsOnTheFirstDrawAfterItIsShownUnlessToldNotTo)
 {
     startRenderer();

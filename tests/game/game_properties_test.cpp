@@ -827,3 +827,39 @@ TEST_F(GamePropertiesTest, TheEndTellsOfItsOwnSaveFailing)
         waitUntilLetGo(disk);
     }
 }
+
+// The game's frames never wait for the save folder: the check that the
+// folder is still this copy's runs before each save on the writer's
+// thread, so a folder that answers nothing, lookups included, holds no
+// save (the social data's at the close included). Once the check refuses,
+// saving stops and the player is told.
+TEST_F(GamePropertiesTest, NoSaveWaitsForTheFolderItsCheckIncluded)
+{
+    auto disk = std::make_shared<TestDisk>();
+    disk->mustNotWait = std::this_thread::get_id();
+    disk->hold(true);
+    GameProperties properties;
+    ASSERT_TRUE(properties.writeInBackground(writeOn(disk), checkOn(disk)));
+    EXPECT_TRUE(properties.save());
+    EXPECT_TRUE(properties.saveFile("facebook_data.dat", "x", 1));
+    disk->waitEntered(1);
+    EXPECT_EQ(properties.takeSaveProblem().kind, GameProperties::SaveProblem::NONE);
+    disk->hold(false);
+    properties.flushSaves();
+    EXPECT_EQ(disk->enteredByMustNotWait, 0) << "the game's thread asked the folder";
+    EXPECT_EQ(disk->writtenSoFar(), (std::vector<std::string>{"(check)", savePath("last_profile.dat"),
+                                                              savePath("profile_0.dat"), "(check)",
+                                                              savePath("facebook_data.dat")}));
+
+    {
+        std::lock_guard<std::mutex> lock(disk->mutex);
+        disk->permission = {false, "ERROR: taken"};
+    }
+    EXPECT_TRUE(properties.save());
+    properties.flushSaves();
+    EXPECT_EQ(properties.takeSaveProblem().kind, GameProperties::SaveProblem::FOLDER_TAKEN);
+    EXPECT_FALSE(properties.save());
+    EXPECT_FALSE(properties.saveFile("facebook_data.dat", "x", 1));
+    EXPECT_EQ(countLines("ERROR: taken"), 1);
+    EXPECT_EQ(disk->writtenSoFar().size(), 6u) << "the refused save's check, and nothing written";
+}

@@ -51,24 +51,59 @@ TEST_F(SaveWriterTest, WritesSavesInTheOrderTheyWereHandedOver)
 }
 
 // The game's end waits for a disk that does not answer only its bound, then
-// names every file not written; the thread left in its write writes
-// nothing more when the disk comes back.
+// names every file not written; the thread left in its write, or in the
+// folder's check before a save, writes nothing more when the disk comes
+// back.
 TEST_F(SaveWriterTest, StoppingWaitsForADiskThatDoesNotAnswerOnlyItsBound)
 {
+    for (const bool inCheck : {false, true}) {
+        SCOPED_TRACE(inCheck ? "stuck in the check" : "stuck in a write");
+        auto disk = std::make_shared<TestDisk>();
+        disk->hold(true);
+        const int before = countLines("ERROR: The disk did not finish the saves within 100 ms; not written: 'a', "
+                                      "'b', 'c'");
+        {
+            SaveWriter writer(writeOn(disk), inCheck ? checkOn(disk) : SaveWriter::Check{});
+            ASSERT_TRUE(writer.start());
+            writer.queue({file("a"), file("b")});
+            writer.queue({file("c")});
+            disk->waitEntered(1);
+            EXPECT_EQ(writer.stop(std::chrono::milliseconds(100)), (Paths{"a", "b", "c"}));
+        }
+        EXPECT_EQ(countLines("ERROR: The disk did not finish the saves within 100 ms; not written: 'a', 'b', 'c'"),
+                  before + 1);
+        disk->hold(false);
+        waitUntilLetGo(disk);
+        EXPECT_EQ(disk->writtenSoFar(), Paths{inCheck ? "(check)" : "a"}) << "only the call it was in";
+    }
+}
+
+// A save the folder's check refuses is not written, nor is any after it,
+// those queued before the refusal was known included.
+TEST_F(SaveWriterTest, NothingIsWrittenOnceTheCheckRefusesASave)
+{
     auto disk = std::make_shared<TestDisk>();
+    SaveWriter writer(writeOn(disk), checkOn(disk));
+    ASSERT_TRUE(writer.start());
+    writer.queue({file("a")});
+    writer.flush();
     disk->hold(true);
     {
-        SaveWriter writer(writeOn(disk));
-        ASSERT_TRUE(writer.start());
-        writer.queue({file("a"), file("b")});
-        writer.queue({file("c")});
-        disk->waitEntered(1);
-        EXPECT_EQ(writer.stop(std::chrono::milliseconds(100)), (Paths{"a", "b", "c"}));
+        std::lock_guard<std::mutex> lock(disk->mutex);
+        disk->permission = {false, "ERROR: refused"};
     }
-    EXPECT_EQ(countLines("ERROR: The disk did not finish the saves within 100 ms; not written: 'a', 'b', 'c'"), 1);
+    writer.queue({file("b")});
+    disk->waitEntered(3);
+    writer.queue({file("c")});
     disk->hold(false);
-    waitUntilLetGo(disk);
-    EXPECT_EQ(disk->writtenSoFar(), Paths{"a"}) << "only the write it was in";
+    writer.flush();
+    EXPECT_EQ(disk->writtenSoFar(), (Paths{"(check)", "a", "(check)"}));
+    const std::vector<SaveWriter::Outcome> outcomes = writer.takeOutcomes();
+    ASSERT_EQ(outcomes.size(), 2u);
+    EXPECT_TRUE(outcomes[0].written);
+    EXPECT_TRUE(outcomes[1].refused);
+    EXPECT_EQ(outcomes[1].path, "b");
+    EXPECT_EQ(countLines("ERROR: refused"), 1);
 }
 
 // A fatal report ends the process: the saves still queued are written

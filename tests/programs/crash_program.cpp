@@ -1,7 +1,14 @@
 // Child program for the crash handler tests: faults in the way its argument
-// names ("null", "divide", "abort", "thread", "no-allocation" where any
+// names ("null", "divide", "abort", "thread" on an engine thread named
+// "crash-worker", "no-allocation" where any
 // allocation after the fault hangs as if the allocator's lock were held,
-// "blocked-log" where the log can never be written).
+// "blocked-log" where the log can never be written, "hung-log-file" where
+// "VQ.log" is a pipe nobody reads and more is logged than it holds, before
+// a null dereference). A second argument "background" has the log file
+// written by a thread of its own, as the game does (hung-log-file always
+// does).
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -11,10 +18,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
-#include <thread>
 
 #include "log_system.h"
 #include "platform/crash_handler_posix.h"
+#include "platform/thread_posix.h"
 
 namespace {
 
@@ -72,10 +79,22 @@ extern "C" void* malloc(size_t size)
 int main(int argc, char** argv)
 {
     VQ::installCrashHandler();
-    new VQ::LogSystem();
-    VQ::log("crash program started");
     const char* kind = argc > 1 ? argv[1] : "null";
-    if (strcmp(kind, "divide") == 0) {
+    const bool hungLogFile = strcmp(kind, "hung-log-file") == 0;
+    // Opened for reading first, so that the log's own open does not wait
+    // for a reader; never read.
+    if (hungLogFile && (mkfifo("VQ.log", 0600) != 0 || open("VQ.log", O_RDONLY | O_NONBLOCK) < 0))
+        return 1;
+    new VQ::LogSystem();
+    if (hungLogFile || (argc > 2 && strcmp(argv[2], "background") == 0))
+        VQ::LogSystem::instance()->writeFileInBackground();
+    VQ::log("crash program started");
+    if (hungLogFile) {
+        // Twice what a pipe holds.
+        for (int line = 0; line < 2000; ++line)
+            VQ::log("a line of the log that the file never takes, as a hung network share does");
+        dereferenceNull();
+    } else if (strcmp(kind, "divide") == 0) {
         divideByZero();
     } else if (strcmp(kind, "abort") == 0) {
         abort();
@@ -86,10 +105,8 @@ int main(int argc, char** argv)
         VQ::LogSystem::instance()->addStream(new BlockedStream());
         dereferenceNull();
     } else if (strcmp(kind, "thread") == 0) {
-        std::thread worker([] {
-            VQ::installCrashHandlerStackForThread();
-            dereferenceNull();
-        });
+        VQ::Thread worker;
+        worker.start("crash-worker", [] { dereferenceNull(); });
         worker.join();
     } else {
         dereferenceNull();

@@ -6,19 +6,26 @@
 // ("group"), or runs an honest script in such a group and stays a second
 // past the limit ("honest"). With the limit of a run raised: one script of
 // 2 s in a group bounded at 1 s ("group_running"), or four scripts of N ms
-// together in a group far from its bound ("slow N"). Then ends with status
-// 0. The fatal report and the log's lines go to the standard error (there
-// is no log).
+// together in a group far from its bound ("slow N"). Or, with saves "a" and
+// "b" queued on a disk that takes nothing until the game's end begins,
+// closes and runs a script stuck in a library call, the disk then
+// answering ("stuck_after_close answering") or never
+// ("stuck_after_close silent"). Then ends with status 0. The fatal report
+// and the log's lines go to the standard error (there is no log).
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <time.h>
 
+#include "fatal_error.h"
 #include "lua_context.h"
+#include "meta/save_writer.h"
 #include "script_watchdog.h"
 
 extern "C" {
@@ -59,6 +66,26 @@ int wait(lua_State* state)
     return 0;
 }
 
+// The disk of "stuck_after_close": takes nothing until the end begins,
+// then, when it answers, writes each file's bytes as they are.
+std::atomic<bool> gEnding{false};
+bool gDiskAnswers = false;
+
+bool writeWhenEnding(const SaveWriter::File& file, SaveFile::WriteFailure&)
+{
+    while (!gEnding.load() || !gDiskAnswers)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::ofstream(file.path, std::ios::binary).write(reinterpret_cast<const char*>(file.bytes.data()),
+                                                       std::streamsize(file.bytes.size()));
+    return true;
+}
+
+void finishOnceEnding(std::chrono::milliseconds bound, const char* end)
+{
+    gEnding.store(true);
+    SaveWriter::finishAll(bound, end);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -96,6 +123,16 @@ int main(int argc, char** argv)
         VQ::ScriptGroupWatch group("in the group", int(seconds * 1000) + 60'000);
         for (const char* name : {"slow_a", "slow_b", "slow_c", "slow_d"})
             VQ::runScriptText(context.state(), chunk("burn(" + std::to_string(seconds / 4) + ")"), name);
+    } else if (mode == "stuck_after_close" && argc > 2) {
+        gDiskAnswers = std::strcmp(argv[2], "answering") == 0;
+        VQ::setScriptTimeLimitMilliseconds(600'000);
+        SaveWriter writer(writeWhenEnding);
+        if (!writer.start())
+            return 1;
+        VQ::setFatalFinishHook(finishOnceEnding);
+        writer.queue({{"a", {'a'}}, {"b", {'b'}}});
+        VQ::watchStoppedScripts(true);
+        VQ::runScriptText(context.state(), chunk(STUCK), "stuck_after_close");
     } else if (mode == "honest") {
         VQ::ScriptGroupWatch group("in the group", 1000);
         VQ::runScriptText(context.state(), chunk("T = { 1, 2, 3 }"), "honest");

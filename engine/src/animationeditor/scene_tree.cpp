@@ -4,12 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <mutex>
 #include <string_view>
 
 #include "animationeditor/movie_camera.h"
 #include "animationeditor/scene_node.h"
+#include "log_system.h"
 #include "render_system.h"
 
 namespace AE {
@@ -393,18 +393,13 @@ std::vector<ISceneNode*> liveScenes()
 void dumpScenes()
 {
     SceneRegistry& r = registry();
-    std::lock_guard<std::mutex> lock(r.mutex);
-    FILE* file = std::fopen("VQ.log", "a");
-    if (!file)
-        return;
-    std::fputs("----------------SCENES DUMP\n", file);
-    for (const ISceneNode* root : r.roots) {
-        std::fputs("--SCENE ", file);
-        std::fputs(root->fileName.c_str(), file);
-        std::fputs("\n", file);
+    std::string text = "----------------SCENES DUMP\n";
+    {
+        std::lock_guard<std::mutex> lock(r.mutex);
+        for (const ISceneNode* root : r.roots)
+            text += "--SCENE " + root->fileName + "\n";
     }
-    std::fputs("----------------SCENES DUMP END\n", file);
-    std::fclose(file);
+    VQ::appendToLogFile(text + "----------------SCENES DUMP END\n");
 }
 
 // --- Keys at the current time ---

@@ -9,7 +9,8 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
-#include <thread>
+
+#include "platform/thread_posix.h"
 
 struct SDL_Window;
 
@@ -34,7 +35,7 @@ private:
     std::mutex mLock;
     std::condition_variable mWake;
     bool mStopping = false;
-    std::thread mThread;
+    Thread mThread;
 };
 
 // Told by the message pump each time it reads the events.

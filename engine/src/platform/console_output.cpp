@@ -20,6 +20,7 @@ namespace {
 
 std::atomic<ConsoleQueue*> gOutput{nullptr};
 std::atomic<ConsoleQueue*> gError{nullptr};
+std::atomic<ConsoleQueue*> gLogFile{nullptr};
 
 int64_t monotonicMilliseconds()
 {
@@ -39,9 +40,10 @@ void flushAtExit()
     flushConsole();
 }
 
-ConsoleQueue* makeProcessConsole(int fd, const char* name, std::atomic<ConsoleQueue*>& slot)
+ConsoleQueue* makeProcessConsole(int fd, const char* name, const char* threadName, std::atomic<ConsoleQueue*>& slot)
 {
-    auto* queue = new ConsoleQueue(fd, name);  // never deleted: lines may come until the process ends
+    // Never deleted: lines may come until the process ends.
+    auto* queue = new ConsoleQueue(fd, name, CONSOLE_QUEUE_BYTES, threadName);
     slot.store(queue);
     static std::once_flag registered;
     std::call_once(registered, [] { std::atexit(flushAtExit); });
@@ -50,12 +52,12 @@ ConsoleQueue* makeProcessConsole(int fd, const char* name, std::atomic<ConsoleQu
 
 }  // namespace
 
-ConsoleQueue::ConsoleQueue(int fd, const char* name, size_t capacity)
+ConsoleQueue::ConsoleQueue(int fd, const char* name, size_t capacity, const char* threadName)
     : mFd(fd), mName(name), mCapacity(capacity), mRing(new char[capacity])
 {
     sem_init(&mWake, 0, 0);
     sem_init(&mRunning, 0, 0);
-    mHasWriter = mWriter.start([this] { writeLoop(); });
+    mHasWriter = mWriter.start(threadName, [this] { writeLoop(); });
     // A thread's start allocates (its crash stack). Waiting for it means a
     // crash that comes with the allocator's lock held finds a writer that
     // needs nothing more to write the report's lines.
@@ -210,13 +212,13 @@ void openClosedStandardStreams()
 
 ConsoleQueue& consoleOutput()
 {
-    static ConsoleQueue* queue = makeProcessConsole(STDOUT_FILENO, "standard output", gOutput);
+    static ConsoleQueue* queue = makeProcessConsole(STDOUT_FILENO, "standard output", "stdout-writer", gOutput);
     return *queue;
 }
 
 ConsoleQueue& consoleError()
 {
-    static ConsoleQueue* queue = makeProcessConsole(STDERR_FILENO, "standard error", gError);
+    static ConsoleQueue* queue = makeProcessConsole(STDERR_FILENO, "standard error", "stderr-writer", gError);
     return *queue;
 }
 
@@ -230,10 +232,24 @@ ConsoleQueue* consoleErrorIfMade()
     return gError.load();
 }
 
+ConsoleQueue* makeLogFileQueue(int fd)
+{
+    static std::mutex making;
+    std::lock_guard<std::mutex> lock(making);
+    if (gLogFile.load())
+        return nullptr;
+    return makeProcessConsole(fd, "log file", "log-writer", gLogFile);
+}
+
+ConsoleQueue* logFileQueueIfMade()
+{
+    return gLogFile.load();
+}
+
 void flushConsole(int milliseconds)
 {
     const int64_t deadline = monotonicMilliseconds() + milliseconds;
-    for (const std::atomic<ConsoleQueue*>* slot : {&gOutput, &gError}) {
+    for (const std::atomic<ConsoleQueue*>* slot : {&gOutput, &gError, &gLogFile}) {
         if (ConsoleQueue* queue = slot->load())
             queue->flush(int(std::max<int64_t>(deadline - monotonicMilliseconds(), 0)));
     }

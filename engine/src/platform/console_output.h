@@ -34,8 +34,9 @@ constexpr int CONSOLE_FLUSH_MILLISECONDS = 1'000;
 class ConsoleQueue {
 public:
     // `name` completes "the <name> took no more" in the note on left-out
-    // lines.
-    ConsoleQueue(int fd, const char* name, size_t capacity = CONSOLE_QUEUE_BYTES);
+    // lines; `threadName` names its writer's thread.
+    ConsoleQueue(int fd, const char* name, size_t capacity = CONSOLE_QUEUE_BYTES,
+                 const char* threadName = "console-writer");
     // Waits for the writer, which must then be able to end: its console
     // takes what is queued, or fails.
     ~ConsoleQueue();
@@ -88,9 +89,15 @@ ConsoleQueue& consoleError();
 ConsoleQueue* consoleOutputIfMade();
 ConsoleQueue* consoleErrorIfMade();
 
-// Waits for both streams, within one bound in all; safe in a signal handler.
-// Called before every end of the process (exit's own, the fatal report's, a
-// crash's).
+// The log file's queue, for a program whose log is written in the
+// background (FileLogStream): one a process, made for `fd` and kept until
+// the process ends; null when it was made already.
+ConsoleQueue* makeLogFileQueue(int fd);
+ConsoleQueue* logFileQueueIfMade();
+
+// Waits for the two streams and the log file's queue, within one bound in
+// all; safe in a signal handler. Called before every end of the process
+// (exit's own, the fatal report's, a crash's).
 void flushConsole(int milliseconds = CONSOLE_FLUSH_MILLISECONDS);
 
 }  // namespace VQ

@@ -4,6 +4,7 @@
 #include <link.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/utsname.h>
 #include <ucontext.h>
@@ -260,7 +261,25 @@ void logModules()
     }
 }
 
-void logCrashReport(bool haveRecord, uint64_t address, uint32_t code, const Registers& regs)
+// The crashing thread, by id and name: the name every thread the game makes
+// gives itself (thread_posix.h), the program's for the main thread, or a
+// library's.
+struct ThreadIdentity {
+    uint32_t id;
+    char name[16];
+};
+
+ThreadIdentity currentThread()
+{
+    ThreadIdentity thread{uint32_t(syscall(SYS_gettid)), {}};
+    if (prctl(PR_GET_NAME, thread.name) != 0)  // a system call: safe here
+        thread.name[0] = '\0';
+    thread.name[sizeof(thread.name) - 1] = '\0';
+    return thread;
+}
+
+void logCrashReport(bool haveRecord, uint64_t address, uint32_t code, const Registers& regs,
+                    const ThreadIdentity& thread)
 {
     crashLog("");
     crashLog("***************************************");
@@ -269,6 +288,7 @@ void logCrashReport(bool haveRecord, uint64_t address, uint32_t code, const Regi
     crashLog("");
     if (haveRecord)
         logExceptionRecord(address, code);
+    crashLogf("Thread:                        %u (%s)", thread.id, thread.name);
     crashLog("");
     crashLog("Registers:");
     // The x86 names are kept; on a 64-bit machine each holds the whole
@@ -324,7 +344,7 @@ private:
 };
 
 constexpr uint32_t kContextSize = 1232;  // the AMD64 thread context
-constexpr uint32_t kStreamCount = 4;
+constexpr uint32_t kStreamCount = 5;
 constexpr uint32_t kMaxStackBytes = 256 * 1024;
 
 void writeContext(DumpWriter& w, const Registers& r)
@@ -342,8 +362,25 @@ void writeContext(DumpWriter& w, const Registers& r)
     w.zeros(kContextSize - 256);
 }
 
-bool writeMinidump(int fd, uint32_t threadId, uint64_t address, uint32_t code, const Registers& regs)
+// A minidump string: its length in bytes, the UTF-16 units and a 0 unit.
+// Names here are ASCII, or cut to it.
+uint32_t dumpStringSize(const char* text)
 {
+    return 4 + uint32_t(strlen(text)) * 2 + 2;
+}
+
+void writeDumpString(DumpWriter& w, const char* text)
+{
+    const size_t length = strlen(text);
+    w.u32(uint32_t(length * 2));
+    for (size_t k = 0; k < length; ++k)
+        w.u16(static_cast<unsigned char>(text[k]));
+    w.u16(0);
+}
+
+bool writeMinidump(int fd, const ThreadIdentity& thread, uint64_t address, uint32_t code, const Registers& regs)
+{
+    const uint32_t threadId = thread.id;
     const ModuleInfo* modules = gModules;
     const size_t moduleCount = gModuleCount;
 
@@ -356,7 +393,8 @@ bool writeMinidump(int fd, uint32_t threadId, uint64_t address, uint32_t code, c
     }
 
     // Layout: header, directory, system info, exception, thread list,
-    // module list, context, stack memory, module names.
+    // module list, context, stack memory, module names, the thread's name
+    // (its list, then the string).
     const uint32_t dirRva = 32;
     const uint32_t sysRva = dirRva + kStreamCount * 12;
     const uint32_t sysSize = 56;
@@ -369,6 +407,10 @@ bool writeMinidump(int fd, uint32_t threadId, uint64_t address, uint32_t code, c
     const uint32_t ctxRva = modRva + modSize;
     const uint32_t stackRva = ctxRva + kContextSize;
     const uint32_t namesRva = stackRva + stackSize;
+    uint32_t threadNameListRva = namesRva;
+    for (size_t i = 0; i < moduleCount; ++i)
+        threadNameListRva += dumpStringSize(modules[i].name);
+    const uint32_t threadNameListSize = 4 + 12;
 
     DumpWriter w(fd);
     w.u32(0x504D444D);  // "MDMP"
@@ -380,7 +422,8 @@ bool writeMinidump(int fd, uint32_t threadId, uint64_t address, uint32_t code, c
     w.u64(0);  // MiniDumpNormal
 
     const uint32_t dir[kStreamCount][3] = {
-        {7, sysSize, sysRva}, {6, excSize, excRva}, {3, thrSize, thrRva}, {4, modSize, modRva}};
+        {7, sysSize, sysRva}, {6, excSize, excRva}, {3, thrSize, thrRva}, {4, modSize, modRva},
+        {24, threadNameListSize, threadNameListRva}};
     for (const auto& d : dir) {
         w.u32(d[0]);
         w.u32(d[1]);
@@ -441,7 +484,7 @@ bool writeMinidump(int fd, uint32_t threadId, uint64_t address, uint32_t code, c
         w.u32(0);
         w.u32(nameRva);
         w.zeros(52 + 8 + 8 + 8 + 8);
-        nameRva += 4 + uint32_t(strlen(modules[i].name)) * 2 + 2;
+        nameRva += dumpStringSize(modules[i].name);
     }
 
     writeContext(w, regs);
@@ -451,20 +494,15 @@ bool writeMinidump(int fd, uint32_t threadId, uint64_t address, uint32_t code, c
         w.bytes(stackCopy, stackSize);
     }
 
-    for (size_t i = 0; i < moduleCount; ++i) {
-        const char* name = modules[i].name;
-        const size_t length = strlen(name);
-        w.u32(uint32_t(length * 2));
-        for (size_t k = 0; k < length; ++k)
-            w.u16(static_cast<unsigned char>(name[k]));
-        w.u16(0);
-    }
-    return !w.failed();
-}
+    for (size_t i = 0; i < moduleCount; ++i)
+        writeDumpString(w, modules[i].name);
 
-uint32_t currentThreadId()
-{
-    return uint32_t(syscall(SYS_gettid));
+    // The thread name list: the crashing thread, its name's offset in 64 bits.
+    w.u32(1);
+    w.u32(threadId);
+    w.u64(threadNameListRva + threadNameListSize);
+    writeDumpString(w, thread.name);
+    return !w.failed();
 }
 
 void handleCrash(int signal, uint32_t code, uint64_t address, const ucontext_t* context, bool haveRecord)
@@ -474,10 +512,11 @@ void handleCrash(int signal, uint32_t code, uint64_t address, const ucontext_t* 
         address = regs.rip;
 
     collectModules();
+    const ThreadIdentity thread = currentThread();
     char text[FORMAT_BUFFER_SIZE];
     int fd = open("VQ.dmp", O_RDWR | O_CREAT | O_TRUNC, 0644);
     if (fd >= 0) {
-        if (writeMinidump(fd, currentThreadId(), address, code, regs))
+        if (writeMinidump(fd, thread, address, code, regs))
             formatToBuffer(text, "VQ dump created.\n");
         else
             formatToBuffer(text, "VQ MiniDumpWriteDump failed. Error: %u \n", unsigned(errno));
@@ -493,7 +532,7 @@ void handleCrash(int signal, uint32_t code, uint64_t address, const ucontext_t* 
                    VQ_HEX_ARG(address), VQ_HEX_ARG(code));
     consoleText(consoleErrorIfMade(), text);
 
-    logCrashReport(haveRecord, address, code, regs);
+    logCrashReport(haveRecord, address, code, regs, thread);
     (void)signal;
 }
 

@@ -204,10 +204,11 @@ void DirtyFrameDevice::clear(uint32_t flags, uint32_t argb, float z, uint32_t st
     add(std::move(item));
 }
 
-void DirtyFrameDevice::copySurface(GfxSurface* source, const GfxViewport& sourceRect, GfxSurface* target)
+void DirtyFrameDevice::copySurface(GfxSurface* source, const GfxViewport& sourceRect, GfxSurface* target,
+                                   const GfxViewport& targetRect)
 {
     giveUp();
-    mBelow->copySurface(source, sourceRect, target);
+    mBelow->copySurface(source, sourceRect, target, targetRect);
 }
 
 void DirtyFrameDevice::setStageState(uint32_t stage, StageState state, uint32_t value)

@@ -72,7 +72,8 @@ public:
     void setViewport(const GfxViewport& viewport) override { mState.viewport = viewport; }
     GfxViewport viewport() const override { return mState.viewport; }
     void clear(uint32_t flags, uint32_t argb, float z, uint32_t stencil) override;
-    void copySurface(GfxSurface* source, const GfxViewport& sourceRect, GfxSurface* target) override;
+    void copySurface(GfxSurface* source, const GfxViewport& sourceRect, GfxSurface* target,
+                     const GfxViewport& targetRect) override;
 
     void setRenderState(RenderState state, uint32_t value) override { mState.states.render[uint32_t(state)] = value; }
     uint32_t renderState(RenderState state) const override { return mState.states.get(state); }

@@ -321,10 +321,12 @@ public:
     virtual void setScissor(const GfxViewport* /*rect*/) {}
     // Colour as 0xAARRGGBB. Write masks do not apply to a clear.
     virtual void clear(uint32_t flags, uint32_t argb, float z, uint32_t stencil) = 0;
-    // Copies `sourceRect` of the colour surface `source` stretched over the
-    // whole of the colour surface `target`, filtered linearly. The current
-    // target and states stay as they are.
-    virtual void copySurface(GfxSurface* source, const GfxViewport& sourceRect, GfxSurface* target) = 0;
+    // Copies `sourceRect` of the colour surface `source` stretched over
+    // `targetRect` of the colour surface `target` (rows counted from the top
+    // on both), filtered linearly. The current target and states stay as
+    // they are.
+    virtual void copySurface(GfxSurface* source, const GfxViewport& sourceRect, GfxSurface* target,
+                             const GfxViewport& targetRect) = 0;
 
     // --- State ---
     virtual void setRenderState(RenderState state, uint32_t value) = 0;

@@ -457,26 +457,28 @@ void GraphicsDeviceGL::setScissor(const GfxViewport* rect)
     glScissor(GLint(rect->x), y, GLsizei(rect->width), GLsizei(rect->height));
 }
 
-void GraphicsDeviceGL::copySurface(GfxSurface* source, const GfxViewport& sourceRect, GfxSurface* target)
+void GraphicsDeviceGL::copySurface(GfxSurface* source, const GfxViewport& sourceRect, GfxSurface* target,
+                                   const GfxViewport& targetRect)
 {
     auto* from = static_cast<SurfaceGL*>(source);
     auto* to = static_cast<SurfaceGL*>(target);
     if (!mCreated || !from || !to || !mColourSurfaces.count(from) || !mColourSurfaces.count(to))
         return;
-    // Rows are counted from the top on both sides; the window's from its
+    // Rows are counted from the top on both sides; a window's from its
     // bottom, so its rectangle is turned over.
-    GLint y0 = GLint(sourceRect.y);
-    GLint y1 = GLint(sourceRect.y + sourceRect.height);
-    if (from->window) {
-        y0 = GLint(from->height()) - y0;
-        y1 = GLint(from->height()) - y1;
-    }
+    const auto rows = [](const SurfaceGL& surface, const GfxViewport& rect) {
+        const GLint top = GLint(rect.y);
+        const GLint bottom = GLint(rect.y + rect.height);
+        const GLint height = GLint(surface.height());
+        return surface.window ? std::make_pair(height - top, height - bottom) : std::make_pair(top, bottom);
+    };
+    const auto [y0, y1] = rows(*from, sourceRect);
+    const auto [toY0, toY1] = rows(*to, targetRect);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, from->target());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to->target());
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glBlitFramebuffer(GLint(sourceRect.x), y0, GLint(sourceRect.x + sourceRect.width), y1, 0,
-                      to->window ? GLint(to->height()) : 0, GLint(to->width()), to->window ? 0 : GLint(to->height()),
-                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBlitFramebuffer(GLint(sourceRect.x), y0, GLint(sourceRect.x + sourceRect.width), y1, GLint(targetRect.x), toY0,
+                      GLint(targetRect.x + targetRect.width), toY1, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     applyRenderState(RenderState::ColorWriteEnable);
     bindTarget();
 }

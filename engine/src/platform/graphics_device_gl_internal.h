@@ -170,7 +170,8 @@ public:
     GfxViewport viewport() const override { return mViewport; }
     void setScissor(const GfxViewport* rect) override;
     void clear(uint32_t flags, uint32_t argb, float z, uint32_t stencil) override;
-    void copySurface(GfxSurface* source, const GfxViewport& sourceRect, GfxSurface* target) override;
+    void copySurface(GfxSurface* source, const GfxViewport& sourceRect, GfxSurface* target,
+                     const GfxViewport& targetRect) override;
     void setRenderState(RenderState state, uint32_t value) override;
     uint32_t renderState(RenderState state) const override { return mStates.get(state); }
     void setStageState(uint32_t stage, StageState state, uint32_t value) override;

@@ -57,6 +57,7 @@ public:
         const GfxSurface* source = nullptr;
         GfxViewport sourceRect;
         const GfxSurface* target = nullptr;
+        GfxViewport targetRect;
     };
 
     struct ResourceEvent {
@@ -143,9 +144,10 @@ public:
         mScissor = rect ? *rect : GfxViewport{};
     }
     void clear(uint32_t flags, uint32_t argb, float z, uint32_t stencil) override;
-    void copySurface(GfxSurface* source, const GfxViewport& sourceRect, GfxSurface* target) override
+    void copySurface(GfxSurface* source, const GfxViewport& sourceRect, GfxSurface* target,
+                     const GfxViewport& targetRect) override
     {
-        mCopies.push_back(CopyRecord{source, sourceRect, target});
+        mCopies.push_back(CopyRecord{source, sourceRect, target, targetRect});
     }
     void setRenderState(RenderState state, uint32_t value) override;
     uint32_t renderState(RenderState state) const override { return mStates.get(state); }

@@ -13,11 +13,18 @@ namespace {
 
 std::atomic<bool> sCreationFails{false};
 
+struct Start {
+    std::string name;
+    std::function<void()> body;
+};
+
 void* threadMain(void* argument)
 {
-    std::unique_ptr<std::function<void()>> body(static_cast<std::function<void()>*>(argument));
+    std::unique_ptr<Start> start(static_cast<Start*>(argument));
+    // Named from inside, so that the name is in place before the body runs.
+    pthread_setname_np(pthread_self(), start->name.c_str());
     installCrashHandlerStackForThread();
-    (*body)();
+    start->body();
     return nullptr;
 }
 
@@ -28,14 +35,17 @@ Thread::~Thread()
     join();
 }
 
-bool Thread::start(std::function<void()> body, std::string* reason)
+bool Thread::start(std::string name, std::function<void()> body, std::string* reason)
 {
     if (mStarted) {
         if (reason)
             *reason = "thread already started";
         return false;
     }
-    auto argument = std::make_unique<std::function<void()>>(std::move(body));
+    // A longer name would be refused whole.
+    if (name.size() > MAX_NAME_LENGTH)
+        name.resize(MAX_NAME_LENGTH);
+    auto argument = std::make_unique<Start>(Start{std::move(name), std::move(body)});
     const int error = sCreationFails.load() ? EAGAIN : pthread_create(&mHandle, nullptr, threadMain, argument.get());
     if (error != 0) {
         if (reason)

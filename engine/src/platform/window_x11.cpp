@@ -204,7 +204,9 @@ std::unique_ptr<CloseWatcher> CloseWatcher::start(SDL_Window* window)
 
 CloseWatcher::CloseWatcher(std::unique_ptr<Connection> connection) : mConnection(std::move(connection))
 {
-    mThread = std::thread([this] { run(); });
+    // Without its thread the close is seen when the main thread next reads
+    // its events, as on every other video driver.
+    mThread.start("close-watch", [this] { run(); });
 }
 
 CloseWatcher::~CloseWatcher()

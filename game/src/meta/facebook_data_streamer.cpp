@@ -43,7 +43,7 @@ int FacebookDataStreamer::start()
     started = true;
     if (threadCreated)
         return 0;
-    if (!mThread.start([this] { run(); }))
+    if (!mThread.start("social-photos", [this] { run(); }))
         return -1;
     threadCreated = true;
     return 0;

@@ -23,6 +23,7 @@
 #include "platform/regular_file.h"
 #include "shell.h"
 #include "tutorial/tutorial_registry.h"
+#include "utils.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ constexpr int MAX_ASIDE_NAMES = 99;
 
 }  // namespace
 
-GameProperties::GameProperties()
+GameProperties::GameProperties() : mFolder(SaveFile::path(""))
 {
     for (const ModeDescriptor& descriptor : PlatformConfig::instance()->modes) {
         std::unique_ptr<Mode> mode = createMode(descriptor);
@@ -47,7 +48,7 @@ GameProperties::GameProperties()
     // The program holds the save folder's lock by now; a copy of an older
     // build, or one on another machine sharing the folder, may still be
     // writing, so only files whose writer is surely gone are removed.
-    for (const std::string& path : VQ::removeCrashSafeTemporaries(SaveFile::path("")))
+    for (const std::string& path : VQ::removeCrashSafeTemporaries(mFolder))
         VQ::logIfPossible(VQ::formatString("WARNING: Removed '%s', left by a save that did not finish", path.c_str()));
 
     loadLastProfile();
@@ -95,6 +96,11 @@ void GameProperties::loadLastProfile()
     mReadProblem = firstRefused;
     newProfile();
     mProfile->profileId = id;
+    // Its file was not there a moment ago: the first save need not look
+    // again, which it would do on the main thread, and a save folder that
+    // stopped answering since (a network folder whose server went away)
+    // would hold the game there, its end included.
+    mHeld.insert(profileFileName(id));
     if (read >= 0)
         VQ::logIfPossible(VQ::formatString("WARNING: Save file '%s' that '%s' names is missing, and no other "
                                            "profile there reads; a new profile starts",
@@ -194,30 +200,28 @@ std::optional<NamedBlobs> GameProperties::readSections(AE::DataStream& stream, c
     return sections;
 }
 
-bool GameProperties::mayWrite()
+SaveWriter::Permission GameProperties::checkSaveFolder(const std::string& folder)
 {
-    if (mFolderTaken)
-        return false;
+    // A folder removed while the game runs is made again, as the lock file.
+    VQ::makeFolderPath(folder);
     std::string lock;
     switch (VQ::recheckInstanceLock(&lock)) {
     case VQ::SingleInstance::Hold::Held:
         break;
     case VQ::SingleInstance::Hold::Retaken:
-        VQ::logIfPossible(VQ::formatString(
-            "WARNING: The lock file '%s' was removed or replaced while the game ran; it is taken again", lock.c_str()));
-        break;
+        return {true, VQ::formatString("WARNING: The lock file '%s' was removed or replaced while the game ran; it "
+                                       "is taken again",
+                                       lock.c_str())};
     case VQ::SingleInstance::Hold::Elsewhere:
         // Both copies saving would each write over the other's progress.
-        VQ::logIfPossible(VQ::formatString(
-            "ERROR: Another copy of the game holds the lock file '%s' now; this copy saves no more", lock.c_str()));
-        mFolderTaken = true;
-        mLastSaveFailed = true;
-        return false;
+        return {false, VQ::formatString("ERROR: Another copy of the game holds the lock file '%s' now; this copy "
+                                        "saves no more",
+                                        lock.c_str())};
     case VQ::SingleInstance::Hold::Unknown:
         // The write itself then says what is wrong with the folder.
         break;
     }
-    return true;
+    return {};
 }
 
 bool GameProperties::writeSave(std::vector<SaveWriter::File> files)
@@ -227,17 +231,20 @@ bool GameProperties::writeSave(std::vector<SaveWriter::File> files)
         return true;
     }
     SaveWriter::Outcome outcome;
-    for (const SaveWriter::File& file : files) {
-        SaveFile::WriteFailure failure;
-        SaveWriter::note(outcome, file, SaveFile::writeEncoded(file.path, file.bytes, failure), failure);
+    if (SaveWriter::admitted(checkSaveFolder(mFolder), files.front().path, outcome)) {
+        for (const SaveWriter::File& file : files) {
+            SaveFile::WriteFailure failure;
+            SaveWriter::note(outcome, file, SaveFile::writeEncoded(file.path, file.bytes, failure), failure);
+        }
     }
+    mFolderTaken = mFolderTaken || outcome.refused;
     mOutcomes.push_back(outcome);
     return outcome.written;
 }
 
 bool GameProperties::save()
 {
-    if (!mayWrite())
+    if (mFolderTaken)
         return false;
 
     std::vector<uint8_t> buffer;
@@ -249,7 +256,7 @@ bool GameProperties::save()
     // Both files count: without "last_profile.dat" the next start may load
     // another profile than the one saved.
     std::vector<SaveWriter::File> files;
-    const std::string lastPath = SaveFile::path(LAST_PROFILE_FILE);
+    const std::string lastPath = mFolder + LAST_PROFILE_FILE;
     files.push_back({lastPath, SaveFile::encode(lastPath, buffer.data(), buffer.size())});
 
     NamedBlobs sections;
@@ -273,7 +280,7 @@ bool GameProperties::save()
         writeNamedBlobs(out, sections);
     }
     const std::string fileName = profileFileName(mProfile->profileId);
-    const std::string path = SaveFile::path(fileName);
+    const std::string path = mFolder + fileName;
     if (!keepBeforeSave(fileName)) {
         mOutcomes.push_back({false, path, {"the file it replaces could not be kept aside", 0}});
         return false;
@@ -284,17 +291,19 @@ bool GameProperties::save()
 
 bool GameProperties::saveFile(const std::string& name, const void* data, size_t length)
 {
-    if (!mayWrite())
+    if (mFolderTaken)
         return false;
-    const std::string path = SaveFile::path(name);
+    const std::string path = mFolder + name;
     return writeSave({{path, SaveFile::encode(path, data, length)}});
 }
 
-bool GameProperties::writeInBackground(SaveWriter::Write write)
+bool GameProperties::writeInBackground(SaveWriter::Write write, SaveWriter::Check check)
 {
     if (mWriter)
         return true;
-    auto writer = std::make_unique<SaveWriter>(std::move(write));
+    if (!check)
+        check = [folder = mFolder] { return checkSaveFolder(folder); };
+    auto writer = std::make_unique<SaveWriter>(std::move(write), std::move(check));
     std::string reason;
     if (!writer->start(&reason)) {
         VQ::logIfPossible("WARNING: Saves are written as they are made: no thread to write them (" + reason + ")");
@@ -325,7 +334,7 @@ void GameProperties::saveAtEnd()
     if (mLastSaveFailed)
         VQ::logIfPossible(VQ::formatString("ERROR: The game ends with its last save failed: the progress since the "
                                            "last good save in '%s' is lost",
-                                           SaveFile::path("").c_str()));
+                                           mFolder.c_str()));
 }
 
 GameProperties::SaveProblem GameProperties::takeSaveProblem()
@@ -336,14 +345,18 @@ GameProperties::SaveProblem GameProperties::takeSaveProblem()
             outcomes.push_back(std::move(outcome));
     }
     // Every save file lies in the one folder.
-    const auto folder = [] {
-        std::string path = SaveFile::path("");
+    const auto folder = [this] {
+        std::string path = mFolder;
         if (path.size() > 1 && path.back() == '/')
             path.pop_back();
         return path;
     };
     SaveProblem problem;
     for (const SaveWriter::Outcome& outcome : outcomes) {
+        if (outcome.refused) {
+            mFolderTaken = true;
+            continue;
+        }
         mLastSaveFailed = !outcome.written;
         if (outcome.written) {
             mToldOfFailure = false;
@@ -368,7 +381,7 @@ std::optional<GameProperties::ReadProblem> GameProperties::takeReadProblem()
 bool GameProperties::keepAside(const std::string& fileName, const std::string& why, std::string& kept)
 {
     kept.clear();
-    const std::string path = SaveFile::path(fileName);
+    const std::string path = mFolder + fileName;
     struct stat info;
     if (::lstat(path.c_str(), &info) != 0)
         return true;  // gone already: nothing is lost by writing
@@ -426,7 +439,7 @@ bool GameProperties::keepBeforeSave(const std::string& fileName)
     // A file this copy never read (the profile's id changed, or the file
     // appeared since) keeps its bytes beside it as well.
     struct stat info;
-    if (::lstat(SaveFile::path(fileName).c_str(), &info) != 0) {
+    if (::lstat((mFolder + fileName).c_str(), &info) != 0) {
         mHeld.insert(fileName);
         return true;
     }
@@ -444,7 +457,7 @@ bool GameProperties::keepBeforeSave(const std::string& fileName)
 void GameProperties::keepUnread(const std::string& fileName, bool partly)
 {
     struct stat info;
-    const bool regular = ::lstat(SaveFile::path(fileName).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    const bool regular = ::lstat((mFolder + fileName).c_str(), &info) == 0 && S_ISREG(info.st_mode);
     std::string kept;
     if (!keepAside(fileName, partly ? "was read in part" : "failed its checks", kept)) {
         mRejected[fileName] = partly;

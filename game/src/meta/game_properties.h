@@ -40,18 +40,20 @@ public:
     void loadLastProfile();
     // Writes "last_profile.dat" and the profile file, as one save; true when
     // both were written, or, once saves are written in the background,
-    // handed to the writer. Nothing is written once another copy of the
-    // game took the save folder's lock (false then).
+    // handed to the writer. Each save first checks that the save folder's
+    // lock file is still the one held (checkSaveFolder); nothing is written
+    // once another copy of the game took it (false then).
     bool save();
     // Any other file the game keeps in the save folder ("facebook_data.dat")
     // holding `data`, as a save of its own the way `save` writes: after the
     // lock's check, by the writer, its failure told as any save's.
     bool saveFile(const std::string& name, const void* data, size_t length);
-    // From now on saves are written on a thread of their own (the game's
-    // frames never wait for the disk), by `write` when given; false, with a
+    // From now on saves are written on a thread of their own, the folder's
+    // check before each included (the game's frames never wait for the
+    // disk), by `write` and after `check` when given; false, with a
     // "WARNING: ", when it cannot start and saves stay on the caller's
     // thread.
-    bool writeInBackground(SaveWriter::Write write = {});
+    bool writeInBackground(SaveWriter::Write write = {}, SaveWriter::Check check = {});
     // Waits until every save handed over is written (or has failed).
     void flushSaves();
     // The game's end: its save, then the writer is given at most
@@ -120,11 +122,14 @@ public:
     Mode* currentMode = nullptr;  // not owned; set by the mode itself
 
 private:
-    // Whether this copy still holds the save folder's lock (taken again when
-    // its file went); once another copy holds it, never again.
-    bool mayWrite();
-    // Hands one save's files to the writer, or writes them now without one;
-    // false when a file was not written now.
+    // Whether `folder` is still this copy's to save in: made again when it
+    // went, and its lock file still the one held (a removed one is taken
+    // again, with a "WARNING: "); refused, with an "ERROR: ", once another
+    // copy holds it. It reaches the folder, so in the game it runs on the
+    // writer's thread.
+    static SaveWriter::Permission checkSaveFolder(const std::string& folder);
+    // Hands one save's files to the writer, or checks the folder and writes
+    // them now without one; false when a file was not written now.
     bool writeSave(std::vector<SaveWriter::File> files);
     // How much of a profile file `readProfile` took.
     enum class Taken { NOTHING, PART, WHOLE };
@@ -148,13 +153,17 @@ private:
     // The profile files in the save folder, the newest first.
     static std::vector<uint64_t> profileFilesThere();
 
+    // The save folder, as the start found it: asking for it again makes it
+    // when missing, which waits on a folder that does not answer.
+    std::string mFolder;
     std::unique_ptr<PlayerProfile> mProfile;
     std::unique_ptr<SaveWriter> mWriter;
     std::vector<SaveWriter::Outcome> mOutcomes;  // written on this thread
     bool mLastSaveFailed = false;
     // The player was told of a failure, and no save has succeeded since.
     bool mToldOfFailure = false;
-    // Another copy holds the save folder's lock: this one writes no more.
+    // Another copy holds the save folder's lock (a save was refused): this
+    // one writes no more.
     bool mFolderTaken = false;
     bool mToldOfFolderTaken = false;
     // Profile files whose bytes on disk this copy holds: read whole, written

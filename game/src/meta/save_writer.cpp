@@ -21,7 +21,7 @@ struct SaveWriter::State {
         bool begun = false;
     };
 
-    explicit State(Write write) : write(std::move(write)) {}
+    State(Write write, Check check) : write(std::move(write)), check(std::move(check)) {}
 
     // No save queued and none being written.
     bool idle() const { return pending.empty() && !writing; }
@@ -30,7 +30,8 @@ struct SaveWriter::State {
     std::vector<std::string> unwritten() const
     {
         std::vector<std::string> paths;
-        if (writing)
+        // While the check is asked, the save's files are all still queued.
+        if (writing && !writingPath.empty())
             paths.push_back(writingPath);
         for (const Save& save : pending)
             for (const File& file : save.files)
@@ -44,6 +45,7 @@ struct SaveWriter::State {
     }
 
     const Write write;
+    const Check check;
     std::mutex mutex;
     std::condition_variable work;
     std::condition_variable idleChanged;
@@ -52,6 +54,8 @@ struct SaveWriter::State {
     std::vector<Outcome> outcomes;
     bool writing = false;
     std::string writingPath;
+    // The check refused a save: every save from then on is dropped.
+    bool refused = false;
     bool stopping = false;
     // Left behind by stop: ends after the write it is in, saying nothing.
     bool abandoned = false;
@@ -83,6 +87,34 @@ std::string joinedPaths(const std::vector<std::string>& paths)
     return text;
 }
 
+// Begins the save at the front, asking the check first, without the lock.
+// False when it is not to be written (this check or an earlier one refused:
+// it is dropped) or the writer was left behind meanwhile.
+bool admit(SaveWriter::State& state, std::unique_lock<std::mutex>& lock)
+{
+    state.pending.front().begun = true;
+    if (!state.refused && state.check) {
+        state.writing = true;
+        state.writingPath.clear();
+        lock.unlock();
+        const SaveWriter::Permission permission = state.check();
+        lock.lock();
+        state.writing = false;
+        if (state.abandoned)
+            return false;
+        SaveWriter::Outcome outcome;
+        if (SaveWriter::admitted(permission, state.pending.front().files.front().path, outcome))
+            return true;
+        state.refused = true;
+        state.outcomes.push_back(std::move(outcome));
+    }
+    if (!state.refused)
+        return true;
+    state.pending.pop_front();
+    state.idleChanged.notify_all();
+    return false;
+}
+
 void run(const std::shared_ptr<SaveWriter::State>& state)
 {
     using State = SaveWriter::State;
@@ -99,8 +131,9 @@ void run(const std::shared_ptr<SaveWriter::State>& state)
             // game's end.
             if (state->abandoned || state->pending.empty())
                 return;
+            if (!state->pending.front().begun && !admit(*state, lock))
+                continue;
             State::Save& save = state->pending.front();
-            save.begun = true;
             file = std::move(save.files.front());
             save.files.pop_front();
             state->writing = true;
@@ -128,7 +161,8 @@ void run(const std::shared_ptr<SaveWriter::State>& state)
 
 }  // namespace
 
-SaveWriter::SaveWriter(Write write) : mState(std::make_shared<State>(write ? std::move(write) : Write(writeToDisk)))
+SaveWriter::SaveWriter(Write write, Check check)
+    : mState(std::make_shared<State>(write ? std::move(write) : Write(writeToDisk), std::move(check)))
 {
 }
 
@@ -141,7 +175,7 @@ SaveWriter::~SaveWriter()
 bool SaveWriter::start(std::string* reason)
 {
     std::shared_ptr<State> state = mState;
-    if (!mThread.start([state] { run(state); }, reason))
+    if (!mThread.start("save-writer", [state] { run(state); }, reason))
         return false;
     {
         std::lock_guard<std::mutex> lock(gRunningMutex);
@@ -187,6 +221,15 @@ void SaveWriter::note(Outcome& outcome, const File& file, bool written, const Sa
         outcome = {false, file.path, failure};
 }
 
+bool SaveWriter::admitted(const Permission& permission, const std::string& path, Outcome& outcome)
+{
+    if (!permission.line.empty())
+        VQ::logIfPossible(permission.line);
+    if (!permission.granted)
+        outcome = {false, path, {"the save folder is no longer this copy's", 0}, true};
+    return permission.granted;
+}
+
 std::vector<SaveWriter::Outcome> SaveWriter::takeOutcomes()
 {
     std::lock_guard<std::mutex> lock(mState->mutex);
@@ -221,7 +264,7 @@ std::vector<std::string> SaveWriter::stop(std::chrono::milliseconds bound)
     return unwritten;
 }
 
-void SaveWriter::finishAll(std::chrono::milliseconds bound)
+void SaveWriter::finishAll(std::chrono::milliseconds bound, const char* end)
 {
     std::vector<std::shared_ptr<State>> running;
     {
@@ -238,6 +281,6 @@ void SaveWriter::finishAll(std::chrono::milliseconds bound)
         }
     }
     if (!unwritten.empty())
-        VQ::logIfPossible("ERROR: Save files not written before the fatal report ends the game: " +
+        VQ::logIfPossible(std::string("ERROR: Save files not written before ") + end + ": " +
                           joinedPaths(unwritten));
 }

@@ -9,7 +9,9 @@
 // A disk that stops answering holds the thread inside a write for as long
 // as it likes, so nothing that must end waits for it without a bound: the
 // game's end waits at most EXIT_WAIT (stop), a fatal report at most its
-// own bound (finishAll).
+// own bound (finishAll). Whatever else a save asks of its folder (whether
+// it is still this copy's) is asked on the same thread, for the same
+// reason.
 
 #include <chrono>
 #include <functional>
@@ -32,10 +34,21 @@ public:
         bool written = true;
         std::string path;
         SaveFile::WriteFailure failure;
+        // The check refused it: the folder is no longer this copy's, and no
+        // save after it is written either.
+        bool refused = false;
     };
     // Writes one file (false, with the reason, when the old one is left);
     // SaveFile::writeEncoded unless given.
     using Write = std::function<bool(const File& file, SaveFile::WriteFailure& failure)>;
+    // Asked before each save's first file: whether the folder is still this
+    // copy's to write. `line`, when not empty, is logged. It may reach the
+    // folder (the game's lock check), and so wait as long as a write.
+    struct Permission {
+        bool granted = true;
+        std::string line;
+    };
+    using Check = std::function<Permission()>;
 
     // How long the game's end waits for the saves still queued: a save
     // takes at most about a tenth of a second on a busy disk, and a disk
@@ -43,7 +56,8 @@ public:
     // answering.
     static constexpr std::chrono::milliseconds EXIT_WAIT{5000};
 
-    explicit SaveWriter(Write write = {});
+    // No check unless given: every save is written.
+    explicit SaveWriter(Write write = {}, Check check = {});
     // stop(EXIT_WAIT), unless stopped already.
     ~SaveWriter();
     SaveWriter(const SaveWriter&) = delete;
@@ -68,12 +82,16 @@ public:
     // Adds how the write of `file`, one of the save `outcome` tells, went:
     // a failure is logged, and the save's first is kept.
     static void note(Outcome& outcome, const File& file, bool written, const SaveFile::WriteFailure& failure);
+    // Logs the check's line; false, with `outcome` telling the refusal, when
+    // it refused the save whose first file is `path`.
+    static bool admitted(const Permission& permission, const std::string& path, Outcome& outcome);
 
-    // For the fatal report, on any thread: every running writer writes
-    // what it holds, all of them within `bound` together. A writer whose own
-    // thread reports is not waited for. The paths not written by then are
-    // logged.
-    static void finishAll(std::chrono::milliseconds bound);
+    // For an end without the orderly shut-down (VQ::finishBeforeEnd), on any
+    // thread: every running writer writes what it holds, all of them within
+    // `bound` together. A writer whose own thread ends the game is not
+    // waited for. The paths not written by then are logged, as not written
+    // "before <end>".
+    static void finishAll(std::chrono::milliseconds bound, const char* end);
 
     struct State;
 

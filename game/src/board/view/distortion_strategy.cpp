@@ -128,7 +128,14 @@ void updateDistortion(GameFieldRenderer& renderer, float dt)
 void renderDistortion(GameFieldRenderer& renderer)
 {
     VQ::RenderSystem* render = VQ::RenderSystem::instance();
-    if (!distortionPassAvailable(*render) || renderer.distortionSources.empty())
+    if (!distortionPassAvailable(*render))
+        return;
+    // Until the pass has run once since the device's last reset, a board
+    // runs it with nothing to distort, which shows the same picture: its
+    // targets are made and the driver readies its programs in the frame
+    // that first shows the board, not in the frame of the first blast (a
+    // tenth of a second on a software rasteriser).
+    if (renderer.distortionSources.empty() && render->distortionTexture())
         return;
     render->beginDistortion();
     for (const DistortionSource& source : renderer.distortionSources)
