@@ -8,7 +8,7 @@
 # driver runs a fixed number of frames per command: a swap six, a tap three,
 # a wait its seconds at 60 a second). Two levels:
 #   level_1       the first level as a new player plays it: the lesson's
-#                 swap, its window closed, the swap that reaches the goal,
+#                 swap, its window closed, the three swaps that reach the goal,
 #                 and the end-of-level run that pays the moves left out, up
 #                 to just before the win window;
 #   bonus_fusion  the bonus part's first level: seven swaps that fuse, fire
@@ -45,7 +45,8 @@ def paced(swaps, think):
 # once the play is over.
 LEVELS = [
     ("level_1", "0 0 0",
-     ["swap 2 2 3 2", "wait 2", "tap btnClose", "wait 1", "swap 6 3 7 3", "wait 10"], 0),
+     ["swap 2 2 3 2", "wait 2", "tap btnClose", "wait 1", "swap 7 4 7 5", "wait 1.5",
+      "swap 0 9 1 9", "wait 1.5", "swap 1 6 1 7", "wait 10"], 0),
     ("bonus_fusion", "0 3 0",
      paced(["1 3 2 3", "5 4 5 5", "3 6 3 7", "8 1 8 2", "6 7 7 7", "0 9 1 9"], 4)
      # The star's waves take longer to settle than a player's usual look.

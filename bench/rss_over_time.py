@@ -43,8 +43,8 @@ def phase_script(phase, seconds):
     road += ["wait 1", "click 500 400"] * 3
     road += ["until MainModeMap 20"] + idle(10)
     road += ["tap #level_1", "wait 1.5", "tap btnPlay", "until GameLevel", "wait 4.5", "swap 2 2 3 2", "wait 1.5",
-             "tap btnClose", "wait 0.5", "swap 6 3 7 3", "wait 1.5"]
-    for swap in ("3 5 4 5", "7 7 8 7", "2 8 3 8", "5 9 6 9"):
+             "tap btnClose", "wait 0.5", "swap 7 4 7 5", "wait 1.5"]
+    for swap in ("0 9 1 9", "1 6 1 7", "3 8 4 8", "2 6 2 7"):
         road += ["swap " + swap, "wait 1.5"]
     # Back on the map after the win, the next level's start window opens by itself.
     road += idle(30) + ["tap btnNext", "until MainModeMap"] + idle(10)

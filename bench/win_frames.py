@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 # The frames around a level's win in a real window: level 1 is played by the
 # game driver (with the game's own frame pacing) on an X server, a new
-# player's way (the lesson's swap, its window closed, the swap that meets
-# the goal), and every turn of the main loop is stamped by a preloaded shim
+# player's way (the lesson's swap, its window closed, the swaps up to the one
+# that meets the goal), and every turn of the main loop is stamped by a preloaded shim
 # (bench/frame_stamps.c, built into the scratch folder), so that any build
 # can be timed unchanged. The moment the win is decided is found once, by
 # the newest driver's `win` command, as game seconds after the winning
@@ -41,8 +41,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 WIDTH, HEIGHT = 1280, 800
 # The fresh player's level 1 up to the swap that meets its goal.
 BEFORE = ["until MainMenu 60", "level 0 0 0", "until GameLevel 60", "wait 4.5", "swap 2 2 3 2", "wait 2",
-          "tap btnClose", "wait 1"]
-WINNING_SWAP = "swap 6 3 7 3"
+          "tap btnClose", "wait 1", "swap 7 4 7 5", "wait 1.5", "swap 0 9 1 9", "wait 1.5"]
+WINNING_SWAP = "swap 1 6 1 7"
 AROUND, BEFORE_SECONDS = 0.5, 3.0
 # The run is timed to a second past the win window; the window is looked
 # for every POLL game seconds, for at most RUN_LIMIT after the decision.

@@ -51,8 +51,8 @@ road_script() {
     echo "tap btnPlay"; echo "until GameLevel"; echo "wait 4.5"; echo "shot lesson.png"
     echo "swap 2 2 3 2"; echo "wait 1.5"; echo "shot lesson_after.png"; echo "tap btnClose"; echo "wait 0.5"
     echo "shot level.png"
-    echo "swap 6 3 7 3"; echo "wait 0.4"; echo "shot level_match.png"; echo "wait 1.1"
-    for s in "3 5 4 5" "7 7 8 7" "2 8 3 8" "5 9 6 9"; do echo "swap $s"; echo "wait 1.5"; done
+    echo "swap 7 4 7 5"; echo "wait 0.4"; echo "shot level_match.png"; echo "wait 1.1"
+    for s in "0 9 1 9" "1 6 1 7" "3 8 4 8" "2 6 2 7"; do echo "swap $s"; echo "wait 1.5"; done
     echo "wait 30"; echo "shot win.png"
     echo "tap btnNext"; echo "until MainModeMap"; echo "wait 6"; echo "shot map_after_win.png"
     echo "quit"

@@ -1,28 +1,31 @@
 -- Level 1: a fixed layout of five colours, won by score; the chips that fall
 -- in come in six, so that lines seldom make more lines. Every ready swap
--- makes a single line of three, none a longer line or two at once, so the
--- goal takes a few moves. Six of them, played top rows first, each leave
--- the next in place (a line only moves the chips above it), and the first
--- four pass the first star score (the goal). The limit leaves room to spare:
--- the moves counter warns from five moves left, so a player taking those
--- swaps meets the goal on the move that would first warn, and one who
--- strays is warned only from the fourth move on:
+-- makes a single line of three, none a longer line or two at once, and
+-- whichever three ready swaps come first, the placed chips make no line
+-- but theirs: the goal, the first star score, is four lines and takes four
+-- swaps. Only the chips that fall in can line up by chance, three of them
+-- after every line: that ends the level a swap early in about one play of
+-- five, two swaps early in one of twenty. These six, the lesson's first,
+-- make a line each, played in turn:
 --   swap 2 2 3 2    red
---   swap 6 3 7 3    blue
---   swap 3 5 4 5    yellow
---   swap 7 7 8 7    green
---   swap 2 8 3 8    magenta
---   swap 5 9 6 9    red
+--   swap 7 4 7 5    green
+--   swap 0 9 1 9    green
+--   swap 1 6 1 7    yellow
+--   swap 3 8 4 8    red
+--   swap 2 6 2 7    blue
+-- The limit leaves room to spare: the moves counter warns from five moves
+-- left, so a player taking four swaps meets the goal on the move that would
+-- first warn, and one who strays is warned only from the fourth move on.
 local layout = {
-    "B R B B G G R M R",
-    "R R G R R B G R Y",
-    "M G Y R B B Y B Y",
-    "Y Y M B R M G G R",
-    "G Y Y M Y G B G Y",
-    "M R G R G R M B Y",
-    "Y R G B Y G G R G",
-    "M M B M R B G M B",
-    "B G B R R Y R R B",
+    "M G M R B G R Y B",
+    "R R G R Y G B M R",
+    "R Y B M R Y R G Y",
+    "B G R G B M B G M",
+    "M R B Y R Y R Y B",
+    "Y Y M R M B M G R",
+    "G M B Y B G R G M",
+    "G Y R M R Y B R M",
+    "Y G B G R B M G B",
 }
 
 GameField = {

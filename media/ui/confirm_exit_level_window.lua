@@ -2,11 +2,11 @@
 -- Written by tools/ui_gen from its window list.
 
 ConfirmExitLevelWindow = {
-    id = "ConfirmExitLevelWindow", class = "UIWidget", position = { 563, 305 },
+    id = "ConfirmExitLevelWindow", class = "UIWidget", position = { 563, 335 },
     childs = {
         { id = "gui", class = "UISceneNode", scene = "confirm_exit_level_window_xml",
           childs = {
-            { id = "btnAccept", class = "UIButton", position = { 128, 276 }, customClientRect = { 0, 0, 160, 48 },
+            { id = "btnAccept", class = "UIButton", position = { 128, 216 }, customClientRect = { 0, 0, 160, 48 },
               text = "#BUTTON_YES", fontPreset = "font_presets_lua:button", color = { 58, 32, 14, 255 },
               childs = {
                   { id = "btnAcceptIdle", class = "UISprite", imagename = "widget_sprites", tablename = "ButtonIdle" },
@@ -19,7 +19,7 @@ ConfirmExitLevelWindow = {
                   { id = "onSelect", propertyChanges = {
                       { target = "btnAcceptHigh", property = "transparency", duration = 0.15, value = 1 } } },
               } },
-            { id = "btnReject", class = "UIButton", position = { 312, 276 }, customClientRect = { 0, 0, 160, 48 },
+            { id = "btnReject", class = "UIButton", position = { 312, 216 }, customClientRect = { 0, 0, 160, 48 },
               text = "#BUTTON_NO", fontPreset = "font_presets_lua:button", color = { 58, 32, 14, 255 },
               childs = {
                   { id = "btnRejectIdle", class = "UISprite", imagename = "widget_sprites", tablename = "ButtonIdle" },

@@ -2,11 +2,11 @@
 -- Written by tools/ui_gen from its window list.
 
 ExitQuestionWindow = {
-    id = "ExitQuestionWindow", class = "UIWidget", position = { 603, 335 },
+    id = "ExitQuestionWindow", class = "UIWidget", position = { 603, 355 },
     childs = {
         { id = "gui", class = "UISceneNode", scene = "exit_question_window_xml",
           childs = {
-            { id = "btnAccept", class = "UIButton", position = { 88, 216 }, customClientRect = { 0, 0, 160, 48 },
+            { id = "btnAccept", class = "UIButton", position = { 88, 176 }, customClientRect = { 0, 0, 160, 48 },
               text = "#BUTTON_YES", fontPreset = "font_presets_lua:button", color = { 58, 32, 14, 255 },
               childs = {
                   { id = "btnAcceptIdle", class = "UISprite", imagename = "widget_sprites", tablename = "ButtonIdle" },
@@ -19,7 +19,7 @@ ExitQuestionWindow = {
                   { id = "onSelect", propertyChanges = {
                       { target = "btnAcceptHigh", property = "transparency", duration = 0.15, value = 1 } } },
               } },
-            { id = "btnReject", class = "UIButton", position = { 272, 216 }, customClientRect = { 0, 0, 160, 48 },
+            { id = "btnReject", class = "UIButton", position = { 272, 176 }, customClientRect = { 0, 0, 160, 48 },
               text = "#BUTTON_NO", fontPreset = "font_presets_lua:button", color = { 58, 32, 14, 255 },
               childs = {
                   { id = "btnRejectIdle", class = "UISprite", imagename = "widget_sprites", tablename = "ButtonIdle" },

@@ -2,7 +2,7 @@
 -- Written by tools/ui_gen from its window list.
 
 MapMenu = {
-    id = "MapMenu", class = "UIWidget", position = { 563, 305 },
+    id = "MapMenu", class = "UIWidget", position = { 563, 335 },
     childs = {
         { id = "gui", class = "UISceneNode", scene = "map_menu_xml",
           childs = {
@@ -10,7 +10,7 @@ MapMenu = {
               childs = {
                   { id = "btnCloseFace", class = "UISprite", imagename = "widget_sprites", tablename = "CloseButton" },
               } },
-            { id = "btnHelp", class = "UIButton", position = { 36, 276 }, customClientRect = { 0, 0, 160, 48 },
+            { id = "btnHelp", class = "UIButton", position = { 36, 216 }, customClientRect = { 0, 0, 160, 48 },
               text = "#MENU_HELP", fontPreset = "font_presets_lua:button", color = { 58, 32, 14, 255 },
               childs = {
                   { id = "btnHelpIdle", class = "UISprite", imagename = "widget_sprites", tablename = "ButtonIdle" },
@@ -23,7 +23,7 @@ MapMenu = {
                   { id = "onSelect", propertyChanges = {
                       { target = "btnHelpHigh", property = "transparency", duration = 0.15, value = 1 } } },
               } },
-            { id = "btnMainMenu", class = "UIButton", position = { 220, 276 }, customClientRect = { 0, 0, 160, 48 },
+            { id = "btnMainMenu", class = "UIButton", position = { 220, 216 }, customClientRect = { 0, 0, 160, 48 },
               text = "#MAP_MENU_MAIN_MENU", fontPreset = "font_presets_lua:button", color = { 58, 32, 14, 255 },
               childs = {
                   { id = "btnMainMenuIdle", class = "UISprite", imagename = "widget_sprites", tablename = "ButtonIdle" },
@@ -36,7 +36,7 @@ MapMenu = {
                   { id = "onSelect", propertyChanges = {
                       { target = "btnMainMenuHigh", property = "transparency", duration = 0.15, value = 1 } } },
               } },
-            { id = "btnAccept", class = "UIButton", position = { 404, 276 }, customClientRect = { 0, 0, 160, 48 },
+            { id = "btnAccept", class = "UIButton", position = { 404, 216 }, customClientRect = { 0, 0, 160, 48 },
               text = "#BUTTON_OK", fontPreset = "font_presets_lua:button", color = { 58, 32, 14, 255 },
               childs = {
                   { id = "btnAcceptIdle", class = "UISprite", imagename = "widget_sprites", tablename = "ButtonIdle" },

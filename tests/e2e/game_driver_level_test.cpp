@@ -103,8 +103,8 @@ TEST(GameDriver, TheFirstLevelLoadsInTheBackgroundAndIsPlayedByClicksAndDrags)
     const DriverRun run = drive(sandbox, "until MainMenu\nlevel 0 0 0\nuntil GameLevel\nshot first.png\nboard\n"
                                          "wait 1\nswap 2 2 3 2\nwait 1\nboard\n"
                                          "wait 5\nswap 2 2 3 2\nwait 2\nboard\ntap btnClose\nwait 1\nshot level.png\n"
-                                         "press " + cellPoint(6, 3) + "\nmove " + cellPoint(7, 3) + "\nwait 1.5\nrelease " +
-                                             cellPoint(7, 3) + "\nwait 0.5\nshot dragged.png\nwait 1.5\nboard\nquit\n");
+                                         "press " + cellPoint(7, 4) + "\nmove " + cellPoint(7, 5) + "\nwait 1.5\nrelease " +
+                                             cellPoint(7, 5) + "\nwait 0.5\nshot dragged.png\nwait 1.5\nboard\nquit\n");
     ASSERT_EQ(run.exitCode, 0) << run.log;
     // The start logs on the main thread and the build in the job it starts:
     // each thread keeps its own order and the game ends after the job, but
@@ -118,7 +118,7 @@ TEST(GameDriver, TheFirstLevelLoadsInTheBackgroundAndIsPlayedByClicksAndDrags)
     const std::vector<std::string> loaded = boardRows(lines, 0);
     ASSERT_EQ(loaded.size(), 9u);
     // Level 1's fixed layout.
-    EXPECT_EQ(loaded[0], "Simple_B Simple_R Simple_B Simple_B Simple_G Simple_G Simple_R Simple_M Simple_R");
+    EXPECT_EQ(loaded[0], "Simple_M Simple_G Simple_M Simple_R Simple_B Simple_G Simple_R Simple_Y Simple_B");
     EXPECT_EQ(boardRows(lines, 1), loaded);
     const std::vector<std::string> swapped = boardRows(lines, 2);
     EXPECT_NE(swapped, loaded);
@@ -135,7 +135,7 @@ TEST(GameDriver, TheFirstLevelLoadsInTheBackgroundAndIsPlayedByClicksAndDrags)
     Picture dragged;
     ASSERT_TRUE(dragged.read(sandbox.file("dragged.png")));
     const auto gold = [](uint8_t r, uint8_t g, uint8_t b) { return r > 200 && g > 180 && b < 170; };
-    EXPECT_LT(share(dragged, 1303, 286, 1363, 291, gold), 0.1f);
+    EXPECT_LT(share(dragged, 1303, 446, 1363, 451, gold), 0.1f);
 
     // The level's first frame already has its backdrop and the board's
     // frame, not the side panels alone over black.

@@ -88,8 +88,8 @@ inline const std::string TO_MAP = "until MainMenu\ntap btnStart\nuntil MainModeM
 // place's box, the foot of the gate's posts. Found by a run of its own.
 std::string clickOnGate(GameSandbox& sandbox, const std::string& name);
 // The ready swaps of the first level, each given time to settle.
-inline const std::string LEVEL_1_SWAPS = "swap 2 2 3 2\nwait 1.5\nswap 6 3 7 3\nwait 1.5\nswap 3 5 4 5\nwait 1.5\n"
-                                         "swap 7 7 8 7\nwait 1.5\nswap 2 8 3 8\nwait 1.5\nswap 5 9 6 9\nwait 1.5\n";
+inline const std::string LEVEL_1_SWAPS = "swap 2 2 3 2\nwait 1.5\nswap 7 4 7 5\nwait 1.5\nswap 0 9 1 9\nwait 1.5\n"
+                                         "swap 1 6 1 7\nwait 1.5\nswap 3 8 4 8\nwait 1.5\nswap 2 6 2 7\nwait 1.5\n";
 // The stars the first level's score earns, by its star scores.
 inline int starsOfFirstLevel(int score)
 {

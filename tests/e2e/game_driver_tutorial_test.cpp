@@ -46,9 +46,9 @@ TEST(GameDriver, TheFirstLevelTeachesTheSwapAndTheMoves)
 {
     GameSandbox sandbox;
     const DriverRun first = drive(sandbox, "until MainMenu\nlevel 0 0 0\nuntil GameLevel\nwait 4.5\nshot swap.png\n"
-                                           "node bubbleFace\nboard\nswap 6 3 7 3\nwait 1.5\nboard\nswap 2 2 3 2\nwait 2\n"
-                                           "shot moves.png\nboard\nswap 6 3 7 3\nwait 1.5\nboard\ntap btnClose\n"
-                                           "wait 1\nswap 6 3 7 3\nwait 2\nboard\nshot played.png\nquit\n");
+                                           "node bubbleFace\nboard\nswap 7 4 7 5\nwait 1.5\nboard\nswap 2 2 3 2\nwait 2\n"
+                                           "shot moves.png\nboard\nswap 7 4 7 5\nwait 1.5\nboard\ntap btnClose\n"
+                                           "wait 1\nswap 7 4 7 5\nwait 2\nboard\nshot played.png\nquit\n");
     ASSERT_EQ(first.exitCode, 0) << first.log;
     const std::vector<std::string> lines = splitLines(first.out);
     ASSERT_EQ(boardRows(lines, 0).size(), 9u);
@@ -90,7 +90,7 @@ TEST(GameDriver, LaterLevelsTeachTheBombAndTheStars)
     GameSandbox sandbox;
     writeProfileAtLesson(sandbox, 2);
     const DriverRun second = drive(sandbox, "until MainMenu\nlevel 0 0 0\nuntil GameLevel\nwait 4.5\nboard\n"
-                                            "swap 6 3 7 3\nwait 2\nboard\nshot played.png\nlevel 0 0 1\n"
+                                            "swap 7 4 7 5\nwait 2\nboard\nshot played.png\nlevel 0 0 1\n"
                                             "until GameLevel\nwait 4.5\nshot bomb.png\nboard\nswap 4 5 4 4\n"
                                             "wait 1.5\nboard\nswap 4 5 5 5\nwait 1.5\nshot falling.png\nwait 5\n"
                                             "shot blast.png\ntap btnClose\nwait 1\nlevel 0 0 2\nuntil GameLevel\n"

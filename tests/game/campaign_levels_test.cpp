@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -147,32 +148,73 @@ TEST_F(CampaignLevelsTest, EveryLevelLoadsStartsWithoutALineSettlesAndHasAMove)
     }
 }
 
-// The first level's listed swaps each make their line, top rows first,
-// and together pass its first star score.
-TEST_F(CampaignLevelsTest, TheFirstLevelsReadySwapsPassItsFirstStar)
+// The first level plays as its script says: its placed chips make no line
+// but the swap's, so that each ready swap is worth one line of three and
+// its goal, the first star, takes four of them. Here nothing falls in (the
+// copy drops no chips), so that only the placed chips can line up: every
+// ready swap of the board makes one line of three and nothing more, and so
+// does each listed swap in turn, the fourth passing the goal and none
+// before it.
+TEST_F(CampaignLevelsTest, TheFirstLevelsPlacedChipsMakeOnlyTheSwapsLinesAndItsGoalTakesFourSwaps)
 {
-    const int swaps[][4] = {{2, 2, 3, 2}, {6, 3, 7, 3}, {3, 5, 4, 5}, {7, 7, 8, 7}, {2, 8, 3, 8}, {5, 9, 6, 9}};
-    for (uint32_t seed : {1u, 5u, 42u}) {
-        SCOPED_TRACE(seed);
-        start("level_1_lua", seed);
-        float seconds = 0.0f;
-        ASSERT_TRUE(mSim->settle(seconds));
-        int score = 0;
-        for (const auto& swap : swaps) {
-            const size_t mark = outputLines().size();
-            mSim->execute("swap " + std::to_string(swap[0]) + " " + std::to_string(swap[1]) + " " +
-                          std::to_string(swap[2]) + " " + std::to_string(swap[3]));
-            ASSERT_TRUE(mSim->settle(seconds));
-            const std::vector<std::string> lines = outputLines();
-            int matches = 0;
-            for (size_t i = mark; i < lines.size(); ++i) {
-                int kind = 0, points = 0;
-                if (std::sscanf(lines[i].c_str(), "mode addScore %d %d", &kind, &points) == 2)
-                    score += points;
-                matches += lines[i].rfind("mode onMatch", 0) == 0;
-            }
-            EXPECT_GE(matches, 1) << "swap " << swap[0] << "," << swap[1];
+    const std::string file = (media() / "levels/level_1.lua").string();
+    const std::regex drops(R"(AvailableChips = \{[^}]*\})");
+    const std::string script = TestSupport::readFile(file);
+    ASSERT_TRUE(std::regex_search(script, drops));
+    TestSupport::writeFile(file, std::regex_replace(script, drops, "AvailableChips = {}"));
+
+    // The level begun afresh under its rules, its entry over.
+    const auto begin = [this] {
+        start("level_1_lua", 1, true);
+        finishEntry();
+    };
+    // A swap played out: the lines it made and the points they scored.
+    const auto play = [this](const std::array<int, 4>& swap) {
+        const size_t mark = outputLines().size();
+        mSim->execute("swap " + std::to_string(swap[0]) + " " + std::to_string(swap[1]) + " " +
+                      std::to_string(swap[2]) + " " + std::to_string(swap[3]));
+        mSim->execute("step 1.5");
+        const std::vector<std::string> lines = outputLines();
+        std::pair<int, int> made{0, 0};
+        for (size_t i = mark; i < lines.size(); ++i) {
+            int kind = 0, points = 0;
+            if (std::sscanf(lines[i].c_str(), "mode addScore %d %d", &kind, &points) == 2)
+                made.second += points;
+            made.first += lines[i].rfind("mode onMatch", 0) == 0;
         }
-        EXPECT_GE(score, writtenStars("level_1_lua").at(0));
+        return made;
+    };
+
+    begin();
+    const int goal = writtenStars("level_1_lua").at(0);
+    std::vector<std::array<int, 4>> ready;
+    for (int row = 1; row <= 9; ++row)
+        for (int column = 0; column < 9; ++column)
+            for (const auto& [c, r] : {std::pair{column + 1, row}, std::pair{column, row + 1}})
+                if (field().moveHint->isUsefulSwap(field().cellAt(column, row), field().cellAt(c, r)))
+                    ready.push_back({column, row, c, r});
+    EXPECT_GE(ready.size(), 6u);
+    for (const auto& swap : ready) {
+        SCOPED_TRACE("swap " + std::to_string(swap[0]) + "," + std::to_string(swap[1]) + " " +
+                     std::to_string(swap[2]) + "," + std::to_string(swap[3]));
+        begin();
+        EXPECT_EQ(play(swap), std::make_pair(1, 60));
+    }
+
+    // The swaps its comments list, in order: the fourth passes the goal and
+    // none before it.
+    const std::regex listedSwap(R"(--\s+swap (\d) (\d) (\d) (\d))");
+    std::vector<std::array<int, 4>> listed;
+    for (auto it = std::sregex_iterator(script.begin(), script.end(), listedSwap); it != std::sregex_iterator(); ++it)
+        listed.push_back({std::stoi((*it)[1]), std::stoi((*it)[2]), std::stoi((*it)[3]), std::stoi((*it)[4])});
+    ASSERT_GE(listed.size(), 4u);
+    begin();
+    int score = 0;
+    for (size_t i = 0; i < listed.size(); ++i) {
+        SCOPED_TRACE("listed swap " + std::to_string(i + 1));
+        const std::pair<int, int> made = play(listed[i]);
+        EXPECT_EQ(made, std::make_pair(1, 60));
+        score += made.second;
+        EXPECT_EQ(score >= goal, i >= 3) << score;
     }
 }

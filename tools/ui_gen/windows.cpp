@@ -19,21 +19,35 @@ void volumeSliders(Content& c, int x, int y)
     slider(c, "#soundBar", "OPTIONS_SOUND", x, y + 60);
 }
 
-// A question or message centred under the title, its lines kept to
-// `measure` so that they break evenly rather than leave a word alone.
-void question(Content& c, const std::string& name, const std::string& key, int y, int measure)
+// The middle of the room between the title ribbon's foot (the art ends 30
+// below the window's top edge) and the row of buttons along the bottom:
+// content set there leaves as much parchment above it as below, where a
+// fixed place left a wide bare band above a short question.
+int roomMiddle(const Content& c)
 {
-    text(c, name, key, (c.width - measure) / 2, y, measure, 110, "question");
+    constexpr int RIBBON_FOOT = 30;
+    return (RIBBON_FOOT + c.height - BUTTON_HEIGHT - 36) / 2;
+}
+
+// A question or message under the title, its lines kept to `measure` so
+// that they break evenly rather than leave a word alone; its box of `height`
+// stands at `y`, or in the middle of the room above the buttons.
+void question(Content& c, const std::string& name, const std::string& key, int measure, int y = -1)
+{
+    constexpr int HEIGHT = 110;
+    if (y < 0)
+        y = roomMiddle(c) - HEIGHT / 2;
+    text(c, name, key, (c.width - measure) / 2, y, measure, HEIGHT, "question");
 }
 
 void exitQuestion(Content& c)
 {
-    question(c, "#question", "EXIT_QUESTION_TEXT", 90, 320);
+    question(c, "#question", "EXIT_QUESTION_TEXT", 320);
 }
 
 void confirmExitLevel(Content& c)
 {
-    question(c, "#question", "CONFIRM_EXIT_LEVEL_TEXT", 90, c.width - 100);
+    question(c, "#question", "CONFIRM_EXIT_LEVEL_TEXT", c.width - 100);
 }
 
 void options(Content& c)
@@ -47,7 +61,7 @@ void options(Content& c)
 
 void resetQuestion(Content& c)
 {
-    question(c, "#question", "RESET_QUESTION_TEXT", 110, c.width - 100);
+    question(c, "#question", "RESET_QUESTION_TEXT", c.width - 100, 110);
     const int row = 2 * BUTTON_WIDTH + BUTTON_GAP;
     const int x = (c.width - row) / 2;
     const int y = c.height - BUTTON_HEIGHT - 36;
@@ -56,9 +70,11 @@ void resetQuestion(Content& c)
     widgetButton(c, "btnReject", "BUTTON_NO", x + BUTTON_WIDTH + BUTTON_GAP, y);
 }
 
+// The two sliders, whose thumbs span 92 from 2 below their point, in the
+// middle of the room above the buttons.
 void menu(Content& c)
 {
-    volumeSliders(c, 90, 100);
+    volumeSliders(c, 90, roomMiddle(c) - 48);
 }
 
 void help(Content& c)
@@ -114,7 +130,7 @@ void everydayBonus(Content& c)
 
 void blockerMessage(Content& c)
 {
-    question(c, "#message", "BLOCKER_TEXT", 90, 340);
+    question(c, "#message", "BLOCKER_TEXT", 340);
 }
 
 // The text is the game's, made when a save fails: what, where and why.
@@ -175,11 +191,15 @@ void playLevel(Content& c)
     std::vector<std::tuple<std::string, int, int>> one;
     std::vector<std::tuple<std::string, int, int>> two;
     for (int i = 1; i <= 2; ++i) {
+        // The icon (80 drawn at 0.75) and the line beside it, each centred
+        // in the goal's height: set from its middle down, they sat low in
+        // the band.
         Content inner{c.width - 200, 70, "", "", {}, ""};
         const std::string name = "#target" + std::to_string(i);
         std::string children;
-        children += spriteObject(inner, "#icon", "targets_sprites", "s_walls_ui_p_psd", 36, 35, 0.75f, 0.75f, 1);
-        children += textObject(inner, "#text", "", false, 100, 35, inner.width - 110, 56, "counter");
+        children += spriteObject(inner, "#icon", "targets_sprites", "s_walls_ui_p_psd", 36, (70 - 60) / 2, 0.75f,
+                                 0.75f, 1);
+        children += textObject(inner, "#text", "", false, 100, (70 - 56) / 2, inner.width - 110, 56, "counter");
         auto at = [&](int y) {
             return attributes(100 + inner.width / 2.0f - c.width / 2.0f, y + 35 - c.height / 2.0f, 0, 1, 1, 1);
         };
@@ -407,13 +427,13 @@ const std::vector<Window>& windows()
         {"buy_valuta_window", "BuyValutaWindow", "The currency shop.", "WINDOW_SHOPPING_CURRENCY_TITLE", 520, 600,
          true, {}, valutaShop},
         {"exit_question_window", "ExitQuestionWindow", "The question before the game ends.", "EXIT_QUESTION_TITLE",
-         520, 300, false, {{"btnAccept", "BUTTON_YES"}, {"btnReject", "BUTTON_NO"}}, exitQuestion},
-        {"ingame_menu", "InGameMenu", "The in-level menu.", "INGAME_MENU_TITLE", 600, 360, true,
+         520, 260, false, {{"btnAccept", "BUTTON_YES"}, {"btnReject", "BUTTON_NO"}}, exitQuestion},
+        {"ingame_menu", "InGameMenu", "The in-level menu.", "INGAME_MENU_TITLE", 600, 300, true,
          {{"btnHelp", "MENU_HELP"}, {"btnMap", "INGAME_MENU_MAP"}, {"btnAccept", "BUTTON_OK"}}, menu},
         {"confirm_exit_level_window", "ConfirmExitLevelWindow", "The question before a level is left.",
-         "CONFIRM_EXIT_LEVEL_TITLE", 600, 360, false, {{"btnAccept", "BUTTON_YES"}, {"btnReject", "BUTTON_NO"}},
+         "CONFIRM_EXIT_LEVEL_TITLE", 600, 300, false, {{"btnAccept", "BUTTON_YES"}, {"btnReject", "BUTTON_NO"}},
          confirmExitLevel},
-        {"map_menu", "MapMenu", "The map's menu.", "MAP_MENU_TITLE", 600, 360, true,
+        {"map_menu", "MapMenu", "The map's menu.", "MAP_MENU_TITLE", 600, 300, true,
          {{"btnHelp", "MENU_HELP"}, {"btnMainMenu", "MAP_MENU_MAIN_MENU"}, {"btnAccept", "BUTTON_OK"}}, menu},
         {"help_window", "HelpWindow", "The help page: swapping, special chips and goals.", "HELP_TITLE", 720, 500,
          true, {}, help},
