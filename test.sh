@@ -3,13 +3,14 @@
 # LANTERRA_SANITIZE=1 builds and tests under AddressSanitizer and
 # UndefinedBehaviorSanitizer in a folder of its own. LANTERRA_BUILD_ONLY=1
 # stops after the build (CI builds one tree while another's tests run).
+# LANTERRA_WERROR=1 makes any compiler warning fail the build (CI's trees).
 set -euo pipefail
 cd "$(dirname "$0")"
 
 bash scripts/install-deps.sh test
 
 BUILD_DIR=build
-EXTRA=()
+EXTRA=(-DLANTERRA_WERROR="${LANTERRA_WERROR:-0}")
 if [ "${LANTERRA_SANITIZE:-0}" = "1" ]; then
   BUILD_DIR=build-asan
   EXTRA+=(-DLANTERRA_SANITIZE=ON -DLANTERRA_BENCH=OFF)

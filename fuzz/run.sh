@@ -20,7 +20,9 @@ fi
 # Absolute: a target may change its working folder (to keep its log apart).
 BUILD_DIR="$PWD/build-fuzz"
 
-CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLANTERRA_FUZZ=ON > /dev/null
+# LANTERRA_WERROR=1 (CI) makes any compiler warning fail the build.
+CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLANTERRA_FUZZ=ON \
+  -DLANTERRA_WERROR="${LANTERRA_WERROR:-0}" > /dev/null
 # The targets and the three tools that make seeds; the other tools are the
 # plain build's to check.
 cmake --build "$BUILD_DIR" --parallel "${FUZZ_BUILD_JOBS:-$(nproc)}" --target fuzz_targets image_fixtures vqp_pack video_gen

@@ -10,7 +10,6 @@
 
 #include <signal.h>
 
-#include <chrono>
 #include <filesystem>
 
 #include "support/game_sandbox.h"
@@ -67,13 +66,14 @@ TEST(GameConsole, AConsoleThatTakesNothingHoldsNeitherTheStartNorTheClose)
             game.holdOutput(false);
             game.running();
         }
-        const auto closed = std::chrono::steady_clock::now();
+        const double before = game.processorSeconds();
         game.sendSignal(SIGTERM);
+        // A console that holds the end holds it for good: only a hang is
+        // waited out. Waiting for the printing script would take its work.
         const ProcessResult result = game.wait();
-        const auto took = std::chrono::steady_clock::now() - closed;
         ASSERT_TRUE(result.exited) << readFile(sandbox.logPath());
         EXPECT_EQ(result.exitCode, 0);
-        EXPECT_LT(took, std::chrono::seconds(8) * SANITIZER_TIME_FACTOR);
+        EXPECT_LT(result.processorSeconds - before, 8.0 * SANITIZER_TIME_FACTOR);
 
         // The log goes on to its last line: the memory report that closes
         // an orderly end, or the line of a script that still ran a second

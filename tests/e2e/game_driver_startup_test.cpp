@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <regex>
 
 #include "e2e/game_driver_support.h"
@@ -120,21 +121,39 @@ TEST(GameDriver, TheGamesCursorIsDrawnWhereThePointerIsUnlessTheProfileTurnsItOf
     }
 }
 
-TEST(GameDriver, TheSameScriptSeedAndClockReplayByteForByte)
+// Through a level, its win and the end-of-level run, with frames looked at
+// on the way: drawing every frame or only those looked at, the lines, the
+// frames and the saved files are the same to the byte.
+TEST(GameDriver, TheSameScriptSeedAndClockReplayByteForByteDrawnOrNot)
 {
-    const std::string script = "until MainMenu\nnode btnOptions\ntap btnStart\nwait 0.5\nstate\nquit\n";
-    std::string outputs[2];
-    std::vector<uint8_t> profiles[2];
-    for (int i = 0; i < 2; ++i) {
+    std::string script = "until MainMenu\nnode btnOptions\nshot menu.png\nlevel 0 0 0\nuntil GameLevel\nwait 4.5\n";
+    for (const std::string& swap : linesStarting(LEVEL_1_SWAPS, "swap "))
+        script += swap + "\nwin 1.5\nshot level.png\n";
+    script += "wait 0.7\nshot run.png\ndamage 4\nwait 8\nscore\nboard\nsounds\ncensus\nsaved\nshot won.png\nquit\n";
+    struct Run {
+        std::string out;
+        std::map<std::string, std::vector<uint8_t>> files;  // saved and shot, by name
+    } runs[2];
+    for (const Pixels pixels : {Pixels::EVERY_FRAME, Pixels::ON_DEMAND}) {
+        Run& run = runs[pixels == Pixels::ON_DEMAND];
         GameSandbox sandbox;
-        const DriverRun run = drive(sandbox, script, "--seed 7 --now 1700000000");
-        ASSERT_EQ(run.exitCode, 0) << run.log;
-        outputs[i] = run.out;
-        profiles[i] = bytesOf(saveFolder(sandbox) + "profile_0.dat");
+        writeProfileAtLesson(sandbox, 2);
+        const DriverRun driven = drive(sandbox, script, "--seed 1 --now 1700000000", pixels);
+        ASSERT_EQ(driven.exitCode, 0) << driven.log;
+        run.out = driven.out;
+        for (const auto& entry : std::filesystem::directory_iterator(saveFolder(sandbox)))
+            run.files[entry.path().filename().string()] = bytesOf(entry.path().string());
+        for (const char* shot : {"menu.png", "level.png", "run.png", "won.png"})
+            run.files[shot] = bytesOf(sandbox.file(shot));
     }
-    EXPECT_EQ(outputs[0], outputs[1]);
-    EXPECT_FALSE(profiles[0].empty());
-    EXPECT_EQ(profiles[0], profiles[1]);
+    EXPECT_EQ(runs[0].out, runs[1].out);
+    for (const char* line : {"\nwin ", "\ndamage frames 4 "})
+        EXPECT_NE(runs[0].out.find(line), std::string::npos) << runs[0].out;
+    ASSERT_EQ(runs[0].files.size(), runs[1].files.size());
+    for (const char* made : {"profile_0.dat", "menu.png", "won.png"})
+        EXPECT_FALSE(runs[0].files[made].empty()) << made;
+    for (const auto& [name, bytes] : runs[0].files)
+        EXPECT_TRUE(bytes == runs[1].files[name]) << name;
 }
 
 // The campaign: its section in the profile file after a start and an end,

@@ -13,11 +13,12 @@ using namespace TestSupport;
 
 namespace GameDriverTest {
 
-DriverRun drive(GameSandbox& sandbox, const std::string& script, const std::string& args)
+DriverRun drive(GameSandbox& sandbox, const std::string& script, const std::string& args, Pixels pixels)
 {
     writeFile(sandbox.file("commands.txt"), script);
     ChildProcess shell;
     const std::string command = "exec '" + testProgramPath("game_driver") + "' " + args +
+                                (pixels == Pixels::ON_DEMAND ? " --pixels-on-demand" : "") +
                                 " < commands.txt > out.txt 2> err.txt";
     DriverRun run;
     if (!shell.start("/bin/sh", {"-c", command}, sandbox.path(), sandbox.env())) {

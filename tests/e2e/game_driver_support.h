@@ -25,8 +25,14 @@ struct DriverRun {
     std::string log;  // the console log and anything else on standard error
 };
 
+// Which frames' pixels a run fills: by default only those a command reads
+// (`shot`, `damage`), whose state and frames looked at are what a run
+// drawing every frame gives, for a fraction of its processor time.
+enum class Pixels { ON_DEMAND, EVERY_FRAME };
+
 // One driver run in the sandbox's folder, the script on its standard input.
-DriverRun drive(GameSandbox& sandbox, const std::string& script, const std::string& args = "--seed 1");
+DriverRun drive(GameSandbox& sandbox, const std::string& script, const std::string& args = "--seed 1",
+                Pixels pixels = Pixels::ON_DEMAND);
 
 // --- The driver's output ---
 

@@ -7,7 +7,6 @@
 
 #include <signal.h>
 
-#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -62,7 +61,12 @@ TEST(HostileScripts, AScriptStuckInALibraryCallEndsInTheFatalReportNamingIt)
 {
     GameSandbox sandbox(STUCK_AT_LEVEL_3);
     const int limitSeconds = VQ::SCRIPT_TIME_LIMIT_MILLISECONDS / 1000;
-    const ProcessResult result = runProcess(gamePath(), {}, sandbox.path(), sandbox.env(), limitSeconds + 60);
+    ChildProcess game;
+    ASSERT_TRUE(sandbox.start(game, gamePath()));
+    // The limit is on the script's processor time, which a busy machine
+    // stretches in wall time only: the game's whole processor time is
+    // bounded, its start-up and its report beside the script's limit.
+    const ProcessResult result = game.waitWithin(limitSeconds + 20.0 * SANITIZER_TIME_FACTOR);
     ASSERT_TRUE(result.exited) << result.output;
     EXPECT_EQ(result.exitCode, 255);
     EXPECT_TRUE(sandbox.logContains("Description:\n  Script 'level_3_lua' ran past its time limit of " +
@@ -107,19 +111,18 @@ TEST(HostileScripts, ACloseWhileAScriptIsStuckEndsTheGameWithoutWaitingForIt)
             window = findWindow(*server, "Lanterra", game);
             ASSERT_FALSE(window.id.empty());
         }
-        const auto begin = std::chrono::steady_clock::now();
+        const double before = game.processorSeconds();
         if (close == 0)
             ASSERT_TRUE(sendWindowClose(*server, window));
         else
             game.sendSignal(close);
-        const ProcessResult result = game.wait(60);
-        const auto took = std::chrono::steady_clock::now() - begin;
+        const ProcessResult result = game.wait();
         ASSERT_TRUE(result.exited) << result.output;
         EXPECT_EQ(result.exitCode, 0);
         // The game gives the script 1 s after the close; waiting for it would
-        // take its whole limit of 10 s of processor time. The rest of the
-        // bound is for the end itself on a loaded machine.
-        EXPECT_LT(took, std::chrono::seconds(6) * SANITIZER_TIME_FACTOR);
+        // take what is left of its limit of 10 s of processor time. The rest
+        // of the bound is for the end itself.
+        EXPECT_LT(result.processorSeconds - before, 6.0 * SANITIZER_TIME_FACTOR);
         EXPECT_TRUE(sandbox.logContains("WARNING: Script 'level_3_lua' still runs 1 s after the game was closed"))
             << readFile(sandbox.logPath());
         EXPECT_EQ(bytesOf(profile), saved);

@@ -485,19 +485,18 @@ TEST(GameProgram, ACloseDuringALoadOfRunawayScriptsEndsTheGame)
         GameSandbox sandbox(replaced);
         ChildProcess game;
         ASSERT_TRUE(sandbox.start(game, gamePath()));
-        ASSERT_TRUE(sandbox.waitForLog(std::string("ERROR: Script '") + failed + "' failed: ", game, 120))
+        ASSERT_TRUE(sandbox.waitForLog(std::string("ERROR: Script '") + failed + "' failed: ", game))
             << game.wait(1).output;
-        const auto begin = std::chrono::steady_clock::now();
+        const double before = game.processorSeconds();
         game.sendSignal(SIGTERM);
-        const ProcessResult result = game.wait(60);
-        const auto took = std::chrono::steady_clock::now() - begin;
+        const ProcessResult result = game.wait();
         ASSERT_TRUE(result.exited) << result.output;
         EXPECT_EQ(result.exitCode, 0) << result.output;
         EXPECT_TRUE(sandbox.logContains("void GameApplication::destroy()")) << readFile(sandbox.logPath());
         // Waiting out the scripts takes the whole budget of each of some forty
-        // levels, tens of seconds; an orderly end takes about one second,
-        // several on a loaded machine.
-        EXPECT_LT(took, std::chrono::seconds(6) * SANITIZER_TIME_FACTOR) << readFile(sandbox.logPath());
+        // levels, tens of seconds of processor time; an orderly end takes
+        // about one.
+        EXPECT_LT(result.processorSeconds - before, 6.0 * SANITIZER_TIME_FACTOR) << readFile(sandbox.logPath());
     }
 }
 

@@ -97,8 +97,10 @@ TEST(RealInput, QuickTapsAndHeldClicksCountAtEveryCornerOfAButtonAndAKeyTapCount
                     // Press and release before the driver's next frame.
                     server.run(XDOTOOL, {"click", "1"});
                 }
+                // The window opens and is closed at the game's pace; the X
+                // server's click comes when it comes.
                 driver.send("wait 0.6");
-                EXPECT_EQ(driver.ask("dialog"), "dialog options_window_ui");
+                EXPECT_EQ(driver.awaitAnswer("dialog", "dialog options_window_ui"), "dialog options_window_ui");
                 driver.ask("tap btnClose");
                 driver.send("wait 1");
             }
@@ -108,7 +110,7 @@ TEST(RealInput, QuickTapsAndHeldClicksCountAtEveryCornerOfAButtonAndAKeyTapCount
             driver.sync();
             server.run(XDOTOOL, {"key", "Escape"});
             driver.send("wait 1");
-            EXPECT_EQ(driver.ask("dialog"), expected);
+            EXPECT_EQ(driver.awaitAnswer("dialog", expected), expected);
         }
         const ProcessResult result = driver.quit();
         EXPECT_TRUE(result.exited && result.exitCode == 0) << result.output;
@@ -147,17 +149,23 @@ TEST(RealInput, AClickOnPlayWorksWhenFullScreenIsNotGranted)
         const Box shown = onScreen(window, box);
         const int x = int(shown.x + shown.w / 2);
         const int y = int(shown.y + shown.h / 2);
-        // The button is drawn there: its face is a bright orange.
-        const std::vector<uint32_t> pixels = windowPixels(server, window);
-        ASSERT_EQ(pixels.size(), size_t(window.width) * size_t(window.height));
+        // The button is drawn there: its face is a bright orange. The window
+        // shows a frame only when asked to (--pixels-on-demand).
+        driver.send("show");
+        driver.sync();
         const int faceX = int(shown.x + shown.w * 0.15f);
-        const uint32_t face = pixels[size_t(y - window.y) * size_t(window.width) + size_t(faceX - window.x)];
-        EXPECT_GT(((face >> 16) & 0xFF) + ((face >> 8) & 0xFF), 300u) << std::hex << face;
+        const size_t faceAt = size_t(y - window.y) * size_t(window.width) + size_t(faceX - window.x);
+        const auto bright = [](uint32_t pixel) { return ((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) > 300u; };
+        const std::vector<uint32_t> pixels = settledPixels(
+            server, window, [&](const std::vector<uint32_t>& p) { return p.size() > faceAt && bright(p[faceAt]); });
+        ASSERT_EQ(pixels.size(), size_t(window.width) * size_t(window.height));
+        EXPECT_TRUE(bright(pixels[faceAt])) << std::hex << pixels[faceAt];
         server.run(XDOTOOL, {"mousemove", std::to_string(x), std::to_string(y)});
         driver.send("wait 0.1");
         driver.sync();
         server.run(XDOTOOL, {"click", "1"});
-        EXPECT_EQ(driver.ask("until MovieState 10").rfind("state MovieState", 0), 0u);
+        const auto started = [](const std::string& state) { return state.starts_with("state MovieState"); };
+        EXPECT_TRUE(started(driver.awaitAnswer("state", started)));
         const ProcessResult result = driver.quit();
         EXPECT_TRUE(result.exited && result.exitCode == 0) << result.output;
     }

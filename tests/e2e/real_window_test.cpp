@@ -57,11 +57,11 @@ bool startWindowProgram(ChildProcess& program, const XServer& server, const Temp
                          {{"DISPLAY", server.display()}, {"SDL_VIDEODRIVER", "x11"}});
 }
 
-// Whether the file `name` appears in `dir` while the program runs (at most
-// 20 s).
+// Whether the file `name` appears in `dir` while the program runs (or
+// until it is taken as hung).
 bool waitForFile(const TempDir& dir, ChildProcess& program, const std::string& name)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(HANG_SECONDS);
     while (readFile(dir.file(name)).empty() && std::chrono::steady_clock::now() < deadline && program.running())
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     return !readFile(dir.file(name)).empty();
@@ -89,13 +89,18 @@ size_t pixelsDiffering(const std::vector<uint32_t>& pixels, const Picture& frame
     return differ;
 }
 
-// How many of the window's pixels differ from the frame saved as PNG; -1
-// when the two cannot be compared.
-long differingPixels(const XServer& server, const XWindow& window, const std::string& frameFile)
+// How many of the window's pixels differ from the frame saved as PNG, once
+// it shows the frame or only a hang is left; -1 when the two cannot be
+// compared.
+long settledDifferingPixels(const XServer& server, const XWindow& window, const std::string& frameFile)
 {
     Picture frame;
-    const std::vector<uint32_t> pixels = windowPixels(server, window);
-    if (!frame.read(frameFile) || pixels.size() != size_t(frame.width) * frame.height)
+    if (!frame.read(frameFile))
+        return -1;
+    const std::vector<uint32_t> pixels = settledPixels(server, window, [&](const std::vector<uint32_t>& p) {
+        return p.size() == size_t(frame.width) * frame.height && pixelsDiffering(p, frame) == 0;
+    });
+    if (pixels.size() != size_t(frame.width) * frame.height)
         return -1;
     return long(pixelsDiffering(pixels, frame));
 }
@@ -114,7 +119,8 @@ struct WindowedGame {
         if (server.display().empty())
             return ::testing::AssertionFailure() << "no X server";
         showGameOn(sandbox, server, false);
-        driver = std::make_unique<DriverSession>(sandbox);
+        // The window's pixels are read off the X server: every frame drawn.
+        driver = std::make_unique<DriverSession>(sandbox, std::vector<std::string>{"--seed", "1"});
         if (::testing::AssertionResult reached = driver->reachMainMenu(); !reached)
             return reached;
         window = findWindow(server, "Lanterra", driver->process());
@@ -141,9 +147,8 @@ TEST(RealWindow, TheFirstShowIsBlackNotTheDesktopUnderIt)
     ASSERT_FALSE(window.id.empty()) << program.wait(1).output;
     EXPECT_EQ(window.width, 320);
     EXPECT_EQ(window.height, 200);
-    // Whatever reached the screen has reached it by now.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    const std::vector<uint32_t> pixels = windowPixels(server, window);
+    const std::vector<uint32_t> pixels =
+        settledPixels(server, window, [](const std::vector<uint32_t>& p) { return pixelsOf(p, 0) == p.size(); });
     ASSERT_EQ(pixels.size(), 320u * 200u);
     EXPECT_EQ(pixelsOf(pixels, 0), pixels.size());
     program.sendSignal(SIGTERM);
@@ -192,7 +197,8 @@ TEST(RealWindow, TheGameAppearsWithItsFirstFrameAtTheSizeItKeeps)
     ASSERT_FALSE(server.display().empty());
     GameSandbox sandbox;
     showGameOn(sandbox, server, true);
-    DriverSession driver(sandbox);
+    // The window's pixels are read off the X server: every frame drawn.
+    DriverSession driver(sandbox, {"--seed", "1"});
     driver.sync();
     const XWindow first = findWindow(server, "Lanterra", driver.process());
     ASSERT_FALSE(first.id.empty());
@@ -268,26 +274,23 @@ TEST(RealWindow, FocusLostInFullScreenDeactivatesAndMinimisesAndReturns)
     showGameOn(sandbox, server, true);
     DriverSession driver(sandbox);
     ASSERT_TRUE(driver.reachMainMenu());
-    driver.send("wait 0.5");
     const XWindow game = findWindow(server, "Lanterra", driver.process());
     ASSERT_FALSE(game.id.empty());
     server.run(XDOTOOL, {"windowfocus", "--sync", game.id});
-    driver.send("wait 0.5");
-    EXPECT_EQ(driver.ask("focus"), "focus active 1 minimise 0");
+    EXPECT_EQ(driver.awaitAnswer("focus", "focus active 1 minimise 0"), "focus active 1 minimise 0");
 
     TempDir dir;
     ChildProcess other;
-    ASSERT_TRUE(other.start(testProgramPath("first_show_window"), {"320", "200"}, dir.path(),
-                            {{"DISPLAY", server.display()}, {"SDL_VIDEODRIVER", "x11"}}));
+    ASSERT_TRUE(startWindowProgram(other, server, dir, {"320", "200"}));
+    // Shown, it may have taken the focus as it came up: once is all it does.
+    ASSERT_TRUE(waitForFile(dir, other, "shown.txt")) << other.wait(1).output;
     const XWindow otherWindow = findWindow(server, "First show", other);
     ASSERT_FALSE(otherWindow.id.empty());
     server.run(XDOTOOL, {"windowfocus", "--sync", otherWindow.id});
-    driver.send("wait 0.5");
-    EXPECT_EQ(driver.ask("focus"), "focus active 0 minimise 1");
+    EXPECT_EQ(driver.awaitAnswer("focus", "focus active 0 minimise 1"), "focus active 0 minimise 1");
 
     server.run(XDOTOOL, {"windowfocus", "--sync", game.id});
-    driver.send("wait 0.5");
-    EXPECT_EQ(driver.ask("focus"), "focus active 1 minimise 1");
+    EXPECT_EQ(driver.awaitAnswer("focus", "focus active 1 minimise 1"), "focus active 1 minimise 1");
 
     other.sendSignal(SIGTERM);
     other.wait();
@@ -310,20 +313,23 @@ TEST(RealWindow, AWindowMappedAgainShowsTheWholeFrameAgain)
         game.driver->send("wait 1");
         game.driver->send("shot " + game.sandbox.file("before.png"));
         game.driver->sync();
+        // Each step once the game has heard of the one before.
         game.server.run(XDOTOOL, {"windowunmap", "--sync", game.window.id});
+        const auto unmapped = [](const std::string& seen) { return seen.ends_with(" unmapped 1"); };
+        EXPECT_TRUE(unmapped(game.driver->awaitAnswer("seen", unmapped)));
         game.server.run(XDOTOOL, {"windowmap", "--sync", game.window.id});
-        if (focusBack)
+        EXPECT_EQ(game.driver->awaitAnswer("seen", "seen covered 0 unmapped 0"), "seen covered 0 unmapped 0");
+        if (focusBack) {
             game.server.run(XDOTOOL, {"windowfocus", "--sync", game.window.id});
-        // The X server's events reach the game while it runs the next frames.
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            const auto active = [](const std::string& focus) { return focus.starts_with("focus active 1 "); };
+            EXPECT_TRUE(active(game.driver->awaitAnswer("focus", active)));
+        }
         game.driver->send("wait 0.5");
         if (focusBack)
             game.driver->send("shot " + game.sandbox.file("shown.png"));
         game.driver->sync();
-        // Whatever reached the screen has reached it by now.
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
         const std::string shown = game.sandbox.file(focusBack ? "shown.png" : "before.png");
-        EXPECT_EQ(differingPixels(game.server, game.window, shown), 0);
+        EXPECT_EQ(settledDifferingPixels(game.server, game.window, shown), 0);
         const ProcessResult result = game.driver->quit();
         EXPECT_TRUE(result.exited && result.exitCode == 0) << result.output;
     }
@@ -338,8 +344,7 @@ TEST(RealWindow, ACoveredWindowIsNotDrawnAndShowsItsWholeFrameWhenUncovered)
         GTEST_SKIP() << "Xvfb, xwininfo, xwd or xdotool is not installed";
     WindowedGame game;
     ASSERT_TRUE(game.start());
-    game.driver->send("wait 0.5");
-    EXPECT_EQ(game.driver->ask("seen"), "seen covered 0 unmapped 0");
+    EXPECT_EQ(game.driver->awaitAnswer("seen", "seen covered 0 unmapped 0"), "seen covered 0 unmapped 0");
 
     // The other window at the screen's top-left corner: the whole screen,
     // or its top half.
@@ -359,28 +364,17 @@ TEST(RealWindow, ACoveredWindowIsNotDrawnAndShowsItsWholeFrameWhenUncovered)
         // The other window takes the focus as it comes up, which may be
         // after it is found: the game gets it back, still under the other
         // one, as often as it takes until the game says it has it.
-        std::string focus;
-        for (int attempt = 0; attempt < 40 && focus != "focus active 1 minimise 0"; ++attempt) {
-            game.server.run(XDOTOOL, {"windowfocus", "--sync", game.window.id});
-            // The X server's events reach the game while it runs the next frames.
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            game.driver->send("wait 0.5");
-            focus = game.driver->ask("focus");
-        }
-        EXPECT_EQ(focus, "focus active 1 minimise 0");
-        game.driver->send("wait 0.5");
-        EXPECT_EQ(game.driver->ask("seen"), c.seen);
+        EXPECT_EQ(game.driver->awaitAnswer("focus", "focus active 1 minimise 0",
+                                           [&] { game.server.run(XDOTOOL, {"windowfocus", "--sync", game.window.id}); }),
+                  "focus active 1 minimise 0");
+        EXPECT_EQ(game.driver->awaitAnswer("seen", c.seen), c.seen);
 
         other.sendSignal(SIGTERM);
         other.wait();
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        game.driver->send("wait 0.5");
-        EXPECT_EQ(game.driver->ask("seen"), "seen covered 0 unmapped 0");
+        EXPECT_EQ(game.driver->awaitAnswer("seen", "seen covered 0 unmapped 0"), "seen covered 0 unmapped 0");
         game.driver->send("shot " + game.sandbox.file("shown.png"));
         game.driver->sync();
-        // Whatever reached the screen has reached it by now.
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        EXPECT_EQ(differingPixels(game.server, game.window, game.sandbox.file("shown.png")), 0);
+        EXPECT_EQ(settledDifferingPixels(game.server, game.window, game.sandbox.file("shown.png")), 0);
     }
     const ProcessResult result = game.driver->quit();
     EXPECT_TRUE(result.exited && result.exitCode == 0) << result.output;

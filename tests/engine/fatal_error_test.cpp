@@ -191,7 +191,7 @@ TEST(CrashHandler, ALogFileThatTakesNothingHoldsNeitherTheGameNorItsCrash)
 {
     SKIP_WHERE_FAULTS_NEVER_REACH_THE_HANDLER();
     TempDir dir;
-    const ProcessResult result = runTestProgram("crash_program", {"hung-log-file"}, dir.path(), {}, 60);
+    const ProcessResult result = runTestProgram("crash_program", {"hung-log-file"}, dir.path(), {});
     EXPECT_FALSE(result.exited) << result.output;
     EXPECT_EQ(result.signal, SIGSEGV) << result.output;
     EXPECT_NE(result.output.find("Dump: Unhandled exception at 0x"), std::string::npos) << result.output;

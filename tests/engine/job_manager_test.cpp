@@ -7,6 +7,7 @@
 #include "job_manager.h"
 #include "platform/console_output.h"
 #include "platform/performance_counter.h"
+#include "support/test_support.h"
 #include "wtimer.h"
 
 namespace {
@@ -41,12 +42,13 @@ private:
     unsigned mSleepMs;
 };
 
-// Updates like the frame loop until no job runs; the count of the last call.
+// Updates like the frame loop until no job runs (or only a hang is left);
+// the count of the last call.
 int updateUntilIdle(VQ::JobManager& jobs)
 {
     VQ::WTimer timer;
     int running = jobs.update();
-    while (running != 0 && timer.elapsedSeconds() < 10.0f) {
+    while (running != 0 && timer.elapsedSeconds() < float(TestSupport::HANG_SECONDS)) {
         VQ::sleepMilliseconds(1);
         running = jobs.update();
     }
@@ -63,6 +65,9 @@ TEST(JobManager, ASleepingJobCountsWhileItRunsAndIsReapedOnceAfter)
 {
     VQ::JobManager jobs;
     WorkLog log;
+    // Held at the gate until counted: a busy machine may keep this thread
+    // from its next line for longer than the job sleeps.
+    log.gateOpen = false;
     VQ::Job* job = jobs.addJob(std::make_unique<TestWork>(log, 50));
     EXPECT_FALSE(job->isRunning());
     job->start();
@@ -71,6 +76,7 @@ TEST(JobManager, ASleepingJobCountsWhileItRunsAndIsReapedOnceAfter)
     job->start();  // a second request while it runs starts nothing more
     EXPECT_EQ(jobs.update(), 1);
 
+    log.gateOpen = true;
     EXPECT_EQ(updateUntilIdle(jobs), 0);
     EXPECT_EQ(jobs.jobCount(), 0u);
     EXPECT_TRUE(log.done);

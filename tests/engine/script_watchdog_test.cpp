@@ -36,7 +36,7 @@ TEST(ScriptWatchdog, ARunOrAReadPastTheLimitEndsInTheFatalReportNamingItsScript)
         SCOPED_TRACE(c.mode);
         TempDir dir;
         const ProcessResult result =
-            runTestProgram("script_watchdog_program", {c.mode}, dir.path(), {{"VQ_MSGBOX_ANSWER", "cancel"}}, 60);
+            runTestProgram("script_watchdog_program", {c.mode}, dir.path(), {{"VQ_MSGBOX_ANSWER", "cancel"}});
         ASSERT_TRUE(result.exited) << result.output;
         EXPECT_EQ(result.exitCode, c.exitCode) << result.output;
         if (c.description) {
@@ -52,7 +52,7 @@ TEST(ScriptWatchdog, AGroupPastItsLimitEndsInTheFatalReportNamingItsSlowestScrip
 {
     TempDir dir;
     const ProcessResult result =
-        runTestProgram("script_watchdog_program", {"group"}, dir.path(), {{"VQ_MSGBOX_ANSWER", "cancel"}}, 60);
+        runTestProgram("script_watchdog_program", {"group"}, dir.path(), {{"VQ_MSGBOX_ANSWER", "cancel"}});
     ASSERT_TRUE(result.exited) << result.output;
     EXPECT_EQ(result.exitCode, 255) << result.output;
     const std::string report =
@@ -73,7 +73,7 @@ TEST(ScriptWatchdog, AGroupCountsTheScriptsStillRunning)
 {
     TempDir dir;
     const ProcessResult result = runTestProgram("script_watchdog_program", {"group_running"}, dir.path(),
-                                                {{"VQ_MSGBOX_ANSWER", "cancel"}}, 60);
+                                                {{"VQ_MSGBOX_ANSWER", "cancel"}});
     ASSERT_TRUE(result.exited) << result.output;
     EXPECT_EQ(result.exitCode, 255) << result.output;
     EXPECT_NE(result.output.find("Description:\n  Scripts run in the group took more than 1 seconds of processor "
@@ -93,7 +93,7 @@ TEST(ScriptWatchdog, AGroupPastASecondEndsWithAWarningNamingItsSlowestScripts)
         SCOPED_TRACE(std::to_string(milliseconds) + " ms");
         TempDir dir;
         const ProcessResult result = runTestProgram("script_watchdog_program", {"slow", std::to_string(milliseconds)},
-                                                    dir.path(), {}, 60);
+                                                    dir.path(), {});
         ASSERT_TRUE(result.exited) << result.output;
         EXPECT_EQ(result.exitCode, 0) << result.output;
         const size_t warned = result.output.find("WARNING: Scripts run in the group took ");
@@ -119,7 +119,7 @@ TEST(ScriptWatchdog, AStuckScriptAfterACloseEndsTheGameOnceTheQueuedSavesAreWrit
         SCOPED_TRACE(answering ? "the disk answers" : "the disk is silent");
         TempDir dir;
         const ProcessResult result = runTestProgram(
-            "script_watchdog_program", {"stuck_after_close", answering ? "answering" : "silent"}, dir.path(), {}, 60);
+            "script_watchdog_program", {"stuck_after_close", answering ? "answering" : "silent"}, dir.path(), {});
         ASSERT_TRUE(result.exited) << result.output;
         EXPECT_EQ(result.exitCode, 0) << result.output;
         EXPECT_NE(result.output.find("WARNING: Script 'stuck_after_close' still runs 1 s after the game was closed"),

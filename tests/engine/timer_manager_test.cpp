@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 
 #include "benchmarker.h"
@@ -14,16 +15,21 @@ TEST(TimerManager, FrameTimeAfterARealSleepIsSaneAndNeverNegative)
     auto timers = std::make_unique<VQ::TimerManager>();
     EXPECT_EQ(timers->frameTime(), 0.0f);
     EXPECT_EQ(VQ::TimerManager::instance(), timers.get());
+    // A busy machine may keep this thread waiting between any two lines:
+    // each step is checked against the counter's readings, not a bound.
+    const double frequency = double(timers->frequency());
+    const uint64_t start = timers->lastCounter();
 
     VQ::sleepMilliseconds(100);
     timers->tick();
+    const uint64_t first = timers->lastCounter();
     EXPECT_GE(timers->frameTime(), 0.095f);
-    EXPECT_LT(timers->frameTime(), 2.0f);
+    EXPECT_FLOAT_EQ(timers->frameTime(), float(double(first - start) / frequency));
 
     // The next tick measures only its own frame, not the time since start.
     timers->tick();
     EXPECT_GE(timers->frameTime(), 0.0f);
-    EXPECT_LT(timers->frameTime(), 0.09f);
+    EXPECT_FLOAT_EQ(timers->frameTime(), float(double(timers->lastCounter() - first) / frequency));
 }
 
 TEST(TimerManager, EachTickGetsTheStepSinceThePreviousReading)
@@ -52,15 +58,22 @@ TEST(TimerManager, EachTickGetsTheStepSinceThePreviousReading)
 
 TEST(WTimer, MeasuresFromStartAndFromReset)
 {
+    // Read against the same clock around it: a busy machine may keep this
+    // thread waiting between any two lines.
+    const auto secondsSince = [](std::chrono::steady_clock::time_point from) {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+    };
+    const auto made = std::chrono::steady_clock::now();
     VQ::WTimer timer;
     VQ::sleepMilliseconds(30);
     const float first = timer.elapsedSeconds();
     EXPECT_GE(first, 0.028f);
-    EXPECT_LT(first, 2.0f);
+    EXPECT_LE(first, secondsSince(made) + 1e-4);
     EXPECT_GE(timer.elapsedSeconds(), first);
 
+    const auto reset = std::chrono::steady_clock::now();
     timer.reset();
-    EXPECT_LT(timer.elapsedSeconds(), first);
+    EXPECT_LE(timer.elapsedSeconds(), secondsSince(reset) + 1e-4);
 }
 
 TEST(Benchmarker, IsCreatedOffWithEmptySlots)

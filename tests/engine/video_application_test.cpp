@@ -51,15 +51,18 @@ TEST(VideoApplication, TheGameWaitsForTheQueueAndTheVideoClockFollowsActivation)
         ASSERT_EQ(player->currentSlot(), 0);
         VQ::VideoSurface* surface = player->slot(0).surface;
         ASSERT_NE(surface, nullptr);
-        // Inactive: nothing is ticked, and the video's clock stands.
+        // Inactive: nothing is ticked, and the video's clock stands once its
+        // thread has seen it (however late a busy machine runs it).
         app->onDeactivate();
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(HANG_SECONDS);
+        while (surface->clockRunning && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_FALSE(surface->clockRunning);
         const uint32_t paused = surface->frameCount;
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         EXPECT_EQ(surface->frameCount, paused);
         app->onActivate();
 
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         while (player->slotCount() != 0 && std::chrono::steady_clock::now() < deadline) {
             EXPECT_EQ(app->updates, 0);
             EXPECT_EQ(app->renders, 0);

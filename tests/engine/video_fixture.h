@@ -16,6 +16,7 @@
 
 #include "file_system.h"
 #include "support/sprite_fixture.h"
+#include "support/test_support.h"
 #include "video_surface.h"
 #include "video_surface_streamer.h"
 #include "video_writer.h"
@@ -90,7 +91,9 @@ protected:
 
     // Runs the main thread's side for `seconds` of wall time: frame ends
     // every 10 ms (texture creation and uploads), stopping early once
-    // `until` holds.
+    // `until` holds. The clips play in real time, and a busy machine runs
+    // the video thread late: what is to happen is waited for with
+    // runFramesUntil, whose bound only a hang reaches.
     void runFrames(double seconds, const std::function<bool()>& until = nullptr)
     {
         const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
@@ -101,6 +104,12 @@ protected:
                 return;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
+    }
+    // True once `until` holds.
+    bool runFramesUntil(const std::function<bool()>& until)
+    {
+        runFrames(TestSupport::HANG_SECONDS, until);
+        return until();
     }
 
     std::vector<std::string> mClips;

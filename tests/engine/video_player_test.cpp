@@ -73,12 +73,12 @@ protected:
                                 VQ::Color(0xFFFFFFFFu), Vector2f(100, 40));
     }
     VideoSurface* current() { return mPlayer->slotCount() ? mPlayer->slot(0).surface : nullptr; }
-    // Frame ends until the playing video has ended (or 3 s passed).
+    // Frame ends until the playing video has ended.
     void playToEnd()
     {
         VideoSurface* surface = current();
         ASSERT_NE(surface, nullptr);
-        runFrames(3.0, [&] { return surface->ended.load() || !surface->playing.load(); });
+        runFramesUntil([&] { return surface->ended.load() || !surface->playing.load(); });
     }
     void mouseAt(int x, int y, bool left, bool previousLeft, bool right = false)
     {

@@ -129,30 +129,46 @@ TEST_F(VideoSurfaceTest, AClipPlaysAtItsRateWhileActiveAndItsClockStandsWhileIna
                 clip.comments = {"TITLE=Lantern", "NOTE=%s %n"};
             }));
     startVideo();
-    const auto start = std::chrono::steady_clock::now();
-    const auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
     VideoSurface* surface = mStreamer->createSurface("clip");
     ASSERT_NE(surface, nullptr);
     EXPECT_EQ(mStreamer->surfaceCount(), 1u);
 
-    runFrames(0.6);
-    const uint32_t early = surface->frameCount;
-    EXPECT_NEAR(double(early), 0.6 * 25, 3.0);
+    // The clip's clock counts real time while the application is active; a
+    // busy machine may run the video thread late, never early: no frame is
+    // decoded before its time on the clip's clock.
+    uint32_t early = 0;
+    const auto played = [&](uint32_t frames) {
+        return [&, frames] {
+            const uint32_t decoded = surface->frameCount;
+            if (float(decoded) > surface->currentTime * 25.0f + 1.0f)
+                ++early;
+            return decoded >= frames || surface->ended;
+        };
+    };
+    ASSERT_TRUE(runFramesUntil(played(10)));
 
-    // A second in the background: nothing is decoded, no time passes.
+    // In the background nothing is decoded and the clock stands: once the
+    // thread has banked the time played, it is not counted on.
     appActive() = false;
-    runFrames(0.2);
+    ASSERT_TRUE(runFramesUntil([&] { return !surface->clockRunning; }));
     const uint32_t paused = surface->frameCount;
+    const float banked = surface->bankedTime;
     runFrames(0.8);
     EXPECT_EQ(surface->frameCount, paused);
+    EXPECT_EQ(surface->bankedTime, banked);
     EXPECT_FALSE(surface->clockRunning);
     appActive() = true;
+    const auto resumed = std::chrono::steady_clock::now();
 
-    runFrames(3.0, [&] { return surface->ended.load(); });
+    ASSERT_TRUE(runFramesUntil(played(51)));
     ASSERT_TRUE(surface->ended);
-    // 2 s of play and the second in the background.
-    EXPECT_NEAR(elapsed(), 3.0, 0.3);
-    EXPECT_NEAR(double(surface->frameCount), 50.0, 2.0);
+    EXPECT_EQ(early, 0u);
+    EXPECT_EQ(surface->frameCount, 50u);
+    // The clip ends once its clock passes its 2 s, the time in the
+    // background not counted.
+    const double sinceResumed = std::chrono::duration<double>(std::chrono::steady_clock::now() - resumed).count();
+    EXPECT_GE(surface->currentTime, 2.0f);
+    EXPECT_LE(surface->currentTime, banked + sinceResumed + 0.01);
     EXPECT_TRUE(surface->playing);
     // Ended: the last frame stays drawable and no further one is decoded.
     const uint32_t last = surface->frameCount;

@@ -111,8 +111,10 @@ int main(int argc, char** argv)
             const double seconds = std::strcmp(name, "slow_b") == 0 ? 0.05 : 0.4;
             VQ::runScriptText(context.state(), chunk("burn(" + std::to_string(seconds) + ")"), name);
         }
-        // The watchdog looks a tenth of a second at a time.
-        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        // The watchdog looks a tenth of a second at a time, later on a busy
+        // machine: its report ends the process while this waits; a minute
+        // passes only when it never comes.
+        std::this_thread::sleep_for(std::chrono::seconds(60));
     } else if (mode == "group_running") {
         VQ::setScriptTimeLimitMilliseconds(3000);
         VQ::ScriptGroupWatch group("in the group", 1000);

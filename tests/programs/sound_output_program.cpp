@@ -29,7 +29,9 @@ int main(int argc, char** argv)
         resource.loadFromMemory(bytes, "tone_sound");
         manager->setGroup0Volume(static_cast<float>(std::atof(argv[2])));
         handle = manager->createSound(&resource);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        // A second's tone plays in about a second however busy the machine
+        // is: the bound is for a sound that never ends.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
         while (manager->isPlaying(handle) && std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
             manager->update();

@@ -75,6 +75,27 @@ ProcessResult DriverSession::quit()
     return result;
 }
 
+std::string DriverSession::awaitAnswer(const std::string& command,
+                                       const std::function<bool(const std::string&)>& holds,
+                                       const std::function<void()>& meanwhile)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(HANG_SECONDS);
+    std::string answer;
+    do {
+        if (meanwhile)
+            meanwhile();
+        send("wait 0.1");
+        answer = ask(command);
+    } while (!holds(answer) && std::chrono::steady_clock::now() < deadline && mDriver.running());
+    return answer;
+}
+
+std::string DriverSession::awaitAnswer(const std::string& command, const std::string& expected,
+                                       const std::function<void()>& meanwhile)
+{
+    return awaitAnswer(command, [&](const std::string& answer) { return answer == expected; }, meanwhile);
+}
+
 ::testing::AssertionResult DriverSession::reachMainMenu()
 {
     if (!started())

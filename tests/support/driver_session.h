@@ -4,6 +4,7 @@
 // something else between two commands (press real keys and buttons of a
 // real window, look at the screen).
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,12 @@ namespace TestSupport {
 
 class DriverSession {
 public:
-    // Starts the driver in the sandbox's folder with its environment.
-    DriverSession(GameSandbox& sandbox, const std::vector<std::string>& args = {"--seed", "1"});
+    // Starts the driver in the sandbox's folder with its environment. By
+    // default a frame's pixels are filled only for a command that reads them
+    // (`shot`, `damage`); a test that reads a real window's pixels off its
+    // X server needs every frame drawn, and leaves out --pixels-on-demand.
+    DriverSession(GameSandbox& sandbox,
+                  const std::vector<std::string>& args = {"--seed", "1", "--pixels-on-demand"});
     ~DriverSession();
     DriverSession(const DriverSession&) = delete;
     DriverSession& operator=(const DriverSession&) = delete;
@@ -37,6 +42,16 @@ public:
     // Returns once every frame asked for so far has run: the driver reads
     // a command only after the frames of the one before.
     void sync() { ask("state"); }
+    // For what the game learns from outside by itself (the X server tells
+    // it of a focus, a map, a click when it gets to it, late on a busy
+    // machine): runs frames, a tenth of a second of game time at a time,
+    // and asks `command` until its answer holds, in the time only a hang
+    // takes. `meanwhile` runs before each ask. Gives the last answer.
+    std::string awaitAnswer(const std::string& command, const std::function<bool(const std::string&)>& holds,
+                            const std::function<void()>& meanwhile = {});
+    // The same until the answer is `expected`.
+    std::string awaitAnswer(const std::string& command, const std::string& expected,
+                            const std::function<void()>& meanwhile = {});
     // Waits, in game time, until the main menu shows: the start every
     // real-window test shares.
     ::testing::AssertionResult reachMainMenu();

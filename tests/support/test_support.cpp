@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -163,9 +164,12 @@ bool ChildProcess::running()
     if (mPid <= 0 || mEnded)
         return false;
     int status = 0;
-    if (waitpid(mPid, &status, WNOHANG) != mPid)
+    rusage usage{};
+    if (wait4(mPid, &status, WNOHANG, &usage) != mPid)
         return true;
     mEnded = true;
+    mResult.processorSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                               double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     if (WIFEXITED(status)) {
         mResult.exited = true;
         mResult.exitCode = WEXITSTATUS(status);
@@ -184,9 +188,15 @@ void ChildProcess::sendSignal(int signal)
 
 ProcessResult ChildProcess::wait(int timeoutSeconds)
 {
+    return waitWithin(0.0, timeoutSeconds);
+}
+
+ProcessResult ChildProcess::waitWithin(double processorLimit, int timeoutSeconds)
+{
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
     while (running()) {
-        if (std::chrono::steady_clock::now() > deadline) {
+        if (std::chrono::steady_clock::now() > deadline ||
+            (processorLimit > 0.0 && processorSeconds() > processorLimit)) {
             kill(mPid, SIGKILL);
             while (running())
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -195,6 +205,25 @@ ProcessResult ChildProcess::wait(int timeoutSeconds)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return mResult;
+}
+
+double ChildProcess::processorSeconds()
+{
+    if (mPid <= 0 || !running())
+        return mResult.processorSeconds;
+    // utime and stime, the 14th and 15th fields, count every thread's, the
+    // ended ones' too; the name before them may hold blanks.
+    const std::string stat = readFile("/proc/" + std::to_string(mPid) + "/stat");
+    const size_t nameEnd = stat.rfind(')');
+    if (nameEnd == std::string::npos)
+        return mResult.processorSeconds;
+    std::istringstream fields(stat.substr(nameEnd + 1));
+    std::string skipped;
+    for (int field = 3; field < 14; ++field)
+        fields >> skipped;
+    unsigned long long user = 0, system = 0;
+    fields >> user >> system;
+    return double(user + system) / double(sysconf(_SC_CLK_TCK));
 }
 
 ProcessResult runProcess(const std::string& path, const std::vector<std::string>& args, const std::string& cwd,

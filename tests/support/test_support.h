@@ -56,12 +56,16 @@ struct ProcessResult {
     int signal = 0;         // when ended by a signal
     std::string output;     // standard output, and error unless kept apart
     std::string error;      // standard error, when kept apart
+    double processorSeconds = 0.0;  // all its threads took, when it has ended
 };
 
-// How long a test waits for a child process, or for a line of one, before
-// it takes it as hung: the test's own time limit less the time to report,
-// larger in the sanitizer builds. A slow machine or a sanitizer then slows
-// such a test without failing it.
+// How long a test waits, in wall time, for a child process, for a line of
+// one, or for anything else that is to happen by itself, before it takes it
+// as hung: the test's own time limit less the time to report, larger in the
+// sanitizer builds. A busy machine or a sanitizer then slows such a test
+// without failing it. A bound on how long work may take is a bound on the
+// processor time it takes (ChildProcess::processorSeconds), which a busy
+// machine does not stretch.
 constexpr int HANG_SECONDS = LANTERRA_CHILD_WAIT_SECONDS;
 
 // A child process that runs while the test goes on: started in `cwd` with
@@ -88,6 +92,12 @@ public:
     // Waits for the end (killing it after `timeoutSeconds`) and gives the
     // result with all output.
     ProcessResult wait(int timeoutSeconds = HANG_SECONDS);
+    // The same, but killing it too once it has taken `processorSeconds` of
+    // processor time: for work that should end within a bound of its own.
+    ProcessResult waitWithin(double processorSeconds, int timeoutSeconds = HANG_SECONDS);
+    // The processor time all its threads have taken so far (to its end,
+    // once it has ended).
+    double processorSeconds();
 
 private:
     void drain();

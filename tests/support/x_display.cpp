@@ -43,7 +43,7 @@ XServer::XServer(const std::string& screen, const std::vector<std::string>& extr
     script += " 3>" + numberFile;
     if (!mServer.start("/bin/sh", {"-c", script}, "", {}))
         return;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(HANG_SECONDS);
     while (std::chrono::steady_clock::now() < deadline && mServer.running()) {
         const std::string number = readFile(numberFile);
         if (!number.empty() && number.back() == '\n') {
@@ -62,12 +62,14 @@ XServer::~XServer()
 
 ProcessResult XServer::run(const char* tool, std::vector<std::string> args) const
 {
-    return runProcess(tool, args, "", {{"DISPLAY", mDisplay}}, 10);
+    return runProcess(tool, args, "", {{"DISPLAY", mDisplay}});
 }
 
 XWindow findWindow(const XServer& server, const std::string& title, ChildProcess& owner)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    // The program's start-up may take long on a busy machine; the window is
+    // waited for while the program runs.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(HANG_SECONDS);
     while (std::chrono::steady_clock::now() < deadline && owner.running()) {
         const ProcessResult tree = server.run(XWININFO, {"-root", "-tree"});
         for (const std::string& line : splitLines(tree.output)) {
@@ -132,6 +134,18 @@ std::vector<uint32_t> windowPixels(const XServer& server, const XWindow& window)
             }
             pixels.push_back(value & 0xFFFFFFu);
         }
+    }
+    return pixels;
+}
+
+std::vector<uint32_t> settledPixels(const XServer& server, const XWindow& window,
+                                    const std::function<bool(const std::vector<uint32_t>&)>& settled)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(HANG_SECONDS);
+    std::vector<uint32_t> pixels = windowPixels(server, window);
+    while (!settled(pixels) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        pixels = windowPixels(server, window);
     }
     return pixels;
 }

@@ -3,6 +3,7 @@
 // windows it shows, their size hints and their pixels, and real pointer
 // input through the XTEST extension (xdotool).
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,11 @@ XWindow findWindow(const XServer& server, const std::string& title, ChildProcess
 // The window's client pixels as 0xRRGGBB, row by row (empty when they
 // cannot be read).
 std::vector<uint32_t> windowPixels(const XServer& server, const XWindow& window);
+// The window's pixels once `settled` holds of them, or once only a hang is
+// left: the X server draws what a program sent it when it gets to it, late
+// on a busy machine. The last pixels read.
+std::vector<uint32_t> settledPixels(const XServer& server, const XWindow& window,
+                                    const std::function<bool(const std::vector<uint32_t>&)>& settled);
 
 // Asks the window to close as a window manager does (WM_DELETE_WINDOW);
 // false when the message could not be sent.

@@ -115,7 +115,8 @@ void DirtyFrameDevice::placeAllDraws()
 bool DirtyFrameDevice::dirtyRects(std::vector<GfxViewport>& rects)
 {
     rects.clear();
-    if (!mLastUsable || !mBackBuffer || mFrame.size() != mLast.size())
+    // A kept last frame was never drawn: the device below holds an older one.
+    if (!mLastUsable || mLastKept || !mBackBuffer || mFrame.size() != mLast.size())
         return false;
     mTiles.reset(mBackBuffer->width(), mBackBuffer->height());
     // A rectangle is redrawn over what the last frame left there: only a

@@ -40,10 +40,19 @@ void DirtyFrameDevice::forgetState()
     mFrame.clear();
     mLast.clear();
     mLastUsable = false;
+    mLastKept = false;
     mGivenUp = false;
     mCurrentUpload = -1;
     mAppliedKnown = false;
     mState = DrawState();
+}
+
+void DirtyFrameDevice::keepFrames(bool keep)
+{
+    // A frame begun kept and ended drawn is drawn whole.
+    if (mKeep && !keep && !mFrame.empty())
+        giveUp();
+    mKeep = keep;
 }
 
 DeviceResult DirtyFrameDevice::create(uint32_t w, uint32_t h, VertexProcessing vp)
@@ -75,6 +84,7 @@ uint8_t* DirtyFrameDevice::lockTexture(GfxTexture* texture, bool discard, uint32
 {
     if (heldBackUses(texture))
         giveUp();
+    keptFrameLoses(texture);
     return mBelow->lockTexture(texture, discard, pitch);
 }
 
@@ -82,6 +92,7 @@ void DirtyFrameDevice::unlockTexture(GfxTexture* texture)
 {
     if (heldBackUses(texture))
         giveUp();
+    keptFrameLoses(texture);
     mBelow->unlockTexture(texture);
     mVersions[texture] = mNextVersion++;
 }
@@ -90,6 +101,7 @@ bool DirtyFrameDevice::uploadRgba(GfxTexture* texture, const uint8_t* pixels)
 {
     if (heldBackUses(texture))
         giveUp();
+    keptFrameLoses(texture);
     mVersions[texture] = mNextVersion++;
     return mBelow->uploadRgba(texture, pixels);
 }
@@ -134,6 +146,7 @@ void DirtyFrameDevice::unlockBuffer(GfxBuffer* buffer, uint32_t bytesUsed)
     if (buffer->isIndexBuffer()) {
         if (heldBackUses(buffer))
             giveUp();
+        keptFrameLoses(buffer);
         handDown(buffer, staging.data(), staging.size(), bytesUsed);
         mVersions[buffer] = mNextVersion++;
         // Kept to tell which primitives a changed draw's changed vertices belong
@@ -182,7 +195,9 @@ GfxSurface* DirtyFrameDevice::getBackBuffer()
 
 void DirtyFrameDevice::setRenderTarget(GfxSurface* colour, GfxSurface* depth)
 {
-    if (!colour || colour != mBackBuffer)
+    // A kept frame is never compared: its draws into render textures are
+    // kept with the rest.
+    if (!colour || (colour != mBackBuffer && !mKeep))
         giveUp();
     if (colour)
         mState.viewport = GfxViewport{0, 0, colour->width(), colour->height()};
@@ -241,6 +256,8 @@ bool DirtyFrameDevice::deletePixelShader(uint32_t handle)
 {
     if (!mFrame.empty())
         giveUp();
+    if (mLastKept)
+        mLastUsable = false;
     mAppliedKnown = false;
     return mBelow->deletePixelShader(handle);
 }
@@ -249,6 +266,8 @@ bool DirtyFrameDevice::deleteVertexShader(uint32_t handle)
 {
     if (!mFrame.empty())
         giveUp();
+    if (mLastKept)
+        mLastUsable = false;
     mAppliedKnown = false;
     return mBelow->deleteVertexShader(handle);
 }
@@ -257,6 +276,8 @@ bool DirtyFrameDevice::readPixels(std::vector<uint32_t>& argb, uint32_t& width, 
 {
     if (!mFrame.empty())
         giveUp();
+    else if (!drawKeptFrame())
+        return false;
     return mBelow->readPixels(argb, width, height);
 }
 
@@ -323,6 +344,25 @@ void DirtyFrameDevice::giveUp()
     mFrame.clear();
     mCurrentUpload = -1;
     mGivenUp = true;
+}
+
+bool DirtyFrameDevice::drawKeptFrame()
+{
+    if (!mLastKept)
+        return true;
+    if (!mLastUsable)
+        return false;
+    mBelow->beginScene();
+    replay(mLast);
+    mBelow->endScene();
+    mLastKept = false;
+    return true;
+}
+
+void DirtyFrameDevice::keptFrameLoses(const void* resource)
+{
+    if (mLastKept && mLastUsable && uses(mLast, resource))
+        mLastUsable = false;
 }
 
 bool DirtyFrameDevice::heldBackUses(const void* resource) const
@@ -444,6 +484,16 @@ void DirtyFrameDevice::replayInside(const std::vector<Item>& items, const std::v
 DeviceResult DirtyFrameDevice::present()
 {
     mLastRects.clear();
+    if (mKeep && !mGivenUp) {
+        // Nothing is drawn or shown: the window keeps what it showed.
+        mLast.swap(mFrame);
+        mLastUsable = true;
+        mLastKept = true;
+        mLastRedraw = Redraw::Nothing;
+        mFrame.clear();
+        mCurrentUpload = -1;
+        return DeviceResult::Ok;
+    }
     if (mGivenUp) {
         mLastUsable = false;
         mLastRedraw = Redraw::Full;
@@ -464,6 +514,7 @@ DeviceResult DirtyFrameDevice::present()
         mLast.swap(mFrame);
         mLastUsable = true;
     }
+    mLastKept = false;
     if (mLastRedraw == Redraw::Nothing)
         mBelow->limitNextPresent({});
     else if (mLastRedraw == Redraw::Part)
@@ -481,6 +532,7 @@ DeviceResult DirtyFrameDevice::presentAgain()
     mBelow->beginScene();
     replay(mLast);
     mBelow->endScene();
+    mLastKept = false;
     return mBelow->present();
 }
 

@@ -36,6 +36,16 @@ public:
     const std::vector<GfxViewport>& lastRedrawRects() const { return mLastRects; }
     GraphicsDevice& below() { return *mBelow; }
 
+    // While frames are kept, present keeps each frame whole (its draws into
+    // render textures too) and rasterises none of it: the device below gets
+    // only what outlasts a frame (textures, index buffers). The kept frame
+    // is drawn when its pixels are read or it is shown again, or when what
+    // it draws with would change under it in the same frame. A driver that
+    // reads the game's state and looks at a frame only now and then thus
+    // pays the software rasteriser nothing for the others. Once frames are
+    // drawn again, the first is drawn whole.
+    void keepFrames(bool keep);
+
     DeviceResult create(uint32_t w, uint32_t h, VertexProcessing vp) override;
     DeviceCaps caps() const override { return mBelow->caps(); }
     GfxFormat backBufferFormat() const override { return mBelow->backBufferFormat(); }
@@ -44,7 +54,7 @@ public:
     DeviceResult reset(uint32_t w, uint32_t h) override;
     DeviceResult present() override;
     // Draws the held frame whole and shows it: the device below keeps no
-    // pixels a window lost.
+    // pixels a window lost, or never had a kept frame's.
     DeviceResult presentAgain() override;
     void beginScene() override { mBelow->beginScene(); }
     void endScene() override { mBelow->endScene(); }
@@ -147,6 +157,11 @@ private:
     void drawItem(Kind kind, uint32_t a, uint32_t b, uint32_t c);
     // Draws what is held back in full, and everything until present as it comes.
     void giveUp();
+    // Draws the kept last frame, so that the device below holds its pixels;
+    // false when it can no longer be drawn as it was.
+    bool drawKeptFrame();
+    // What the kept last frame draws with is about to change or go.
+    void keptFrameLoses(const void* resource);
     void replay(const std::vector<Item>& items);
     // Redraws the frame inside the rectangles only (they never overlap).
     void replayInside(const std::vector<Item>& items, const std::vector<GfxViewport>& rects);
@@ -228,6 +243,10 @@ private:
     std::vector<Item> mFrame;
     std::vector<Item> mLast;
     bool mLastUsable = false;
+    bool mKeep = false;
+    // The last frame was kept, not drawn: the device below holds an older
+    // picture, and mLast is what to draw for its pixels.
+    bool mLastKept = false;
     bool mGivenUp = false;
     int32_t mCurrentUpload = -1;
     Redraw mLastRedraw = Redraw::Full;

@@ -1,6 +1,7 @@
-// Frames held back and redrawn only where they changed: on the recording
-// device, what reaches the device below; on OpenGL, that the pixels of a
-// partial redraw are those of a full one.
+// Frames held back and redrawn only where they changed, or kept undrawn
+// until their pixels are read: on the recording device, what reaches the
+// device below; on OpenGL, that the pixels of a partial redraw, or of a
+// kept frame, are those of a full one.
 
 #include <gtest/gtest.h>
 
@@ -338,6 +339,52 @@ TEST_F(DirtyFrameRecording, WhatCannotBeComparedOrPlacedRedrawsTheWholeFrame)
         }
     }
     mDevice->release(texture);
+    mDevice->release(target);
+}
+
+// Kept frames, their draws into render textures too, reach the device
+// below only when their pixels are read, once; and since the device below
+// never drew a kept frame, the first frame after keeping is drawn whole,
+// however like the kept one it is.
+TEST_F(DirtyFrameRecording, KeptFramesReachTheDeviceBelowOnlyWhenTheirPixelsAreRead)
+{
+    GfxTexture* target = mDevice->createTexture(16, 16, GfxFormat::X8R8G8B8, true);
+    show({{kLeft}});
+    mDevice->keepFrames(true);
+    mBelow->clearRecords();
+    const uint32_t presents = mBelow->presentCount();
+    for (const Quad& right : {kRight, Quad{20, 44, 30, 54, 0xFF0000FFu}}) {
+        mPainter->frame({{kLeft}, {right}});
+        mDevice->setRenderTarget(target->surface(), nullptr);
+        mDevice->clear(CLEAR_TARGET, 0, 1.0f, 0);
+        mDevice->present();
+    }
+    EXPECT_TRUE(mBelow->draws().empty());
+    EXPECT_TRUE(mBelow->clears().empty());
+    EXPECT_EQ(mBelow->presentCount(), presents);
+
+    std::vector<uint32_t> pixels;
+    uint32_t w = 0, h = 0;
+    mDevice->readPixels(pixels, w, h);
+    // The last frame: its two batches, its clear and the render texture's.
+    EXPECT_EQ(mBelow->draws().size(), 2u);
+    EXPECT_EQ(mBelow->clears().size(), 2u);
+    mBelow->clearRecords();
+    mDevice->readPixels(pixels, w, h);
+    EXPECT_TRUE(mBelow->draws().empty());
+
+    for (const bool read : {true, false}) {
+        SCOPED_TRACE(read ? "the kept frame read" : "the kept frame never read");
+        mPainter->frame({{kLeft}});
+        mDevice->present();
+        if (read)
+            mDevice->readPixels(pixels, w, h);
+        mDevice->keepFrames(false);
+        show({{kLeft}});
+        EXPECT_EQ(mDevice->lastRedraw(), read ? DirtyFrameDevice::Redraw::Nothing : DirtyFrameDevice::Redraw::Full);
+        mDevice->keepFrames(true);
+    }
+    mDevice->keepFrames(false);
     mDevice->release(target);
 }
 
@@ -720,6 +767,34 @@ TEST_P(DirtyFrameGL, DrawsRedrawnInPartsOfTheirPlaceStayExact)
     if (!HasFatalFailure())
         expectWhole(partial, {under, sprites(kFrames - 1)},
                     [](GraphicsDevice& d) { return makeSpotTexture(d, 28, 0, 120); });
+}
+
+// Moving quads, some frames kept: the kept frame read back, and the first
+// frame drawn after the keeping, are what drawing each whole gives.
+TEST_P(DirtyFrameGL, KeptFramesGiveTheWholeFramesPixelsWhenReadAndAfterwards)
+{
+    const Batch under{{0, 0, 64, 20, 0xFF203040u}, {5, 5, 30, 30, 0x80FF8000u}};
+    const auto moving = [](int i) {
+        const float x = float(4 * i);
+        return Batch{{x, 30, x + 12, 42, 0xA000FFFFu}, {40, 44, 60, 60, 0xFF00FF00u}};
+    };
+    std::vector<uint32_t> kept, after;
+    drawHeld(after, [&](DirtyFrameDevice& device, Painter& painter) {
+        for (int i = 0; i < 6; ++i) {
+            device.keepFrames(i >= 1 && i <= 4);
+            painter.frame({under, moving(i)});
+            device.present();
+            uint32_t w = 0, h = 0;
+            if (i == 3) {
+                ASSERT_TRUE(device.readPixels(kept, w, h));
+            }
+        }
+        EXPECT_EQ(device.lastRedraw(), DirtyFrameDevice::Redraw::Full);
+    });
+    if (HasFatalFailure())
+        return;
+    expectWhole(kept, {under, moving(3)});
+    expectWhole(after, {under, moving(5)});
 }
 
 // A window uncovered while nothing is drawn: the held frame is drawn whole

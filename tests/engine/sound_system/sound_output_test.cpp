@@ -81,25 +81,37 @@ TEST(SoundOutput, AToneIsPlayedAtItsPitchAndItsGroupVolumeSilencesIt)
     EXPECT_THAT(played.output, HasSubstr("ready 1 handle 1"));
     ASSERT_GT(played.left.size(), 44100u) << "the driver wrote too little";
 
-    // The span where the tone sounds: from its first to its last loud sample.
-    size_t first = 0, last = 0;
+    // The time the tone sounds, in windows of 10 ms that are loud: the
+    // device mixes in real time, and on a busy machine the program may
+    // queue a chunk late, leaving a gap that is no fault of the mixer.
+    // Half cycles are counted as the sign of loud samples turns, so that the
+    // faint noise of a gap's edge counts none.
+    constexpr size_t WINDOW = 441;
+    size_t loudWindows = 0;
     double energy = 0.0;
-    for (size_t i = 0; i < played.left.size(); ++i) {
-        if (std::abs(played.left[i]) > 1000) {
-            if (first == 0)
-                first = i;
-            last = i;
-        }
-    }
-    ASSERT_GT(last, first + 22050) << "less than half a second of sound";
     int crossings = 0;
-    for (size_t i = first + 1; i <= last; ++i) {
-        energy += static_cast<double>(played.left[i]) * played.left[i];
-        if ((played.left[i - 1] < 0) != (played.left[i] < 0))
-            ++crossings;
+    int sign = 0;
+    for (size_t start = 0; start + WINDOW <= played.left.size(); start += WINDOW) {
+        double windowEnergy = 0.0;
+        int windowCrossings = 0;
+        for (size_t i = start; i < start + WINDOW; ++i) {
+            const int16_t sample = played.left[i];
+            windowEnergy += static_cast<double>(sample) * sample;
+            if (std::abs(sample) > 1000) {
+                const int now = sample < 0 ? -1 : 1;
+                windowCrossings += sign != 0 && now != sign;
+                sign = now;
+            }
+        }
+        if (std::sqrt(windowEnergy / WINDOW) < 3000.0)
+            continue;
+        ++loudWindows;
+        energy += windowEnergy;
+        crossings += windowCrossings;
     }
-    const double seconds = static_cast<double>(last - first) / 44100.0;
-    const double rms = std::sqrt(energy / static_cast<double>(last - first));
+    ASSERT_GT(loudWindows, 50u) << "less than half a second of sound";
+    const double seconds = static_cast<double>(loudWindows * WINDOW) / 44100.0;
+    const double rms = std::sqrt(energy / static_cast<double>(loudWindows * WINDOW));
     EXPECT_GT(rms, 3000.0);
     EXPECT_NEAR(crossings / 2.0 / seconds, 440.0, 440.0 * 0.02);
     EXPECT_NEAR(seconds, 1.0, 0.05) << "the whole tone, once";

@@ -55,10 +55,12 @@ protected:
         return mResources.back().get();
     }
 
-    // Runs frames (about 2 ms apart) until `done` holds; false on timeout.
-    bool runFramesUntil(const std::function<bool()>& done, double seconds = 5.0)
+    // Runs frames (about 2 ms apart) until `done` holds; false when it does
+    // not within the bound a hang alone reaches (the device mixes in real
+    // time, and a busy machine runs it late).
+    bool runFramesUntil(const std::function<bool()>& done)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(HANG_SECONDS);
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline)
                 return false;

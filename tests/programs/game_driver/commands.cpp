@@ -472,6 +472,7 @@ std::map<std::string, Handler>& commands()
              if (!noMore(args))
                  return false;
              // Each step reads the frame before it, then lets one run.
+             gFramesToDraw += frames;
              auto damage = std::make_shared<Damage>();
              damage->mapFile = file;
              for (int64_t i = 0; i <= frames; ++i)
@@ -505,6 +506,16 @@ std::map<std::string, Handler>& commands()
                  return false;
              uint32_t width = 0, height = 0;
              writeBackBufferPng(file, width, height);
+             return true;
+         }},
+        // The last frame shown in the window again, drawn first when it was
+        // kept: with --pixels-on-demand the window shows no frame but the
+        // first, and a test that reads it off the X server asks for it.
+        {"show",
+         [](std::istringstream& args) {
+             if (!noMore(args))
+                 return false;
+             VQ::RenderSystem::instance()->presentAgain();
              return true;
          }},
         // Which dialog is on top: hidden windows keep their roots in the

@@ -5,7 +5,7 @@
 // them between frames. Standard output carries only the driver's lines, each
 // flushed at once; the engine's console log goes to standard error.
 //
-// Usage: game_driver [--seed N] [--now T] [--paced]
+// Usage: game_driver [--seed N] [--now T] [--paced] [--pixels-on-demand]
 // The commands are listed in docs/driver.md. `node` and `tap` answer only
 // for what a player can see and press now (shown, enabled, in the topmost
 // window that takes input), else "none", so a script cannot press a button
@@ -95,6 +95,13 @@ void watchSounds();
 extern std::deque<std::function<void()>> gSteps;
 // Frames to run before the next command is read.
 extern int64_t gFramesToRun;
+// With --pixels-on-demand the game draws every frame as usual, but a
+// frame's pixels are filled only when a command reads them (`shot`, and
+// `damage`, whose frames are drawn as they come): a script that reads only
+// the game's state leaves the software rasteriser, most of a run's
+// processor time, nearly idle. The next gFramesToDraw frames are drawn.
+extern bool gPixelsOnDemand;
+extern int64_t gFramesToDraw;
 struct Until {
     bool active = false;
     std::string state;

@@ -11,6 +11,9 @@
 #include "flow/game_state.h"
 #include "flow/game_state_manager.h"
 #include "job_manager.h"
+#include "platform/dirty_frame_device.h"
+#include "platform/sanitizer_time.h"
+#include "render_system.h"
 #include "shell.h"
 #include "sound_system/sound_manager.h"
 
@@ -19,10 +22,15 @@ namespace Driver {
 std::deque<std::function<void()>> gSteps;
 int64_t gFramesToRun = 0;
 Until gUntil;
+bool gPixelsOnDemand = false;
+int64_t gFramesToDraw = 0;
 
 namespace {
 
-constexpr double JOB_WAIT_LIMIT_SECONDS = 60.0;
+// A load takes seconds of processor time, many more on a busy machine or
+// under a sanitizer: only a hung job reaches this, still within the tests'
+// own wait for a line of the driver's.
+constexpr double JOB_WAIT_LIMIT_SECONDS = 240.0 * VQ::SANITIZER_TIME_FACTOR;
 
 // The current state when the last frame was drawn, if it drew it.
 IGameState* gDrawn = nullptr;
@@ -144,6 +152,13 @@ void betweenFrames(uint64_t)
     ready = ready && ready->isLoaded() ? ready : nullptr;
     runCommandsUntilAFrameIsDue();
     gReady = ready;
+    if (gPixelsOnDemand) {
+        const bool drawn = gFramesToDraw > 0;
+        gFramesToDraw -= drawn ? 1 : 0;
+        VQ::RenderSystem* render = VQ::RenderSystem::instancePtr();
+        if (auto* held = render ? dynamic_cast<VQ::DirtyFrameDevice*>(render->device()) : nullptr)
+            held->keepFrames(!drawn);
+    }
 }
 
 }  // namespace Driver

@@ -89,6 +89,8 @@ int main(int argc, char** argv)
         long long value = 0;
         if (option == "--paced") {
             paced = true;
+        } else if (option == "--pixels-on-demand") {
+            gPixelsOnDemand = true;
         } else if ((option == "--seed" || option == "--now") && i + 1 < argc && parseNumber(argv[i + 1], value)) {
             if (option == "--seed")
                 BoardSim::useSeed(static_cast<uint32_t>(value));
@@ -97,8 +99,9 @@ int main(int argc, char** argv)
             ++i;
         } else {
             std::fprintf(stderr,
-                         "usage: game_driver [--seed N] [--now T] [--paced]\n"
+                         "usage: game_driver [--seed N] [--now T] [--paced] [--pixels-on-demand]\n"
                          "--paced keeps the game's own frame pacing (for timing a real window).\n"
+                         "--pixels-on-demand fills a frame's pixels only for shot and damage.\n"
                          "Commands come one a line on standard input (docs/driver.md).\n"
                          "node NAME and tap NAME answer only for what a player can see and press now:\n"
                          "shown, enabled, in the topmost window that takes input, a button its scene\n"
