@@ -16,7 +16,7 @@ using dirtyframe::Box;
 bool DirtyFrameDevice::sameDraw(const std::vector<Item>& a, const Item& x, const std::vector<Item>& b,
                                 const Item& y) const
 {
-    if (!x.comparable || !y.comparable || x.a != y.a || x.b != y.b || x.c != y.c || x.size != y.size ||
+    if (!x.comparable || !y.comparable || x.samplesTarget || y.samplesTarget || x.a != y.a || x.b != y.b || x.c != y.c || x.size != y.size ||
         !(x.state == y.state))
         return false;
     const uint8_t* xs = a[size_t(x.upload)].bytes.data() + x.first;
@@ -29,6 +29,8 @@ namespace {
 // At most this many rectangles are redrawn, each in a pass of its own; two
 // are joined where that adds fewer pixels than a pass costs in its own work.
 constexpr size_t kMaxRects = 64;
+// How far on in either frame an item is looked for to pair with.
+constexpr size_t kLookAhead = 128;
 constexpr uint64_t kJoinPixels = 1024;
 
 bool overlap(const Box& a, const Box& b)
@@ -73,7 +75,7 @@ void addBox(std::vector<Box>& boxes, Box box)
 
 bool DirtyFrameDevice::coverChangedPrimitives(const Item& now, const Item& before, Tiles& tiles) const
 {
-    if (!now.comparable || !before.comparable || now.kind != before.kind || now.a != before.a || now.b != before.b ||
+    if (!now.comparable || !before.comparable || now.samplesTarget || before.samplesTarget || now.kind != before.kind || now.a != before.a || now.b != before.b ||
         now.c != before.c || !(now.state == before.state))
         return false;
     const uint32_t stride = describeVertexLayout(now.state.vertexFormat).stride;
@@ -112,23 +114,19 @@ void DirtyFrameDevice::placeAllDraws()
     }
 }
 
-bool DirtyFrameDevice::dirtyRects(std::vector<GfxViewport>& rects)
+bool DirtyFrameDevice::clearsFirst(const std::vector<Item>& frame) const
 {
-    rects.clear();
-    // A kept last frame was never drawn: the device below holds an older one.
-    if (!mLastUsable || mLastKept || !mBackBuffer || mFrame.size() != mLast.size())
-        return false;
-    mTiles.reset(mBackBuffer->width(), mBackBuffer->height());
     // A rectangle is redrawn over what the last frame left there: only a
     // frame that first clears what its draws test against draws the same
     // pixels over it as over nothing.
     uint32_t cleared = 0;
     bool drawn = false;
-    for (size_t i = 0; i < mFrame.size(); ++i) {
-        const Item& x = mFrame[i];
-        const Item& y = mLast[i];
-        if (x.kind != y.kind)
-            return false;
+    bool onBackBuffer = true;
+    for (const Item& x : frame) {
+        if (x.kind == Kind::Target)
+            onBackBuffer = x.colour == mBackBuffer;
+        if (!onBackBuffer)
+            continue;
         if (x.kind == Kind::Clear && !drawn && cleared == 0)
             cleared = x.a;
         if (x.kind == Kind::Triangles || x.kind == Kind::Lines) {
@@ -138,30 +136,174 @@ bool DirtyFrameDevice::dirtyRects(std::vector<GfxViewport>& rects)
                 (st.get(RenderState::StencilEnable) != 0 && !(cleared & CLEAR_STENCIL)))
                 return false;
         }
+    }
+    return true;
+}
+
+bool DirtyFrameDevice::alike(const Item& x, const Item& y)
+{
+    if (x.kind != y.kind)
+        return false;
+    switch (x.kind) {
+    case Kind::Target:
+        return x.colour == y.colour && x.depth == y.depth;
+    case Kind::Clear:
+        return x.a == y.a && x.b == y.b && x.c == y.c && std::memcmp(&x.z, &y.z, sizeof(float)) == 0;
+    case Kind::Upload:
+        return true;
+    case Kind::Copy:
+        return x.source == y.source && x.colour == y.colour;
+    case Kind::Triangles:
+    case Kind::Lines:
+        return x.state.textures[0] == y.state.textures[0] && x.state.vertexFormat == y.state.vertexFormat &&
+               x.state == y.state;
+    }
+    return false;
+}
+
+bool DirtyFrameDevice::dirtyRects(std::vector<GfxViewport>& rects)
+{
+    rects.clear();
+    // A kept last frame was never drawn: the device below holds an older one.
+    if (!mLastUsable || mLastKept || !mBackBuffer || !clearsFirst(mFrame))
+        return false;
+    mTiles.reset(mBackBuffer->width(), mBackBuffer->height());
+    // The two frames' items are paired in their order, each with the first
+    // alike item of the other on the same target (a batch that came or
+    // went, or changed its state, a pass into a render texture that began
+    // or ended, is passed over). A paired draw marks where it changed; an
+    // item left over marks where it drew. Outside the marks, then, both
+    // frames made the same draws in the same order. Render textures are
+    // redrawn whole in every frame: what changed in them shows through the
+    // draws that sample them, which are taken as changed.
+    const size_t n = mFrame.size(), m = mLast.size();
+    GfxSurface* newTarget = mBackBuffer;
+    GfxSurface* lastTarget = mBackBuffer;
+    // A depth or stencil clear of the back buffer was left over: a paired
+    // draw that tests either may no longer draw the same pixels.
+    bool testsUncertain = false;
+    // Where in the last frame the first copy from the back buffer, of
+    // either frame, reads.
+    size_t readFrom = m;
+    const auto leftOver = [&](const std::vector<Item>& frame, const Item& item, GfxSurface*& target,
+                              size_t lastAt) {
+        switch (item.kind) {
+        case Kind::Upload:
+            return true;
+        case Kind::Target:
+            target = item.colour;
+            return true;
+        case Kind::Clear:
+            if (target != mBackBuffer)
+                return true;
+            testsUncertain = true;
+            return !(item.a & CLEAR_TARGET);
+        case Kind::Copy:
+            if (item.source == mBackBuffer)
+                readFrom = std::min(readFrom, lastAt);
+            if (item.colour == mBackBuffer)
+                mTiles.addBox(dirtyframe::boxOf(item.targetRect));
+            return true;
+        case Kind::Triangles:
+        case Kind::Lines:
+            return target != mBackBuffer || coverDraw(frame, item, mTiles);
+        }
+        return false;
+    };
+    const auto paired = [&](const Item& x, const Item& y, size_t lastAt) {
         switch (x.kind) {
         case Kind::Target:
-            if (x.colour != y.colour || x.depth != y.depth)
-                return false;
-            break;
+            newTarget = lastTarget = x.colour;
+            return true;
         case Kind::Upload:
-            break;
         case Kind::Clear:
-            if (x.a != y.a || x.b != y.b || x.c != y.c || std::memcmp(&x.z, &y.z, sizeof(float)) != 0)
-                return false;
-            break;
+            return true;
+        case Kind::Copy:
+            if (x.source == mBackBuffer)
+                readFrom = std::min(readFrom, lastAt);
+            // What a copy writes onto the back buffer may differ from the last.
+            for (const Item* copy : {&x, &y})
+                if (copy->colour == mBackBuffer)
+                    mTiles.addBox(dirtyframe::boxOf(copy->targetRect));
+            return true;
         case Kind::Triangles:
         case Kind::Lines: {
+            if (newTarget != mBackBuffer)
+                return true;
+            const DeviceStateBlock& st = x.state.states;
+            if (testsUncertain && (st.get(RenderState::ZEnable) != 0 || st.get(RenderState::StencilEnable) != 0))
+                return false;
             if (sameDraw(mFrame, x, mLast, y))
-                break;
+                return true;
             // The primitives that changed, or failing that every primitive
             // of both: marks only ever add to what is redrawn.
-            if (coverChangedPrimitives(x, y, mTiles))
-                break;
-            if (!coverDraw(mFrame, x, mTiles) || !coverDraw(mLast, y, mTiles))
+            return coverChangedPrimitives(x, y, mTiles) || (coverDraw(mFrame, x, mTiles) && coverDraw(mLast, y, mTiles));
+        }
+        }
+        return false;
+    };
+    // Whether the two pair, the new frame's drawing into `a`, the last's into `b`.
+    const auto pairs = [&](const Item& x, const Item& y, const GfxSurface* a, const GfxSurface* b) {
+        return alike(x, y) && (x.kind == Kind::Upload || x.kind == Kind::Target || a == b);
+    };
+    // A colour clear of the back buffer cannot be passed over.
+    const auto passable = [&](const Item& item, const GfxSurface* target) {
+        return item.kind != Kind::Clear || target != mBackBuffer || !(item.a & CLEAR_TARGET);
+    };
+    size_t i = 0, j = 0;
+    while (i < n || j < m) {
+        if (i < n && j < m && pairs(mFrame[i], mLast[j], newTarget, lastTarget)) {
+            if (!paired(mFrame[i], mLast[j], j))
                 return false;
-            break;
+            ++i;
+            ++j;
+            continue;
         }
+        // The nearest item further on in either frame that pairs.
+        size_t passNew = 0, passLast = 0;
+        bool newOpen = i < n && j < m, lastOpen = newOpen;
+        const GfxSurface* newAt = newTarget;
+        const GfxSurface* lastAt = lastTarget;
+        for (size_t k = 1; k <= kLookAhead && passNew == 0 && passLast == 0 && (newOpen || lastOpen); ++k) {
+            if (newOpen) {
+                const Item& passed = mFrame[i + k - 1];
+                newOpen = i + k < n && passable(passed, newAt);
+                if (passed.kind == Kind::Target)
+                    newAt = passed.colour;
+            }
+            if (lastOpen) {
+                const Item& passed = mLast[j + k - 1];
+                lastOpen = j + k < m && passable(passed, lastAt);
+                if (passed.kind == Kind::Target)
+                    lastAt = passed.colour;
+            }
+            if (newOpen && pairs(mFrame[i + k], mLast[j], newAt, lastTarget))
+                passNew = k;
+            else if (lastOpen && pairs(mFrame[i], mLast[j + k], newTarget, lastAt))
+                passLast = k;
         }
+        if (passNew == 0 && passLast == 0)
+            passNew = passLast = 1;
+        for (; passNew > 0 && i < n; --passNew)
+            if (!leftOver(mFrame, mFrame[i++], newTarget, j))
+                return false;
+        for (; passLast > 0 && j < m; --passLast, ++j)
+            if (!leftOver(mLast, mLast[j], lastTarget, j))
+                return false;
+    }
+    // A copy from the back buffer must read what the frame drew before it.
+    // Outside the redrawn rectangles the back buffer holds the last frame
+    // whole, which is that only where the last frame drew nothing after
+    // the copy's place in it: what it drew there after it (the composed
+    // part, a cursor) is redrawn.
+    GfxSurface* target = mBackBuffer;
+    for (size_t at = 0; at < m; ++at) {
+        const Item& y = mLast[at];
+        if (y.kind == Kind::Target)
+            target = y.colour;
+        if (at >= readFrom && target == mBackBuffer && (y.kind == Kind::Triangles || y.kind == Kind::Lines) &&
+            !coverDraw(mLast, y, mTiles))
+            return false;
     }
     // The boxes, and each row's runs of marked tiles, joined into rectangles.
     const Box whole{0, 0, int32_t(mBackBuffer->width()), int32_t(mBackBuffer->height())};

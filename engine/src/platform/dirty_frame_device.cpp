@@ -195,9 +195,7 @@ GfxSurface* DirtyFrameDevice::getBackBuffer()
 
 void DirtyFrameDevice::setRenderTarget(GfxSurface* colour, GfxSurface* depth)
 {
-    // A kept frame is never compared: its draws into render textures are
-    // kept with the rest.
-    if (!colour || (colour != mBackBuffer && !mKeep))
+    if (!colour)
         giveUp();
     if (colour)
         mState.viewport = GfxViewport{0, 0, colour->width(), colour->height()};
@@ -222,8 +220,13 @@ void DirtyFrameDevice::clear(uint32_t flags, uint32_t argb, float z, uint32_t st
 void DirtyFrameDevice::copySurface(GfxSurface* source, const GfxViewport& sourceRect, GfxSurface* target,
                                    const GfxViewport& targetRect)
 {
-    giveUp();
-    mBelow->copySurface(source, sourceRect, target, targetRect);
+    Item item;
+    item.kind = Kind::Copy;
+    item.source = source;
+    item.colour = target;
+    item.sourceRect = sourceRect;
+    item.targetRect = targetRect;
+    add(std::move(item));
 }
 
 void DirtyFrameDevice::setStageState(uint32_t stage, StageState state, uint32_t value)
@@ -307,7 +310,7 @@ void DirtyFrameDevice::drawItem(Kind kind, uint32_t a, uint32_t b, uint32_t c)
         item.state.textureVersions[i] = it == mVersions.end() ? 0 : it->second;
         // A render texture's picture changes without an upload.
         if (t->renderTarget())
-            item.comparable = false;
+            item.samplesTarget = true;
     }
     if (mState.indices) {
         const auto it = mVersions.find(mState.indices);
@@ -376,7 +379,7 @@ bool DirtyFrameDevice::uses(const std::vector<Item>& items, const void* resource
         return false;
     for (const Item& item : items) {
         if (item.buffer == resource || item.colour == resource || item.depth == resource ||
-            item.state.stream == resource || item.state.indices == resource)
+            item.source == resource || item.state.stream == resource || item.state.indices == resource)
             return true;
         for (const GfxTexture* t : item.state.textures)
             if (t == resource)
@@ -441,6 +444,9 @@ void DirtyFrameDevice::replayItem(const Item& item)
         applyState(item.state);
         mBelow->drawLineList(item.a, item.b);
         break;
+    case Kind::Copy:
+        mBelow->copySurface(item.source, item.sourceRect, item.colour, item.targetRect);
+        break;
     }
 }
 
@@ -457,14 +463,29 @@ void DirtyFrameDevice::replayInside(const std::vector<Item>& items, const std::v
     // it. The rectangles never overlap, so each still sees the frame's draws
     // in their order. The scissor is set after the target it cuts, since
     // the device below places it on the target current when it is set.
+    // Render textures and copies are not cut: they are replayed whole, once.
+    // A scissor stays on across a change of target.
     const bool placed = mDrawPlaces.size() == items.size();
     size_t scissored = rects.size();  // none yet
+    bool cut = false;
+    bool onBackBuffer = true;
     for (size_t i = 0; i < items.size(); ++i) {
         const Item& item = items[i];
         if (item.kind == Kind::Target || item.kind == Kind::Upload) {
             replayItem(item);
-            if (item.kind == Kind::Target)
+            if (item.kind == Kind::Target) {
                 scissored = rects.size();
+                onBackBuffer = item.colour == mBackBuffer;
+            }
+            continue;
+        }
+        if (!onBackBuffer || item.kind == Kind::Copy) {
+            if (cut) {
+                mBelow->setScissor(nullptr);
+                cut = false;
+                scissored = rects.size();
+            }
+            replayItem(item);
             continue;
         }
         for (size_t r = 0; r < rects.size(); ++r) {
@@ -474,6 +495,7 @@ void DirtyFrameDevice::replayInside(const std::vector<Item>& items, const std::v
             if (scissored != r) {
                 mBelow->setScissor(&rects[r]);
                 scissored = r;
+                cut = true;
             }
             replayItem(item);
         }

@@ -8,9 +8,13 @@
 // already this frame's. A software rasteriser spends nearly all of an idle
 // frame filling pixels, most of which did not change.
 //
-// Whatever it cannot compare or place (drawing into render textures, copies,
-// read-back, an upload of a texture the frame already drew with, a reset)
-// makes it draw the frame in full, and the next frame in full too.
+// Draws into render textures and copies between surfaces are replayed whole
+// in every frame; a copy from the back buffer reads only pixels redrawn in
+// that frame (its rectangle is redrawn), and a draw that samples a render
+// texture is taken as changed, where it is and where it was. Whatever it
+// cannot compare or place (read-back, an upload of a texture the frame
+// already drew with, a reset) makes it draw the frame in full, and the next
+// frame in full too.
 
 #include <cstdint>
 #include <functional>
@@ -135,13 +139,16 @@ private:
         DrawState();
         bool operator==(const DrawState& o) const;
     };
-    enum class Kind : uint8_t { Target, Upload, Clear, Triangles, Lines };
+    enum class Kind : uint8_t { Target, Upload, Clear, Triangles, Lines, Copy };
     struct Item {
         Kind kind = Kind::Clear;
         // Target: colour, depth. Clear: flags, argb, z, stencil. Draws: the
-        // call's three numbers. Upload: the buffer and its bytes.
+        // call's three numbers. Upload: the buffer and its bytes. Copy: from
+        // `source` to `colour`, the two rectangles.
         GfxSurface* colour = nullptr;
         GfxSurface* depth = nullptr;
+        GfxSurface* source = nullptr;
+        GfxViewport sourceRect, targetRect;
         GfxBuffer* buffer = nullptr;
         uint32_t a = 0, b = 0, c = 0;
         float z = 0;
@@ -151,6 +158,9 @@ private:
         int32_t upload = -1;
         uint32_t first = 0, size = 0;
         bool comparable = true;
+        // A draw that samples a render texture: its pixels may change
+        // while everything it is drawn with stays the same.
+        bool samplesTarget = false;
     };
 
     void add(Item&& item);
@@ -227,6 +237,12 @@ private:
     // that cannot be told.
     bool coverChangedPrimitives(const Item& now, const Item& before, Tiles& tiles) const;
     bool sameDraw(const std::vector<Item>& a, const Item& x, const std::vector<Item>& b, const Item& y) const;
+    // Whether the two may stand for one another in two frames: the same
+    // target, clear or copy, or draws of the same state.
+    static bool alike(const Item& x, const Item& y);
+    // Whether the frame first clears what each of its draws onto the back
+    // buffer tests against.
+    bool clearsFirst(const std::vector<Item>& frame) const;
     // The rectangles to redraw (none: nothing changed); false when the whole
     // frame must be redrawn.
     bool dirtyRects(std::vector<GfxViewport>& rects);

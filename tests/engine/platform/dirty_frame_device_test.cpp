@@ -195,6 +195,17 @@ void paintSpot(GraphicsDevice& device, GfxTexture* texture, uint32_t x, uint32_t
     device.unlockTexture(texture);
 }
 
+// Sets stage 0 to sample `texture` times the vertex colour, as the
+// painter's textured batches do.
+void sampleWith(GraphicsDevice& device, GfxTexture* texture)
+{
+    device.setStageState(0, StageState::ColorOp, uint32_t(TextureOp::Modulate));
+    device.setStageState(0, StageState::ColorArg1, uint32_t(TextureArg::Texture));
+    device.setStageState(0, StageState::AlphaOp, uint32_t(TextureOp::Modulate));
+    device.setStageState(0, StageState::AlphaArg1, uint32_t(TextureArg::Texture));
+    device.setTexture(0, texture);
+}
+
 class DirtyFrameRecording : public ::testing::Test {
 protected:
     void SetUp() override
@@ -289,21 +300,8 @@ TEST_F(DirtyFrameRecording, WhatCannotBeComparedOrPlacedRedrawsTheWholeFrame)
         bool nextFull;  // the frame after an unchanged one is whole too
     };
     GfxTexture* texture = mDevice->createTexture(4, 4, GfxFormat::A8R8G8B8, false);
-    GfxTexture* target = mDevice->createTexture(16, 16, GfxFormat::X8R8G8B8, true);
     const std::vector<Case> cases = {
         {"another clear colour", [](DirtyFrameRecording& t) { t.mPainter->frame({{kLeft}}, 0xFF000000u); }, false},
-        {"another number of draws",
-         [](DirtyFrameRecording& t) {
-             t.mPainter->frame({{kLeft}, {kRight}});
-         },
-         false},
-        {"drawing into a render texture",
-         [&](DirtyFrameRecording& t) {
-             t.mPainter->frame({{kLeft}});
-             t.mDevice->setRenderTarget(target->surface(), nullptr);
-             t.mDevice->clear(CLEAR_TARGET, 0, 1.0f, 0);
-         },
-         true},
         {"a texture the frame drew with, uploaded before present",
          [&](DirtyFrameRecording& t) {
              t.mPainter->frame({{kLeft}});
@@ -339,7 +337,6 @@ TEST_F(DirtyFrameRecording, WhatCannotBeComparedOrPlacedRedrawsTheWholeFrame)
         }
     }
     mDevice->release(texture);
-    mDevice->release(target);
 }
 
 // Kept frames, their draws into render textures too, reach the device
@@ -457,6 +454,54 @@ TEST_F(DirtyFrameRecording, AChangedDrawRedrawsOnlyTheTilesItsPixelsReach)
     mPainter->texture = nullptr;
     mDevice->release(spot);
     mDevice->release(faint);
+}
+
+// A batch that comes or goes between two frames (a burst of particles)
+// leaves the others paired with their like: only where it drew is redrawn.
+TEST_F(DirtyFrameRecording, ABatchThatComesOrGoesRedrawsOnlyWhereItDrew)
+{
+    GfxTexture* spot = makeSpotTexture(*mDevice, 0, 0, 255);
+    const Quad burst{100, 100, 130, 120, 0xFFFFFFFFu};
+    // The burst's batch may come with a stencil clear of its own.
+    bool stencil = false;
+    // The burst draws with a texture of its own, as a particle system does.
+    const std::function<void(GraphicsDevice&, size_t)> withBurst = [&](GraphicsDevice& device, size_t b) {
+        if (b != 1)
+            return;
+        sampleWith(device, spot);
+        if (stencil)
+            device.clear(CLEAR_STENCIL, 0, 1.0f, 0);
+    };
+    struct Case {
+        const char* what;
+        std::vector<Batch> before, after;
+        bool burstFirst;  // the burst's batch is the second of `before`
+    };
+    const std::vector<Case> cases = {
+        {"one more at the end", {{kLeft}, {kRight}}, {{kLeft}, {kRight}, {burst}}, false},
+        {"one less at the end", {{kLeft}, {kRight}, {burst}}, {{kLeft}, {kRight}}, false},
+        {"one more in the middle", {{kLeft}, {kRight}}, {{kLeft}, {burst}, {kRight}}, false},
+        {"one less in the middle", {{kLeft}, {burst}, {kRight}}, {{kLeft}, {kRight}}, true},
+    };
+    for (const Case& c : cases) for (const bool withStencil : {false, true}) {
+        SCOPED_TRACE(c.what);
+        SCOPED_TRACE(withStencil);
+        stencil = withStencil;
+        const bool middleAfter = c.after.size() == 3 && c.after[1][0].x0 == burst.x0;
+        mPainter->beforeBatch = c.burstFirst ? withBurst : nullptr;
+        show(c.before);
+        show(c.before);
+        mPainter->beforeBatch = middleAfter ? withBurst : nullptr;
+        show(c.after);
+        ASSERT_EQ(mDevice->lastRedraw(), DirtyFrameDevice::Redraw::Part);
+        EXPECT_TRUE(covers(mDevice->lastRedrawRects(), 100, 100, 130, 120));
+        for (const GfxViewport& r : mDevice->lastRedrawRects()) {
+            EXPECT_FALSE(overlaps(r, kLeft.x0, kLeft.y0, kLeft.x1, kLeft.y1));
+            EXPECT_FALSE(overlaps(r, kRight.x0, kRight.y0, kRight.x1, kRight.y1));
+        }
+    }
+    mPainter->beforeBatch = nullptr;
+    mDevice->release(spot);
 }
 
 // So many small draws changing that their boxes are past what is joined
@@ -606,6 +651,119 @@ TEST_F(DirtyFrameRecording, APartRedrawCutsEveryDrawOnTheFramesTarget)
     }
 }
 
+// A frame as the game draws a blast: the scene on the back buffer, a pass
+// into a render texture (`mark`), the part of the back buffer around the
+// blast copied into another (`copy`) and drawn back over the blast through
+// it, displaced, a quad sampling `mark`, and a cursor that stays where it
+// is, inside the copied part.
+struct Blast {
+    GfxTexture* mark = nullptr;
+    GfxTexture* copy = nullptr;
+    GfxSurface* back = nullptr;
+    GfxSurface* depth = nullptr;
+    float x = 100, y = 100;        // the blast's corner; it is 24 pixels wide
+    uint32_t markArgb = 0xFFFF8040u;
+    uint32_t underArgb = 0xFF3060A0u;
+    bool pass = true;  // false: the scene and the cursor only
+
+    std::vector<Batch> batches() const
+    {
+        // The blast shows the scene 8 pixels to its right and 12 below.
+        const float u = x + 8, v = y + 12;
+        if (!pass)
+            return {{{0, 0, 256, 256, 0xFF203040u}, {x - 4, y - 4, x + 12, y + 12, underArgb}, kLeft},
+                    {{120, 120, 130, 130, 0xFF00FF00u}}};
+        return {{{0, 0, 256, 256, 0xFF203040u}, {x - 4, y - 4, x + 12, y + 12, underArgb}, kLeft},
+                {{0, 0, 256, 256, markArgb}},
+                {{x, y, x + 24, y + 24, 0xFFFFFFFFu, 0.0f, u / W, v / H, (u + 24) / W, (v + 24) / H}},
+                {{180, 20, 200, 40, 0xFFFFFFFFu}},
+                {{120, 120, 130, 130, 0xFF00FF00u}}};
+    }
+    void draw(Painter& painter) const
+    {
+        painter.beforeBatch = [&](GraphicsDevice& d, size_t b) {
+            if (!pass) {
+            } else if (b == 1) {
+                d.setRenderTarget(mark->surface(), nullptr);
+                d.clear(CLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+            } else if (b == 2) {
+                d.setRenderTarget(back, depth);
+                const GfxViewport part{uint32_t(x - 8), uint32_t(y - 8), 48, 48};
+                d.copySurface(back, part, copy->surface(), part);
+                sampleWith(d, copy);
+            } else if (b == 3) {
+                sampleWith(d, mark);
+            }
+        };
+        painter.frame(batches());
+        painter.beforeBatch = nullptr;
+    }
+    // Makes the textures and takes the back buffer's surfaces, and gives
+    // them back.
+    void make(GraphicsDevice& device)
+    {
+        mark = device.createTexture(W, H, GfxFormat::X8R8G8B8, true);
+        copy = device.createTexture(W, H, GfxFormat::X8R8G8B8, true);
+        back = device.getBackBuffer();
+        depth = device.getBackBufferDepthStencil();
+    }
+    void release(GraphicsDevice& device) const
+    {
+        for (GfxResource* r : std::initializer_list<GfxResource*>{mark, copy, back, depth})
+            device.release(r);
+    }
+};
+
+// A frame with a pass into a render texture and a copy from the back buffer
+// is still redrawn in part: the render texture whole and uncut, the copy
+// once, and on the back buffer where the draws that sample render textures
+// lie, now and before, and whatever the last frame drew after its copy.
+TEST_F(DirtyFrameRecording, ABlastsRenderTexturesAndCopyLeaveTheRestOfTheFrameUndrawn)
+{
+    Blast blast;
+    blast.make(*mDevice);
+    const auto drawn = [&](Blast b) {
+        mBelow->clearRecords();
+        b.draw(*mPainter);
+        mDevice->present();
+    };
+    drawn(blast);
+    drawn(blast);
+    ASSERT_EQ(mDevice->lastRedraw(), DirtyFrameDevice::Redraw::Part);
+    const std::vector<GfxViewport>& rects = mDevice->lastRedrawRects();
+    EXPECT_TRUE(covers(rects, 100, 100, 124, 124));  // samples the copy
+    EXPECT_TRUE(covers(rects, 180, 20, 200, 40));    // samples the pass
+    EXPECT_TRUE(covers(rects, 120, 120, 130, 130));  // drawn after the copy, unchanged
+    for (const GfxViewport& r : rects)
+        EXPECT_FALSE(overlaps(r, 2, 2, 10, 10));
+    ASSERT_EQ(mBelow->copies().size(), 1u);
+    EXPECT_EQ(mBelow->copies()[0].source, mDevice->getBackBuffer());
+    size_t intoMark = 0;
+    for (const auto& d : mBelow->draws()) {
+        if (d.colourTarget == blast.mark->surface()) {
+            ++intoMark;
+            EXPECT_FALSE(d.scissored);
+        } else {
+            EXPECT_TRUE(d.scissored);
+        }
+    }
+    EXPECT_EQ(intoMark, 1u);
+    for (const auto& c : mBelow->clears()) {
+        if (c.target == blast.mark->surface()) {
+            EXPECT_FALSE(c.scissored);
+        }
+    }
+
+    // The blast moves: its old place is redrawn too.
+    Blast moved = blast;
+    moved.x = 140;
+    drawn(moved);
+    ASSERT_EQ(mDevice->lastRedraw(), DirtyFrameDevice::Redraw::Part);
+    EXPECT_TRUE(covers(mDevice->lastRedrawRects(), 100, 100, 124, 124));
+    EXPECT_TRUE(covers(mDevice->lastRedrawRects(), 140, 100, 164, 124));
+    blast.release(*mDevice);
+}
+
 // Either back buffer: off-screen, or the window's own framebuffer.
 class DirtyFrameGL : public ::testing::TestWithParam<bool> {
 protected:
@@ -694,6 +852,34 @@ TEST_P(DirtyFrameGL, APartialRedrawGivesTheFullRedrawsPixels)
     });
     if (!HasFatalFailure())
         expectWhole(partial, {under, after, over});
+}
+
+// Batches that come and go between frames, redrawn in part, give a whole
+// redraw's pixels.
+TEST_P(DirtyFrameGL, BatchesThatComeAndGoRedrawnInPartGiveTheWholeRedrawsPixels)
+{
+    const Batch under{{0, 0, 64, 20, 0xFF203040u}, {5, 5, 30, 30, 0x80FF8000u}};
+    const Batch moving{{10, 10, 26, 26, 0x90FFFFFFu}};
+    const Batch burst{{20, 4, 50, 40, 0x7000FFFFu}, {44, 30, 70, 60, 0xC0FF00FFu}};
+    const Batch over{{0, 16, 64, 22, 0x40FF00FFu}};
+    const Batch moved{{14, 8, 30, 24, 0x6000FFFFu}};
+    std::vector<uint32_t> partial;
+    drawHeld(partial, [&](DirtyFrameDevice& device, Painter& painter) {
+        const std::vector<std::vector<Batch>> frames = {{under, moving, over},
+                                                        {under, moving, over},
+                                                        {under, moving, burst, over},
+                                                        {under, burst, over},
+                                                        {under, moved, over}};
+        for (size_t f = 0; f < frames.size(); ++f) {
+            painter.frame(frames[f]);
+            device.present();
+            if (f > 0) {
+                EXPECT_NE(device.lastRedraw(), DirtyFrameDevice::Redraw::Full) << f;
+            }
+        }
+    });
+    if (!HasFatalFailure())
+        expectWhole(partial, {under, moved, over});
 }
 
 // Enough frames of moving quads that the vertex ring turns over several
@@ -828,6 +1014,63 @@ TEST_P(DirtyFrameGL, PresentAgainShowsTheLastFrameWholeOverALostBackBuffer)
         return;
     ASSERT_EQ(again.size(), full.size());
     EXPECT_TRUE(again == full);
+}
+
+// The blast's frames redrawn in part give a whole redraw's pixels: the copy
+// reads this frame's scene, not the last frame's composed part or cursor.
+TEST_P(DirtyFrameGL, ABlastRedrawnInPartGivesTheWholeRedrawsPixels)
+{
+    // Below its place the blast shows where the cursor was drawn in the
+    // frame before, which that frame's pixels do not show.
+    Blast last;
+    last.x = 112;
+    last.y = 100;
+    last.markArgb = 0xFF20C0E0u;
+    last.underArgb = 0xFFE0A020u;
+    std::vector<uint32_t> partial;
+    drawHeld(partial, [&](DirtyFrameDevice& device, Painter& painter) {
+        // The pass begins, goes on, ends and begins again.
+        Blast b;
+        b.make(device);
+        const bool passes[] = {false, true, true, false, true};
+        for (size_t f = 0; f < std::size(passes); ++f) {
+            b.pass = passes[f];
+            b.draw(painter);
+            device.present();
+            if (f > 0) {
+                EXPECT_NE(device.lastRedraw(), DirtyFrameDevice::Redraw::Full) << f;
+            }
+        }
+        last.mark = b.mark;
+        last.copy = b.copy;
+        last.back = b.back;
+        last.depth = b.depth;
+        last.draw(painter);
+        device.present();
+        EXPECT_EQ(device.lastRedraw(), DirtyFrameDevice::Redraw::Part);
+    }, [&](DirtyFrameDevice& device) { last.release(device); });
+    if (HasFatalFailure())
+        return;
+
+    TestSupport::GLTestContext context(int(W), int(H), GetParam());
+    ASSERT_TRUE(context.ok()) << context.error();
+    std::unique_ptr<GraphicsDevice> device = createGraphicsDeviceGL();
+    ASSERT_EQ(device->create(W, H, VertexProcessing::Hardware), DeviceResult::Ok);
+    std::vector<uint32_t> whole;
+    {
+        Painter painter(*device);
+        last.make(*device);
+        last.draw(painter);
+        device->present();
+        uint32_t w = 0, h = 0;
+        ASSERT_TRUE(device->readPixels(whole, w, h));
+        last.release(*device);
+    }
+    ASSERT_EQ(partial.size(), whole.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < whole.size(); ++i)
+        differing += partial[i] != whole[i];
+    EXPECT_EQ(differing, 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(BackBuffer, DirtyFrameGL, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
