@@ -20,6 +20,7 @@
 
 #include "matrix4.h"
 #include "platform/graphics_device.h"
+#include "rect.h"
 #include "render_data.h"
 #include "shader_program.h"
 #include "singleton.h"
@@ -134,11 +135,11 @@ public:
     Texture* distortionTexture() const { return mDistortionTexture; }
     Sprite* distortionSprite() const { return mDistortionSprite; }
     // Whether the distortion pass can draw: the shaders are there, it is on,
-    // the device is reset and its target has not failed to be made.
+    // the device is reset and its targets have not failed to be made.
     bool distortionPassAvailable() const
     {
         return mPixelShader14Supported && mVertexShader11Supported && mDistortionEnabled && mTargetsAllowed &&
-               !mDistortionTargetFailed;
+               !mDistortionTargetFailed && !mSceneTargetFailed;
     }
 
     // What the application draws at the end of the frame: told the viewport
@@ -269,7 +270,12 @@ private:
     void drawFrameToBackBuffer();
     GfxSurface* sceneTextureSurface() const;
     bool placeSceneOnBackBuffer();
-    void moveSceneIntoTexture();
+    // The part of the workspace the frame's distortion reaches, as fractions
+    // of it (row 0 at the top); false when it reaches nothing.
+    bool distortionReach(Rect& reach) const;
+    // Carries what the back buffer shows of `from` (workspace fractions)
+    // into the same place of the scene texture.
+    void copySceneIntoTexture(const Rect& from);
 
 public:
     // Vertices of the current layout, where they lie.
@@ -449,12 +455,24 @@ private:
     bool mFrameBegun = false;
     bool mDistortionDrawn = false;
     // The scene goes straight onto the back buffer, inside the workspace
-    // viewport, when nothing needs it in the scene texture: that saves a
-    // full-screen clear and a full-screen copy a frame. The distortion pass
-    // reads the scene texture, so a frame that draws distortion moves its
-    // scene there, and the frames after it start there while it goes on.
+    // viewport. The distortion pass reads the scene from the scene texture:
+    // at the frame's end only the part its drawables reach (and the margin
+    // its displacement may sample) is copied there and composed back through
+    // the distortion program, so a blast costs what it covers, not a second
+    // full-screen pass, and the rest of the frame is still redrawn only
+    // where it changed.
     bool mSceneOnBackBuffer = false;
-    bool mSceneTextureWanted = false;
+    // Between beginDistortion and endDistortion: drawing into the
+    // distortion texture, which holds the whole workspace.
+    bool mDrawingDistortion = false;
+    // Where the frame's distortion drawables landed, in cells of the
+    // coverage grid; unknown when one of them could not be placed.
+    ViewRect mDistortionReach{};
+    bool mDistortionReachKnown = true;
+    // The pass's program and copy have run once since the last reset, so
+    // the driver has readied them (a frame whose drawables reach nothing
+    // composes nothing after that).
+    bool mDistortionComposed = false;
     GfxViewport mSceneRect;
     // Maps clip space of the whole workspace onto the viewport's place
     // inside mSceneRect.

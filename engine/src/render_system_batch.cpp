@@ -496,6 +496,19 @@ void RenderSystem::drawRenderData(const RenderData* data)
     // Outside a frame, or while the device is lost, there is nowhere to write.
     if (!mVertexWritePointer)
         return;
+    if (mDrawingDistortion && mDistortionReachKnown) {
+        ViewRect rect;
+        if (!placeInView(whole, layout, rect)) {
+            mDistortionReachKnown = false;
+        } else {
+            ViewRect& reach = mDistortionReach;
+            const bool first = reach.x0 > reach.x1;
+            reach.x0 = first ? rect.x0 : std::min(reach.x0, rect.x0);
+            reach.y0 = first ? rect.y0 : std::min(reach.y0, rect.y0);
+            reach.x1 = first ? rect.x1 : std::max(reach.x1, rect.x1);
+            reach.y1 = first ? rect.y1 : std::max(reach.y1, rect.y1);
+        }
+    }
 
     DrawState state;
     state.textured = !data->textures.empty();

@@ -3,6 +3,7 @@
 // size, the two-stage frame, present, and the distortion pass.
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <string>
 
@@ -24,6 +25,9 @@ namespace {
 const char* const FILE_TAG = "render_system_dx8";
 // Cleared into the distortion texture: red and green 0x7F displace nothing.
 constexpr uint32_t NEUTRAL_DISTORTION = 0x007F7FFFu;
+// How far the distortion program may move a sample, as a fraction of the
+// workspace: 0.15 x (1 - 127/255), and a texel more.
+constexpr float DISTORTION_REACH = 0.0755f;
 
 const char* supportText(bool supported)
 {
@@ -164,6 +168,7 @@ void RenderSystem::reset()
     mVertexWritePointer = nullptr;
     mTargetsAllowed = false;
     mSceneTargetFailed = mDistortionTargetFailed = false;
+    mDistortionComposed = false;
 
     SpriteManager<Sprite>* sprites = SpriteManager<Sprite>::instance();
     TextureManager* textures = TextureManager::instance();
@@ -238,10 +243,14 @@ void RenderSystem::beginFrame()
     if (!mBackBufferDepthSurface)
         mBackBufferDepthSurface = mDevice->getBackBufferDepthStencil();
     mSceneOnBackBuffer = false;
-    // The scene texture is made only for a frame that starts there; one
-    // that the device could not make leaves the scene on the back buffer
-    // at its full size, as before there was one.
-    if (!mSceneTextureWanted && mTargetsAllowed && !mSceneTargetFailed && placeSceneOnBackBuffer()) {
+    mDrawingDistortion = false;
+    mDistortionReach = ViewRect{FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX};
+    mDistortionReachKnown = true;
+    // Without render targets, or in a window that shows none of the
+    // workspace, the scene is drawn into the scene texture where there is
+    // one, else onto the back buffer at its full size, as before there was
+    // one.
+    if (mTargetsAllowed && !mSceneTargetFailed && placeSceneOnBackBuffer()) {
         // The back buffer's bars are black as well, so one clear serves both.
         mDevice->clear(CLEAR_TARGET | CLEAR_ZBUFFER | CLEAR_STENCIL, 0xFF000000u, 1.0f, 0);
         mDevice->setViewport(mSceneRect);
@@ -300,36 +309,91 @@ bool RenderSystem::placeSceneOnBackBuffer()
     return true;
 }
 
-// What was drawn onto the back buffer so far becomes the scene texture's
-// picture, and the frame goes on there.
-void RenderSystem::moveSceneIntoTexture()
+bool RenderSystem::distortionReach(Rect& reach) const
+{
+    const bool drawn = mDistortionReach.x0 <= mDistortionReach.x1 && mDistortionReach.y0 <= mDistortionReach.y1;
+    if (mDistortionReachKnown && !drawn) {
+        reach = Rect();
+        return false;
+    }
+    const float columns = float(GRID_COLUMNS), rows = float(GRID_ROWS);
+    // Cells run up from the workspace's bottom; fractions down from its top.
+    Rect r = mDistortionReachKnown ? Rect(mDistortionReach.x0 / columns, 1.0f - mDistortionReach.y1 / rows,
+                                          mDistortionReach.x1 / columns, 1.0f - mDistortionReach.y0 / rows)
+                                   : Rect(0.0f, 0.0f, 1.0f, 1.0f);
+    // Two texels more on each side for the filtering at the drawables' edges.
+    const float mx = 2.0f / float(std::max<uint32_t>(mTargetWidth, 1));
+    const float my = 2.0f / float(std::max<uint32_t>(mTargetHeight, 1));
+    reach = Rect(std::clamp(r.left - mx, 0.0f, 1.0f), std::clamp(r.top - my, 0.0f, 1.0f),
+                 std::clamp(r.right + mx, 0.0f, 1.0f), std::clamp(r.bottom + my, 0.0f, 1.0f));
+    return reach.width() > 0.0f && reach.height() > 0.0f;
+}
+
+void RenderSystem::copySceneIntoTexture(const Rect& from)
 {
     GfxSurface* sceneSurface = sceneTextureSurface();
-    if (!mSceneOnBackBuffer || !sceneSurface)
+    if (!sceneSurface)
         return;
-    flushBatch();
     // The texture holds the whole workspace, the back buffer only what of
     // it lies inside the window: in a window narrower than the workspace
     // that part goes to the texture's middle, not over all of it, and the
     // rest is cleared, as the distortion may sample a little beyond the
     // window's edge.
     const WorkspaceViewport v = workspaceViewport();
+    const uint32_t width = sceneSurface->width();
+    const uint32_t height = sceneSurface->height();
     const auto texels = [](float from, float origin, float size, uint32_t texture) {
         return uint32_t(std::clamp(std::round((from - origin) * float(texture) / size), 0.0f, float(texture)));
     };
-    const uint32_t width = sceneSurface->width();
-    const uint32_t height = sceneSurface->height();
-    const uint32_t left = texels(float(mSceneRect.x), v.offset.x, v.size.x, width);
-    const uint32_t right = texels(float(mSceneRect.x + mSceneRect.width), v.offset.x, v.size.x, width);
-    const uint32_t top = texels(float(mSceneRect.y), v.offset.y, v.size.y, height);
-    const uint32_t bottom = texels(float(mSceneRect.y + mSceneRect.height), v.offset.y, v.size.y, height);
-    mDevice->setRenderTarget(sceneSurface, mRenderDepthStencil);
-    if (left > 0 || top > 0 || right < width || bottom < height)
+    const uint32_t sceneLeft = texels(float(mSceneRect.x), v.offset.x, v.size.x, width);
+    const uint32_t sceneRight = texels(float(mSceneRect.x + mSceneRect.width), v.offset.x, v.size.x, width);
+    const uint32_t sceneTop = texels(float(mSceneRect.y), v.offset.y, v.size.y, height);
+    const uint32_t sceneBottom = texels(float(mSceneRect.y + mSceneRect.height), v.offset.y, v.size.y, height);
+    // Whole texels of the texture, and the back buffer's pixels over them:
+    // each edge is moved outwards (by up to seven texels) to where a texel's
+    // edge falls nearest a pixel's, so that the copy keeps the scale the
+    // composition undoes, and the part composed again does not stand a
+    // fraction of a pixel off the rest of the scene.
+    struct Edge {
+        uint32_t texel, pixel;
+    };
+    const auto edge = [](float fraction, uint32_t texture, float origin, float size, uint32_t low, uint32_t high,
+                         uint32_t pixelLow, uint32_t pixelHigh, bool up) {
+        const float at = fraction * float(texture);
+        uint32_t texel = std::clamp(uint32_t(std::max(up ? std::ceil(at) : std::floor(at), 0.0f)), low, high);
+        const auto pixelAt = [&](uint32_t t) { return origin + float(t) * size / float(texture); };
+        float best = 1.0f;
+        uint32_t chosen = texel;
+        for (int step = 0; step < 8; ++step) {
+            const float miss = std::fabs(pixelAt(texel) - std::round(pixelAt(texel)));
+            if (miss < best - 1e-4f) {
+                best = miss;
+                chosen = texel;
+            }
+            if (best < 0.01f || (up ? texel >= high : texel <= low))
+                break;
+            texel = up ? texel + 1 : texel - 1;
+        }
+        const float pixel = std::round(pixelAt(chosen));
+        return Edge{chosen, std::clamp(uint32_t(std::max(pixel, 0.0f)), pixelLow, pixelHigh)};
+    };
+    const uint32_t px0 = mSceneRect.x, px1 = mSceneRect.x + mSceneRect.width;
+    const uint32_t py0 = mSceneRect.y, py1 = mSceneRect.y + mSceneRect.height;
+    const Edge left = edge(from.left, width, v.offset.x, v.size.x, sceneLeft, sceneRight, px0, px1, false);
+    const Edge right = edge(from.right, width, v.offset.x, v.size.x, sceneLeft, sceneRight, px0, px1, true);
+    const Edge top = edge(from.top, height, v.offset.y, v.size.y, sceneTop, sceneBottom, py0, py1, false);
+    const Edge bottom = edge(from.bottom, height, v.offset.y, v.size.y, sceneTop, sceneBottom, py0, py1, true);
+    if (right.texel <= left.texel || bottom.texel <= top.texel || right.pixel <= left.pixel ||
+        bottom.pixel <= top.pixel)
+        return;
+    if (sceneLeft > 0 || sceneTop > 0 || sceneRight < width || sceneBottom < height) {
+        mDevice->setRenderTarget(sceneSurface, mRenderDepthStencil);
         mDevice->clear(CLEAR_TARGET, 0xFF000000u, 1.0f, 0);
-    mDevice->copySurface(mBackBufferSurface, mSceneRect, sceneSurface,
-                         GfxViewport{left, top, right - left, bottom - top});
-    mSceneOnBackBuffer = false;
-    applyTransform(mSettings.workspaceWidth, mSettings.workspaceHeight);
+    }
+    mDevice->copySurface(mBackBufferSurface,
+                         GfxViewport{left.pixel, top.pixel, right.pixel - left.pixel, bottom.pixel - top.pixel},
+                         sceneSurface,
+                         GfxViewport{left.texel, top.texel, right.texel - left.texel, bottom.texel - top.texel});
 }
 
 void RenderSystem::drawFrameToBackBuffer()
@@ -342,9 +406,28 @@ void RenderSystem::drawFrameToBackBuffer()
     }
     flushBatch();
     const WorkspaceViewport viewport = workspaceViewport();
-
-    flushBatch();
     const bool sceneOnBackBuffer = mSceneOnBackBuffer;
+    const bool distortion = mPixelShader14Supported && mDistortionDrawn && mDistortionEnabled;
+    // On the back buffer the scene is composed again only where the
+    // distortion reaches; once the pass has run since the reset, a frame
+    // whose drawables reached nothing shows the scene as it is.
+    Rect composed(0.0f, 0.0f, 1.0f, 1.0f);
+    bool compose = !sceneOnBackBuffer;
+    if (sceneOnBackBuffer && distortion) {
+        // The first pass since the reset composes the whole workspace even
+        // when its drawables reach nothing, so that the driver readies the
+        // copy and the program before the first blast needs them.
+        if (!distortionReach(composed) && !mDistortionComposed)
+            composed = Rect(0.0f, 0.0f, 1.0f, 1.0f);
+        compose = composed.width() > 0.0f && composed.height() > 0.0f;
+        if (compose) {
+            // A displaced sample reaches at most this far from its pixel.
+            const float m = DISTORTION_REACH;
+            copySceneIntoTexture(Rect(std::max(composed.left - m, 0.0f), std::max(composed.top - m, 0.0f),
+                                      std::min(composed.right + m, 1.0f), std::min(composed.bottom + m, 1.0f)));
+            mDistortionComposed = true;
+        }
+    }
     mSceneOnBackBuffer = false;
     mDevice->setRenderTarget(mBackBufferSurface, mBackBufferDepthSurface);
     if (!sceneOnBackBuffer)
@@ -355,19 +438,19 @@ void RenderSystem::drawFrameToBackBuffer()
     if (mViewportHook)
         mViewportHook(viewport.size, viewport.offset);
 
-    const bool distortion = mPixelShader14Supported && mDistortionDrawn && mDistortionEnabled;
-    mSceneTextureWanted = distortion;
-    if (distortion)
-        bindDistortionProgram();
-    if (mSceneSprite && !sceneOnBackBuffer) {
-        mSceneSprite->setSize(viewport.size);
-        mSceneSprite->setPosition(viewport.offset);
+    if (mSceneSprite && compose) {
+        if (distortion)
+            bindDistortionProgram();
+        mSceneSprite->setSourceRectNormalized(composed);
+        mSceneSprite->setSize(Vector2f(viewport.size.x * composed.width(), viewport.size.y * composed.height()));
+        mSceneSprite->setPosition(Vector2f(viewport.offset.x + viewport.size.x * composed.left,
+                                           viewport.offset.y + viewport.size.y * composed.top));
         mSceneSprite->updateVertices();
         mSceneSprite->draw();
+        flushBatch();
+        if (distortion)
+            unbindDistortionProgram();
     }
-    flushBatch();
-    if (distortion)
-        unbindDistortionProgram();
 
     if (mCursorHook)
         mCursorHook(viewport.scale);
@@ -427,12 +510,14 @@ void RenderSystem::beginDistortion()
     flushBatch();
     if (!makeDistortionTarget())
         return;
+    // The composition reads the scene texture.
+    if (!makeSceneTarget())
+        return;
     GfxSurface* surface = mDistortionTexture->mHandle->surface();
-    makeSceneTarget();
-    moveSceneIntoTexture();
     mDevice->setRenderTarget(surface, nullptr);
     if (!mDistortionDrawn)
         mDevice->clear(CLEAR_TARGET, NEUTRAL_DISTORTION, 1.0f, 0);
+    mDrawingDistortion = true;
     applyTransform(mSettings.workspaceWidth, mSettings.workspaceHeight);
     mDistortionDrawn = true;
 }
@@ -442,10 +527,16 @@ void RenderSystem::endDistortion()
     if (!mPixelShader14Supported || !mVertexShader11Supported || !mDistortionEnabled || !mFrameBegun)
         return;
     flushBatch();
-    GfxSurface* surface = sceneTextureSurface();
-    if (!surface)
-        return;
-    mDevice->setRenderTarget(surface, mRenderDepthStencil);
+    mDrawingDistortion = false;
+    if (mSceneOnBackBuffer) {
+        mDevice->setRenderTarget(mBackBufferSurface, mBackBufferDepthSurface);
+        mDevice->setViewport(mSceneRect);
+    } else {
+        GfxSurface* surface = sceneTextureSurface();
+        if (!surface)
+            return;
+        mDevice->setRenderTarget(surface, mRenderDepthStencil);
+    }
     applyTransform(mSettings.workspaceWidth, mSettings.workspaceHeight);
 }
 

@@ -154,6 +154,18 @@ TEST_P(RenderFrameGLTest, TheDistortionPassDisplacesTheSceneByItsColour)
     // Red 0xFF moves the sample 0.15 x (1 - 127/255) of the width: 4.8 columns.
     const std::vector<uint32_t> moved = frame(distort(0xFFFF7F00u));
     EXPECT_NEAR(int(red(at(moved, 20, 32))), int((20 + 0.15 * (1 - 127.0 / 255) * 64) * 4), 3);
+    // A small wave moves the scene under it only: the rest is as it was.
+    wave->setSize(Vector2f(16, 16));
+    wave->setPositionXY(8, 24);
+    const std::vector<uint32_t> spot = frame(distort(0xFFFF7F00u));
+    EXPECT_NEAR(int(red(at(spot, 16, 32))), int((16 + 0.15 * (1 - 127.0 / 255) * 64) * 4), 3);
+    for (uint32_t y = 0; y < 64; y += 3) {
+        for (uint32_t x = 0; x < 64; x += 3) {
+            if (x >= 30 || y < 18 || y >= 46) {
+                EXPECT_EQ(at(spot, x, y), at(plain, x, y)) << x << ", " << y;
+            }
+        }
+    }
 
     VQ::ShaderProgram video;
     EXPECT_EQ(VQ::loadYuvPixelShader(*mRender, &video.pixelShader), 0);
@@ -161,12 +173,11 @@ TEST_P(RenderFrameGLTest, TheDistortionPassDisplacesTheSceneByItsColour)
     mRender->releaseShaderProgram(&video);
 }
 
-// The scene drawn on the back buffer before a distortion pass is carried
-// into the scene texture where the texture keeps that part of the
-// workspace: in a window that cuts the workspace's sides it once went over
-// the whole texture, and the first frame of every blast showed the scene a
-// third wider.
-TEST_P(RenderFrameGLTest, TheSceneMovedIntoTheTextureKeepsItsPlaceInAWindowThatCutsItsSides)
+// The scene drawn on the back buffer is copied into the scene texture where
+// the texture keeps that part of the workspace: in a window that cuts the
+// workspace's sides it once went over the whole texture, and the first
+// frame of every blast showed the scene a third wider.
+TEST_P(RenderFrameGLTest, TheSceneCopiedIntoTheTextureKeepsItsPlaceInAWindowThatCutsItsSides)
 {
     // The 2:1 workspace fills the square window's height: columns 16 to 47
     // show.

@@ -113,6 +113,7 @@ TEST_F(RenderFrameTest, CreationLogsTheCapabilitiesAndTheFirstReset)
     frame();
     EXPECT_EQ(renderTexturesMade(), 0);
     VQ::Sprite* wave = mSprites->createSpriteFromTexture(nullptr);
+    wave->setSize(Vector2f(1024, 768));
     distortedFrame(wave);
     distortedFrame(wave);
     EXPECT_EQ(renderTexturesMade(), 2);
@@ -405,40 +406,92 @@ TEST_F(RenderFrameTest, AFrameWhoseBufferCannotBeLockedDropsItsDrawingButRunsThe
     EXPECT_FALSE(mDevice->draws().empty());
 }
 
-TEST_F(RenderFrameTest, AFrameThatDrawsDistortionMovesItsSceneIntoTheTextureAndTheNextStartsThere)
+// A blast's frame stays on the back buffer: only the part of the scene its
+// distortion reaches (and the margin the displacement may sample) is copied
+// into the scene texture, and only the part it reaches is composed again;
+// once the pass has run since the reset, a pass that reaches nothing
+// composes nothing.
+TEST_F(RenderFrameTest, ABlastIsCopiedAndComposedOnlyWhereItReaches)
 {
+    // A 400 x 200 workspace in a 600 x 600 window: shown at 1.5 times its
+    // size from row 150, in a 400 x 200 scene texture.
     mSettings.workspaceWidth = 400;
     mSettings.workspaceHeight = 200;
-    startEngine(400, 400);
+    startEngine(600, 600);
     ASSERT_EQ(mRender->setupDistortionProgram(), 0);
     createQueuedTextures();
+    frame();
+    // The pass's first frame since the reset, with nothing drawn in it,
+    // composes the whole workspace, so that the driver readies its work.
+    mDevice->clearRecords();
+    mRender->beginFrame();
+    mScene->updateVertices();
+    mScene->draw();
+    mRender->beginDistortion();
+    mRender->endDistortion();
+    mRender->endFrame();
+    mRender->present();
+    ASSERT_EQ(mDevice->copies().size(), 1u);
+    EXPECT_EQ(mDevice->copies()[0].targetRect.width, 400u);
+    EXPECT_EQ(mDevice->copies()[0].targetRect.height, 200u);
+
     VQ::Sprite* wave = mSprites->createSpriteFromTexture(nullptr);
     wave->setColor(Color(0xFFFF7F00u));
-    frame();
+    wave->setSize(Vector2f(40, 20));
+    wave->setPositionXY(200, 100);
     mDevice->clearRecords();
     distortedFrame(wave);
-    // The scene drawn before the distortion began is carried over whole.
+    const VQ::GfxSurface* back = mDevice->copies().empty() ? nullptr : mDevice->copies()[0].source;
     ASSERT_EQ(mDevice->copies().size(), 1u);
-    EXPECT_EQ(mDevice->copies()[0].target, sceneSurface());
-    EXPECT_EQ(mDevice->copies()[0].sourceRect.y, 100u);
-    EXPECT_EQ(mDevice->copies()[0].sourceRect.height, 200u);
-    const VQ::GfxViewport whole{0, 0, sceneSurface()->width(), sceneSurface()->height()};
-    const VQ::GfxViewport& into = mDevice->copies()[0].targetRect;
-    EXPECT_TRUE(into.x == whole.x && into.y == whole.y && into.width == whole.width && into.height == whole.height);
-    EXPECT_EQ(mDevice->draws().front().colourTarget, mDevice->copies()[0].source);
-    EXPECT_EQ(mDevice->draws().back().textures[0], mRender->sceneTexture()->mHandle);
+    const auto& copy = mDevice->copies()[0];
+    EXPECT_EQ(copy.target, sceneSurface());
+    // The wave's texels [200, 240) x [100, 120), and 0.0755 of the
+    // workspace for the displacement: 30 and 15 more.
+    const VQ::GfxViewport& texels = copy.targetRect;
+    EXPECT_LE(texels.x, 200u - 30u);
+    EXPECT_GE(texels.x + texels.width, 240u + 30u);
+    EXPECT_LE(texels.y, 100u - 15u);
+    EXPECT_GE(texels.y + texels.height, 120u + 15u);
+    EXPECT_LT(texels.width, 130u);
+    EXPECT_LT(texels.height, 70u);
+    // Pixels and texels at the workspace's own scale, edge for edge.
+    const VQ::GfxViewport& pixels = copy.sourceRect;
+    EXPECT_EQ(pixels.x * 2, texels.x * 3);
+    EXPECT_EQ(pixels.width * 2, texels.width * 3);
+    EXPECT_EQ(pixels.y * 2, 150u * 2 + texels.y * 3);
+    EXPECT_EQ(pixels.height * 2, texels.height * 3);
+    // Nothing is drawn into the scene texture; the scene goes straight onto
+    // the back buffer, and the composed part is the last draw.
+    EXPECT_TRUE(drawsInto(sceneSurface()).empty());
+    EXPECT_EQ(mDevice->draws().front().colourTarget, back);
+    const auto& composed = mDevice->draws().back();
+    EXPECT_EQ(composed.colourTarget, back);
+    EXPECT_EQ(composed.pixelShader, mRender->distortionProgram()->pixelShader.handle);
+    EXPECT_EQ(composed.textures[0], mRender->sceneTexture()->mHandle);
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (const DrawnVertex& v : verticesOf(composed)) {
+        x0 = std::min(x0, v.x);
+        y0 = std::min(y0, v.y);
+        x1 = std::max(x1, v.x);
+        y1 = std::max(y1, v.y);
+    }
+    // The wave's place in the window, a few pixels wider.
+    EXPECT_NEAR(x0, 300.0f, 4.0f);
+    EXPECT_NEAR(x1, 360.0f, 4.0f);
+    EXPECT_NEAR(y0, 150.0f + 150.0f, 4.0f);
+    EXPECT_NEAR(y1, 150.0f + 180.0f, 4.0f);
 
-    // While distortion goes on, frames start in the scene texture.
+    // A pass whose drawables reach nothing composes nothing now.
+    wave->setColor(Color(0x00FF7F00u));
     mDevice->clearRecords();
     distortedFrame(wave);
     EXPECT_TRUE(mDevice->copies().empty());
-    EXPECT_EQ(mDevice->clears().front().target, sceneSurface());
-    EXPECT_EQ(drawsInto(sceneSurface()).size(), 1u);
+    EXPECT_EQ(mDevice->draws().back().pixelShader, 0u);
 
-    // The first frame without it still does; the one after is drawn straight.
-    frame();
+    // Nor does a frame without the pass.
     mDevice->clearRecords();
     frame();
+    EXPECT_TRUE(mDevice->copies().empty());
     EXPECT_TRUE(drawsInto(sceneSurface()).empty());
     EXPECT_EQ(mDevice->draws().size(), 1u);
 }
