@@ -3,6 +3,7 @@
 // and the boxes and marked tiles are joined into the rectangles redrawn.
 #include "platform/dirty_frame_device.h"
 
+#include <array>
 #include <cstring>
 
 #include "platform/dirty_frame_box.h"
@@ -75,9 +76,11 @@ void addBox(std::vector<Box>& boxes, Box box)
 
 bool DirtyFrameDevice::coverChangedPrimitives(const Item& now, const Item& before, Tiles& tiles) const
 {
-    if (!now.comparable || !before.comparable || now.samplesTarget || before.samplesTarget || now.kind != before.kind || now.a != before.a || now.b != before.b ||
-        now.c != before.c || !(now.state == before.state))
+    if (!now.comparable || !before.comparable || now.samplesTarget || before.samplesTarget ||
+        now.kind != before.kind || !(now.state == before.state))
         return false;
+    if (now.a != before.a || now.b != before.b || now.c != before.c)
+        return now.kind == Kind::Triangles && coverPairedTriangles(now, before, tiles);
     const uint32_t stride = describeVertexLayout(now.state.vertexFormat).stride;
     const std::vector<uint8_t>& a = mFrame[size_t(now.upload)].bytes;
     const std::vector<uint8_t>& b = mLast[size_t(before.upload)].bytes;
@@ -95,6 +98,67 @@ bool DirtyFrameDevice::coverChangedPrimitives(const Item& now, const Item& befor
                        coverPrimitive(viewBefore, before.state, vertices, count, tiles);
         return true;
     });
+}
+
+bool DirtyFrameDevice::coverPairedTriangles(const Item& now, const Item& before, Tiles& tiles) const
+{
+    // A batch that lost or gained a sprite: its triangles are paired in
+    // their order with the first of the other draw's whose vertices are the
+    // same to the byte (a sprite gone from the middle shifts the rest), and
+    // those left over, in either draw, mark where they drew.
+    using Triangle = std::array<uint32_t, 3>;
+    const auto trianglesOf = [&](const Item& item, std::vector<Triangle>& out) {
+        return forEachPrimitive(item, [&](const uint32_t* vertices, size_t count) {
+            if (count != 3)
+                return false;
+            out.push_back(Triangle{vertices[0], vertices[1], vertices[2]});
+            return true;
+        });
+    };
+    std::vector<Triangle> x, y;
+    if (!trianglesOf(now, x) || !trianglesOf(before, y))
+        return false;
+    const uint32_t stride = describeVertexLayout(now.state.vertexFormat).stride;
+    const std::vector<uint8_t>& a = mFrame[size_t(now.upload)].bytes;
+    const std::vector<uint8_t>& b = mLast[size_t(before.upload)].bytes;
+    const auto same = [&](const Triangle& p, const Triangle& q) {
+        for (int k = 0; k < 3; ++k) {
+            const uint64_t at = uint64_t(p[size_t(k)]) * stride, bt = uint64_t(q[size_t(k)]) * stride;
+            if (at + stride > a.size() || bt + stride > b.size() ||
+                std::memcmp(a.data() + at, b.data() + bt, stride) != 0)
+                return false;
+        }
+        return true;
+    };
+    const VertexView viewNow = viewOf(mFrame, now), viewBefore = viewOf(mLast, before);
+    const auto leftNow = [&](const Triangle& t) { return coverPrimitive(viewNow, now.state, t.data(), 3, tiles); };
+    const auto leftBefore = [&](const Triangle& t) {
+        return coverPrimitive(viewBefore, before.state, t.data(), 3, tiles);
+    };
+    size_t i = 0, j = 0;
+    while (i < x.size() || j < y.size()) {
+        if (i < x.size() && j < y.size() && same(x[i], y[j])) {
+            ++i;
+            ++j;
+            continue;
+        }
+        size_t passNow = 0, passBefore = 0;
+        for (size_t k = 1; k <= kLookAhead && passNow == 0 && passBefore == 0; ++k) {
+            if (i + k < x.size() && j < y.size() && same(x[i + k], y[j]))
+                passNow = k;
+            else if (j + k < y.size() && i < x.size() && same(x[i], y[j + k]))
+                passBefore = k;
+        }
+        if (passNow == 0 && passBefore == 0)
+            passNow = passBefore = 1;
+        for (; passNow > 0 && i < x.size(); --passNow)
+            if (!leftNow(x[i++]))
+                return false;
+        for (; passBefore > 0 && j < y.size(); --passBefore)
+            if (!leftBefore(y[j++]))
+                return false;
+    }
+    return true;
 }
 
 void DirtyFrameDevice::placeAllDraws()

@@ -236,6 +236,9 @@ private:
     // whose vertices differ, where they were and where they are; false when
     // that cannot be told.
     bool coverChangedPrimitives(const Item& now, const Item& before, Tiles& tiles) const;
+    // Of two draws alike but for their vertices and their number, the
+    // triangles of either left over once those the same are paired in order.
+    bool coverPairedTriangles(const Item& now, const Item& before, Tiles& tiles) const;
     bool sameDraw(const std::vector<Item>& a, const Item& x, const std::vector<Item>& b, const Item& y) const;
     // Whether the two may stand for one another in two frames: the same
     // target, clear or copy, or draws of the same state.

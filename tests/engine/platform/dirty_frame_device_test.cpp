@@ -504,6 +504,34 @@ TEST_F(DirtyFrameRecording, ABatchThatComesOrGoesRedrawsOnlyWhereItDrew)
     mDevice->release(spot);
 }
 
+// A sprite that comes or goes inside a batch (a chip cleared from the
+// board) shifts the ones after it: only its own place is redrawn.
+TEST_F(DirtyFrameRecording, ASpriteThatComesOrGoesInsideABatchRedrawsOnlyWhereItDrew)
+{
+    const Quad middle{100, 100, 130, 120, 0xFFFFFFFFu};
+    const Quad far{200, 200, 230, 230, 0xFF8080FFu};
+    struct Case {
+        const char* what;
+        Batch before, after;
+    };
+    const std::vector<Case> cases = {
+        {"one gone from the middle", {kLeft, middle, kRight, far}, {kLeft, kRight, far}},
+        {"one more at the start", {kLeft, kRight, far}, {middle, kLeft, kRight, far}},
+        {"one more at the end", {kLeft, kRight, far}, {kLeft, kRight, far, middle}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        show({c.before});
+        show({c.before});
+        show({c.after});
+        ASSERT_EQ(mDevice->lastRedraw(), DirtyFrameDevice::Redraw::Part);
+        EXPECT_TRUE(covers(mDevice->lastRedrawRects(), 100, 100, 130, 120));
+        for (const GfxViewport& r : mDevice->lastRedrawRects())
+            for (const Quad& q : {kLeft, kRight, far})
+                EXPECT_FALSE(overlaps(r, q.x0, q.y0, q.x1, q.y1));
+    }
+}
+
 // So many small draws changing that their boxes are past what is joined
 // one by one: the rest are redrawn in their tiles, and every place, old
 // and new, is still redrawn, within a tile or across its lines (each tile
@@ -865,10 +893,12 @@ TEST_P(DirtyFrameGL, BatchesThatComeAndGoRedrawnInPartGiveTheWholeRedrawsPixels)
     const Batch moved{{14, 8, 30, 24, 0x6000FFFFu}};
     std::vector<uint32_t> partial;
     drawHeld(partial, [&](DirtyFrameDevice& device, Painter& painter) {
+        const Batch thinned{burst[1]};
         const std::vector<std::vector<Batch>> frames = {{under, moving, over},
                                                         {under, moving, over},
                                                         {under, moving, burst, over},
                                                         {under, burst, over},
+                                                        {under, thinned, over},
                                                         {under, moved, over}};
         for (size_t f = 0; f < frames.size(); ++f) {
             painter.frame(frames[f]);
