@@ -501,12 +501,12 @@ void RenderSystem::drawRenderData(const RenderData* data)
         if (!placeInView(whole, layout, rect)) {
             mDistortionReachKnown = false;
         } else {
+            // Each frame starts it empty, its lows above its highs.
             ViewRect& reach = mDistortionReach;
-            const bool first = reach.x0 > reach.x1;
-            reach.x0 = first ? rect.x0 : std::min(reach.x0, rect.x0);
-            reach.y0 = first ? rect.y0 : std::min(reach.y0, rect.y0);
-            reach.x1 = first ? rect.x1 : std::max(reach.x1, rect.x1);
-            reach.y1 = first ? rect.y1 : std::max(reach.y1, rect.y1);
+            reach.x0 = std::min(reach.x0, rect.x0);
+            reach.y0 = std::min(reach.y0, rect.y0);
+            reach.x1 = std::max(reach.x1, rect.x1);
+            reach.y1 = std::max(reach.y1, rect.y1);
         }
     }
 

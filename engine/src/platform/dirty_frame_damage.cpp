@@ -17,8 +17,8 @@ using dirtyframe::Box;
 bool DirtyFrameDevice::sameDraw(const std::vector<Item>& a, const Item& x, const std::vector<Item>& b,
                                 const Item& y) const
 {
-    if (!x.comparable || !y.comparable || x.samplesTarget || y.samplesTarget || x.a != y.a || x.b != y.b || x.c != y.c || x.size != y.size ||
-        !(x.state == y.state))
+    if (!x.comparable || !y.comparable || x.samplesTarget || y.samplesTarget || x.a != y.a || x.b != y.b ||
+        x.c != y.c || x.size != y.size || !(x.state == y.state))
         return false;
     const uint8_t* xs = a[size_t(x.upload)].bytes.data() + x.first;
     const uint8_t* ys = b[size_t(y.upload)].bytes.data() + y.first;
@@ -70,6 +70,48 @@ void addBox(std::vector<Box>& boxes, Box box)
     box.add(boxes[best]);
     boxes.erase(boxes.begin() + ptrdiff_t(best));
     addBox(boxes, box);
+}
+
+// Pairs two sequences, a new one of n and the last of m, in their order:
+// each element with the first further on in the other that `pairs(i, j)`,
+// passing over (in the search) only those `passableNew(i)` or
+// `passableLast(j)`. A pair goes to `paired(i, j)`, an element passed over to
+// `leftNew(i, j)` (j: where the last sequence stands) or `leftLast(j)`; false
+// from any of them ends the pairing with false.
+template <typename Pairs, typename PassableNew, typename PassableLast, typename Paired, typename LeftNew,
+          typename LeftLast>
+bool pairInOrder(size_t n, size_t m, Pairs pairs, PassableNew passableNew, PassableLast passableLast, Paired paired,
+                 LeftNew leftNew, LeftLast leftLast)
+{
+    size_t i = 0, j = 0;
+    while (i < n || j < m) {
+        if (i < n && j < m && pairs(i, j)) {
+            if (!paired(i, j))
+                return false;
+            ++i;
+            ++j;
+            continue;
+        }
+        size_t passNew = 0, passLast = 0;
+        bool newOpen = i < n && j < m, lastOpen = newOpen;
+        for (size_t k = 1; k <= kLookAhead && passNew == 0 && passLast == 0 && (newOpen || lastOpen); ++k) {
+            newOpen = newOpen && i + k < n && passableNew(i + k - 1);
+            lastOpen = lastOpen && j + k < m && passableLast(j + k - 1);
+            if (newOpen && pairs(i + k, j))
+                passNew = k;
+            else if (lastOpen && pairs(i, j + k))
+                passLast = k;
+        }
+        if (passNew == 0 && passLast == 0)
+            passNew = passLast = 1;
+        for (; passNew > 0 && i < n; --passNew, ++i)
+            if (!leftNew(i, j))
+                return false;
+        for (; passLast > 0 && j < m; --passLast, ++j)
+            if (!leftLast(j))
+                return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -131,34 +173,12 @@ bool DirtyFrameDevice::coverPairedTriangles(const Item& now, const Item& before,
         return true;
     };
     const VertexView viewNow = viewOf(mFrame, now), viewBefore = viewOf(mLast, before);
-    const auto leftNow = [&](const Triangle& t) { return coverPrimitive(viewNow, now.state, t.data(), 3, tiles); };
-    const auto leftBefore = [&](const Triangle& t) {
-        return coverPrimitive(viewBefore, before.state, t.data(), 3, tiles);
-    };
-    size_t i = 0, j = 0;
-    while (i < x.size() || j < y.size()) {
-        if (i < x.size() && j < y.size() && same(x[i], y[j])) {
-            ++i;
-            ++j;
-            continue;
-        }
-        size_t passNow = 0, passBefore = 0;
-        for (size_t k = 1; k <= kLookAhead && passNow == 0 && passBefore == 0; ++k) {
-            if (i + k < x.size() && j < y.size() && same(x[i + k], y[j]))
-                passNow = k;
-            else if (j + k < y.size() && i < x.size() && same(x[i], y[j + k]))
-                passBefore = k;
-        }
-        if (passNow == 0 && passBefore == 0)
-            passNow = passBefore = 1;
-        for (; passNow > 0 && i < x.size(); --passNow)
-            if (!leftNow(x[i++]))
-                return false;
-        for (; passBefore > 0 && j < y.size(); --passBefore)
-            if (!leftBefore(y[j++]))
-                return false;
-    }
-    return true;
+    const auto any = [](size_t) { return true; };
+    return pairInOrder(
+        x.size(), y.size(), [&](size_t i, size_t j) { return same(x[i], y[j]); }, any, any,
+        [](size_t, size_t) { return true; },
+        [&](size_t i, size_t) { return coverPrimitive(viewNow, now.state, x[i].data(), 3, tiles); },
+        [&](size_t j) { return coverPrimitive(viewBefore, before.state, y[j].data(), 3, tiles); });
 }
 
 void DirtyFrameDevice::placeAllDraws()
@@ -178,18 +198,28 @@ void DirtyFrameDevice::placeAllDraws()
     }
 }
 
-bool DirtyFrameDevice::clearsFirst(const std::vector<Item>& frame) const
+std::vector<GfxSurface*> DirtyFrameDevice::targetsOf(const std::vector<Item>& frame) const
+{
+    std::vector<GfxSurface*> targets(frame.size());
+    GfxSurface* target = mBackBuffer;
+    for (size_t i = 0; i < frame.size(); ++i) {
+        targets[i] = target;
+        if (frame[i].kind == Kind::Target)
+            target = frame[i].colour;
+    }
+    return targets;
+}
+
+bool DirtyFrameDevice::clearsFirst(const std::vector<Item>& frame, const std::vector<GfxSurface*>& targets) const
 {
     // A rectangle is redrawn over what the last frame left there: only a
     // frame that first clears what its draws test against draws the same
     // pixels over it as over nothing.
     uint32_t cleared = 0;
     bool drawn = false;
-    bool onBackBuffer = true;
-    for (const Item& x : frame) {
-        if (x.kind == Kind::Target)
-            onBackBuffer = x.colour == mBackBuffer;
-        if (!onBackBuffer)
+    for (size_t i = 0; i < frame.size(); ++i) {
+        const Item& x = frame[i];
+        if (targets[i] != mBackBuffer)
             continue;
         if (x.kind == Kind::Clear && !drawn && cleared == 0)
             cleared = x.a;
@@ -219,8 +249,7 @@ bool DirtyFrameDevice::alike(const Item& x, const Item& y)
         return x.source == y.source && x.colour == y.colour;
     case Kind::Triangles:
     case Kind::Lines:
-        return x.state.textures[0] == y.state.textures[0] && x.state.vertexFormat == y.state.vertexFormat &&
-               x.state == y.state;
+        return x.state == y.state;
     }
     return false;
 }
@@ -229,7 +258,11 @@ bool DirtyFrameDevice::dirtyRects(std::vector<GfxViewport>& rects)
 {
     rects.clear();
     // A kept last frame was never drawn: the device below holds an older one.
-    if (!mLastUsable || mLastKept || !mBackBuffer || !clearsFirst(mFrame))
+    if (!mLastUsable || mLastKept || !mBackBuffer)
+        return false;
+    // The target each item of either frame draws into.
+    const std::vector<GfxSurface*> newAt = targetsOf(mFrame), lastAt = targetsOf(mLast);
+    if (!clearsFirst(mFrame, newAt))
         return false;
     mTiles.reset(mBackBuffer->width(), mBackBuffer->height());
     // The two frames' items are paired in their order, each with the first
@@ -240,22 +273,17 @@ bool DirtyFrameDevice::dirtyRects(std::vector<GfxViewport>& rects)
     // frames made the same draws in the same order. Render textures are
     // redrawn whole in every frame: what changed in them shows through the
     // draws that sample them, which are taken as changed.
-    const size_t n = mFrame.size(), m = mLast.size();
-    GfxSurface* newTarget = mBackBuffer;
-    GfxSurface* lastTarget = mBackBuffer;
     // A depth or stencil clear of the back buffer was left over: a paired
     // draw that tests either may no longer draw the same pixels.
     bool testsUncertain = false;
     // Where in the last frame the first copy from the back buffer, of
     // either frame, reads.
-    size_t readFrom = m;
-    const auto leftOver = [&](const std::vector<Item>& frame, const Item& item, GfxSurface*& target,
+    size_t readFrom = mLast.size();
+    const auto leftOver = [&](const std::vector<Item>& frame, const Item& item, const GfxSurface* target,
                               size_t lastAt) {
         switch (item.kind) {
         case Kind::Upload:
-            return true;
         case Kind::Target:
-            target = item.colour;
             return true;
         case Kind::Clear:
             if (target != mBackBuffer)
@@ -274,17 +302,17 @@ bool DirtyFrameDevice::dirtyRects(std::vector<GfxViewport>& rects)
         }
         return false;
     };
-    const auto paired = [&](const Item& x, const Item& y, size_t lastAt) {
+    const auto pairUp = [&](size_t i, size_t j) {
+        const Item& x = mFrame[i];
+        const Item& y = mLast[j];
         switch (x.kind) {
         case Kind::Target:
-            newTarget = lastTarget = x.colour;
-            return true;
         case Kind::Upload:
         case Kind::Clear:
             return true;
         case Kind::Copy:
             if (x.source == mBackBuffer)
-                readFrom = std::min(readFrom, lastAt);
+                readFrom = std::min(readFrom, j);
             // What a copy writes onto the back buffer may differ from the last.
             for (const Item* copy : {&x, &y})
                 if (copy->colour == mBackBuffer)
@@ -292,7 +320,7 @@ bool DirtyFrameDevice::dirtyRects(std::vector<GfxViewport>& rects)
             return true;
         case Kind::Triangles:
         case Kind::Lines: {
-            if (newTarget != mBackBuffer)
+            if (newAt[i] != mBackBuffer)
                 return true;
             const DeviceStateBlock& st = x.state.states;
             if (testsUncertain && (st.get(RenderState::ZEnable) != 0 || st.get(RenderState::StencilEnable) != 0))
@@ -301,71 +329,35 @@ bool DirtyFrameDevice::dirtyRects(std::vector<GfxViewport>& rects)
                 return true;
             // The primitives that changed, or failing that every primitive
             // of both: marks only ever add to what is redrawn.
-            return coverChangedPrimitives(x, y, mTiles) || (coverDraw(mFrame, x, mTiles) && coverDraw(mLast, y, mTiles));
+            return coverChangedPrimitives(x, y, mTiles) ||
+                   (coverDraw(mFrame, x, mTiles) && coverDraw(mLast, y, mTiles));
         }
         }
         return false;
-    };
-    // Whether the two pair, the new frame's drawing into `a`, the last's into `b`.
-    const auto pairs = [&](const Item& x, const Item& y, const GfxSurface* a, const GfxSurface* b) {
-        return alike(x, y) && (x.kind == Kind::Upload || x.kind == Kind::Target || a == b);
     };
     // A colour clear of the back buffer cannot be passed over.
     const auto passable = [&](const Item& item, const GfxSurface* target) {
         return item.kind != Kind::Clear || target != mBackBuffer || !(item.a & CLEAR_TARGET);
     };
-    size_t i = 0, j = 0;
-    while (i < n || j < m) {
-        if (i < n && j < m && pairs(mFrame[i], mLast[j], newTarget, lastTarget)) {
-            if (!paired(mFrame[i], mLast[j], j))
-                return false;
-            ++i;
-            ++j;
-            continue;
-        }
-        // The nearest item further on in either frame that pairs.
-        size_t passNew = 0, passLast = 0;
-        bool newOpen = i < n && j < m, lastOpen = newOpen;
-        const GfxSurface* newAt = newTarget;
-        const GfxSurface* lastAt = lastTarget;
-        for (size_t k = 1; k <= kLookAhead && passNew == 0 && passLast == 0 && (newOpen || lastOpen); ++k) {
-            if (newOpen) {
-                const Item& passed = mFrame[i + k - 1];
-                newOpen = i + k < n && passable(passed, newAt);
-                if (passed.kind == Kind::Target)
-                    newAt = passed.colour;
-            }
-            if (lastOpen) {
-                const Item& passed = mLast[j + k - 1];
-                lastOpen = j + k < m && passable(passed, lastAt);
-                if (passed.kind == Kind::Target)
-                    lastAt = passed.colour;
-            }
-            if (newOpen && pairs(mFrame[i + k], mLast[j], newAt, lastTarget))
-                passNew = k;
-            else if (lastOpen && pairs(mFrame[i], mLast[j + k], newTarget, lastAt))
-                passLast = k;
-        }
-        if (passNew == 0 && passLast == 0)
-            passNew = passLast = 1;
-        for (; passNew > 0 && i < n; --passNew)
-            if (!leftOver(mFrame, mFrame[i++], newTarget, j))
-                return false;
-        for (; passLast > 0 && j < m; --passLast, ++j)
-            if (!leftOver(mLast, mLast[j], lastTarget, j))
-                return false;
-    }
+    const bool placed = pairInOrder(
+        mFrame.size(), mLast.size(),
+        [&](size_t i, size_t j) {
+            const Item& x = mFrame[i];
+            return alike(x, mLast[j]) && (x.kind == Kind::Upload || x.kind == Kind::Target || newAt[i] == lastAt[j]);
+        },
+        [&](size_t i) { return passable(mFrame[i], newAt[i]); },
+        [&](size_t j) { return passable(mLast[j], lastAt[j]); }, pairUp, [&](size_t i, size_t j) { return leftOver(mFrame, mFrame[i], newAt[i], j); },
+        [&](size_t j) { return leftOver(mLast, mLast[j], lastAt[j], j); });
+    if (!placed)
+        return false;
     // A copy from the back buffer must read what the frame drew before it.
     // Outside the redrawn rectangles the back buffer holds the last frame
     // whole, which is that only where the last frame drew nothing after
     // the copy's place in it: what it drew there after it (the composed
     // part, a cursor) is redrawn.
-    GfxSurface* target = mBackBuffer;
-    for (size_t at = 0; at < m; ++at) {
+    for (size_t at = readFrom; at < mLast.size(); ++at) {
         const Item& y = mLast[at];
-        if (y.kind == Kind::Target)
-            target = y.colour;
-        if (at >= readFrom && target == mBackBuffer && (y.kind == Kind::Triangles || y.kind == Kind::Lines) &&
+        if (lastAt[at] == mBackBuffer && (y.kind == Kind::Triangles || y.kind == Kind::Lines) &&
             !coverDraw(mLast, y, mTiles))
             return false;
     }

@@ -8,10 +8,12 @@
 // already this frame's. A software rasteriser spends nearly all of an idle
 // frame filling pixels, most of which did not change.
 //
-// Draws into render textures and copies between surfaces are replayed whole
-// in every frame; a copy from the back buffer reads only pixels redrawn in
-// that frame (its rectangle is redrawn), and a draw that samples a render
-// texture is taken as changed, where it is and where it was. Whatever it
+// The two frames' items are paired in order, so that a batch or a pass that
+// came or went marks only where it drew. Draws into render textures and
+// copies between surfaces are replayed whole in every frame; a draw that
+// samples a render texture is taken as changed, where it is and where it
+// was, and what the last frame drew after a copy from the back buffer is
+// redrawn, so that the copy reads this frame's scene. Whatever it
 // cannot compare or place (read-back, an upload of a texture the frame
 // already drew with, a reset) makes it draw the frame in full, and the next
 // frame in full too.
@@ -243,9 +245,12 @@ private:
     // Whether the two may stand for one another in two frames: the same
     // target, clear or copy, or draws of the same state.
     static bool alike(const Item& x, const Item& y);
+    // The target each of the frame's items draws into (the back buffer
+    // until the frame sets another).
+    std::vector<GfxSurface*> targetsOf(const std::vector<Item>& frame) const;
     // Whether the frame first clears what each of its draws onto the back
     // buffer tests against.
-    bool clearsFirst(const std::vector<Item>& frame) const;
+    bool clearsFirst(const std::vector<Item>& frame, const std::vector<GfxSurface*>& targets) const;
     // The rectangles to redraw (none: nothing changed); false when the whole
     // frame must be redrawn.
     bool dirtyRects(std::vector<GfxViewport>& rects);
